@@ -1,0 +1,141 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <deque>
+
+namespace {
+
+struct Script {
+    bool enabled = false;
+    std::function<void(const ShownDialog&)> onUnscripted;
+    std::deque<DialogAnswer> answers;
+    std::vector<ShownDialog> log;
+};
+
+Script& TheScript()
+{
+    static Script script;
+    return script;
+}
+
+// The answer a box gives when nobody answers it: its cancelling button.
+int CancelButton(int style)
+{
+    switch (style & 7) {
+    case vbOKCancel:
+    case vbYesNoCancel:
+    case vbRetryCancel: return vbCancel;
+    case vbAbortRetryIgnore: return vbAbort;
+    case vbYesNo: return vbNo;
+    default: return vbOK;
+    }
+}
+
+// Logs a dialog and takes its scripted answer; false when none waits.
+bool Scripted(const ShownDialog& shown, DialogAnswer& answer)
+{
+    Script& s = TheScript();
+    s.log.push_back(shown);
+    if (s.answers.empty()) {
+        if (s.onUnscripted)
+            s.onUnscripted(shown);
+        return false;
+    }
+    answer = s.answers.front();
+    s.answers.pop_front();
+    return true;
+}
+
+QMessageBox::Icon IconOf(int style)
+{
+    switch (style & 0x70) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+std::vector<std::pair<int, QString>> ButtonsOf(int style)
+{
+    switch (style & 7) {
+    case vbOKCancel: return {{vbOK, "OK"}, {vbCancel, "Cancel"}};
+    case vbAbortRetryIgnore: return {{vbAbort, "&Abort"}, {vbRetry, "&Retry"}, {vbIgnore, "&Ignore"}};
+    case vbYesNoCancel: return {{vbYes, "&Yes"}, {vbNo, "&No"}, {vbCancel, "Cancel"}};
+    case vbYesNo: return {{vbYes, "&Yes"}, {vbNo, "&No"}};
+    case vbRetryCancel: return {{vbRetry, "&Retry"}, {vbCancel, "Cancel"}};
+    default: return {{vbOK, "OK"}};
+    }
+}
+
+} // namespace
+
+QString AppTitle()
+{
+    const QString name = QApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Verrano") : name;
+}
+
+int MsgBox(const QString& prompt, int style, const QString& title)
+{
+    const QString caption = title.isEmpty() ? AppTitle() : title;
+    if (TheScript().enabled) {
+        DialogAnswer answer;
+        return Scripted({"MsgBox", prompt, caption, style}, answer) ? answer.button : CancelButton(style);
+    }
+
+    QMessageBox box(IconOf(style), caption, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+    const auto buttons = ButtonsOf(style);
+    const size_t defaultIndex = std::min<size_t>((style >> 8) & 3, buttons.size() - 1);
+    std::vector<std::pair<QAbstractButton*, int>> made;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        QPushButton* b = box.addButton(buttons[i].second, QMessageBox::ActionRole);
+        made.emplace_back(b, buttons[i].first);
+        if (i == defaultIndex)
+            box.setDefaultButton(b);
+        if (buttons[i].first == CancelButton(style))
+            box.setEscapeButton(b);
+    }
+    box.exec();
+    for (const auto& [button, result] : made)
+        if (box.clickedButton() == button)
+            return result;
+    return CancelButton(style);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    const QString caption = title.isEmpty() ? AppTitle() : title;
+    if (TheScript().enabled) {
+        DialogAnswer answer;
+        return Scripted({"InputBox", prompt, caption, 0}, answer) ? answer.text : QString();
+    }
+    bool ok = false;
+    QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal,
+                                         defaultText, &ok);
+    return ok ? text : QString();
+}
+
+namespace DialogScript {
+
+void Enable(std::function<void(const ShownDialog&)> onUnscripted)
+{
+    TheScript().enabled = true;
+    TheScript().onUnscripted = std::move(onUnscripted);
+}
+
+void Disable() { TheScript().enabled = false; }
+bool Enabled() { return TheScript().enabled; }
+void Answer(const DialogAnswer& answer) { TheScript().answers.push_back(answer); }
+void AnswerButton(int button) { Answer({button, QString()}); }
+void AnswerText(const QString& text) { Answer({vbOK, text}); }
+void ClearAnswers() { TheScript().answers.clear(); }
+int Pending() { return static_cast<int>(TheScript().answers.size()); }
+const std::vector<ShownDialog>& Log() { return TheScript().log; }
+void ClearLog() { TheScript().log.clear(); }
+
+} // namespace DialogScript

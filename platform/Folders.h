@@ -1,0 +1,19 @@
+#pragma once
+// Special folders, the program folder and the file-system tests the game code uses.
+// Paths use '/' wherever the program writes '\'.
+
+#include <QString>
+
+// The folder of the executable, without a trailing separator.
+QString ProgramFolder();
+// The user's data folder ($XDG_DATA_HOME, default ~/.local/share), without a
+// trailing separator; empty when it cannot be told. Nothing is created.
+QString UserDataFolder();
+// The user's documents folder; empty when it cannot be told.
+QString DocumentsFolder();
+// True when something matches path: a file, a folder, or a pattern with
+// * and ? in its last component that matches at least one entry.
+bool PathMatches(const QString& path);
+// Deletes every file that matches pattern (wildcards in the last component).
+// Returns the number of files deleted; errors are ignored.
+int DeleteMatching(const QString& pattern);

@@ -1,0 +1,90 @@
+#include "Wait.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double gScale = 1.0;
+const int* gAbortFlag = nullptr;
+
+QElapsedTimer& Clock()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock;
+}
+
+// Sleeps in the event loop until an event arrives or msecs pass.
+void SleepForEvents(long long msecs)
+{
+    if (msecs <= 0)
+        return;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(static_cast<int>(std::min<long long>(msecs, 1000)));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace
+
+void SetTimeScale(double scale) { gScale = std::max(0.0, scale); }
+double TimeScale() { return gScale; }
+
+void SetWaitAbortFlag(const int* flag) { gAbortFlag = flag; }
+bool WaitAborted() { return gAbortFlag != nullptr && *gAbortFlag != 0; }
+
+void DoEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void WaitSeconds(double seconds)
+{
+    const long long start = Clock().elapsed();
+    const long long total = std::llround(std::max(0.0, seconds) * gScale * 1000.0);
+    DoEvents();
+    while (!WaitAborted()) {
+        const long long remaining = start + total - Clock().elapsed();
+        if (remaining <= 0)
+            break;
+        SleepForEvents(remaining);
+    }
+}
+
+bool WaitUntil(const std::function<bool()>& done, double maxSeconds)
+{
+    const long long deadline = Clock().elapsed() + std::llround(std::max(0.0, maxSeconds) * 1000.0);
+    DoEvents();
+    while (!done()) {
+        const long long remaining = deadline - Clock().elapsed();
+        if (remaining <= 0 || WaitAborted())
+            return done();
+        SleepForEvents(std::min<long long>(remaining, 100));
+    }
+    return true;
+}
+
+StepPacer::StepPacer(double secondsPerStep) : seconds_(secondsPerStep) {}
+
+void StepPacer::Step()
+{
+    const long long now = Clock().elapsed();
+    if (last_ < 0) {
+        last_ = now;
+        DoEvents();
+        return;
+    }
+    const long long due = last_ + std::llround(seconds_ * gScale * 1000.0);
+    DoEvents();
+    while (Clock().elapsed() < due)
+        SleepForEvents(due - Clock().elapsed());
+    last_ = Clock().elapsed();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Waiting that keeps the window alive: every wait yields to the message loop,
+// so clicks, keys, timers and sockets are handled while it lasts, and no wait
+// spins a core (it sleeps in the event loop until an event or its deadline).
+//
+// A time scale makes waits and card slides shorter: 1 is real time, 0 makes
+// them instant (tests run at 0). The program's closing flag ends every wait.
+
+#include <functional>
+
+void SetTimeScale(double scale);
+double TimeScale();
+
+// Waits end at once while *flag is not 0 (the program's closing flag).
+void SetWaitAbortFlag(const int* flag);
+bool WaitAborted();
+
+// One pass over the pending events; never blocks.
+void DoEvents();
+
+// Waits the scaled number of seconds; always yields at least once.
+// Returns early when the wait is aborted.
+void WaitSeconds(double seconds);
+
+// Waits until done() holds, the wait is aborted, or maxSeconds (not scaled)
+// have passed. Returns done().
+bool WaitUntil(const std::function<bool()>& done, double maxSeconds);
+
+// Paces one step of an animation: returns once the scaled number of seconds
+// has passed since the previous call with the same clock (or at once when the
+// step already took that long), yielding meanwhile.
+class StepPacer {
+public:
+    explicit StepPacer(double secondsPerStep);
+    void Step();
+
+private:
+    double seconds_;
+    long long last_ = -1;
+};

@@ -1,0 +1,54 @@
+#include "tests/TestSupport.h"
+
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+ScopedHome::ScopedHome()
+    : oldData_(qgetenv("XDG_DATA_HOME")), oldConfig_(qgetenv("XDG_CONFIG_HOME")), oldHome_(qgetenv("HOME"))
+{
+    QDir().mkpath(DataHome());
+    QDir().mkpath(ConfigHome());
+    qputenv("XDG_DATA_HOME", DataHome().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", ConfigHome().toLocal8Bit());
+    qputenv("HOME", dir_.path().toLocal8Bit());
+}
+
+ScopedHome::~ScopedHome()
+{
+    qputenv("XDG_DATA_HOME", oldData_);
+    qputenv("XDG_CONFIG_HOME", oldConfig_);
+    qputenv("HOME", oldHome_);
+}
+
+QString ScopedHome::DataHome() const { return dir_.path() + QStringLiteral("/share"); }
+QString ScopedHome::ConfigHome() const { return dir_.path() + QStringLiteral("/config"); }
+
+void HomeTest::SetUp()
+{
+    DialogScript::ClearLog();
+}
+
+void HomeTest::TearDown()
+{
+    EXPECT_EQ(DialogScript::Pending(), 0) << "scripted dialog answers were left unused";
+    DialogScript::ClearAnswers();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}

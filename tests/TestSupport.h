@@ -1,0 +1,37 @@
+#pragma once
+// Shared helpers for the test suites: a private per-user home for each test,
+// and the dialog script's bookkeeping.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Points XDG_DATA_HOME, XDG_CONFIG_HOME and the documents folder at a fresh
+// temporary folder for the life of the object, and back afterwards.
+class ScopedHome {
+public:
+    ScopedHome();
+    ~ScopedHome();
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+
+    QString Root() const { return dir_.path(); }
+    QString DataHome() const;     // $XDG_DATA_HOME
+    QString ConfigHome() const;   // $XDG_CONFIG_HOME
+
+private:
+    QTemporaryDir dir_;
+    QByteArray oldData_, oldConfig_, oldHome_;
+};
+
+// A test whose every case runs in a fresh home, with no dialog left unanswered.
+class HomeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    ScopedHome home_;
+};
+
+// Writes bytes to a file, creating its folder.
+void WriteFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);

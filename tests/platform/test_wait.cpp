@@ -1,0 +1,97 @@
+#include "platform/Wait.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Restores the suite's time scale and abort flag after a test that changes them.
+struct RealTime {
+    explicit RealTime(double scale) { SetTimeScale(scale); }
+    ~RealTime()
+    {
+        SetTimeScale(0);
+        SetWaitAbortFlag(nullptr);
+    }
+};
+
+} // namespace
+
+TEST(Wait, WaitsTheScaledTimeAndHandlesEventsMeanwhile)
+{
+    RealTime scale(1.0);
+    bool fired = false;
+    QTimer::singleShot(20, [&] { fired = true; });
+    QElapsedTimer t;
+    t.start();
+    WaitSeconds(0.1);
+    EXPECT_GE(t.elapsed(), 95);
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_TRUE(fired) << "events must be handled during a wait";
+}
+
+TEST(Wait, TimeScaleZeroReturnsAtOnceButStillYields)
+{
+    RealTime scale(0.0);
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    QElapsedTimer t;
+    t.start();
+    WaitSeconds(5);
+    EXPECT_LT(t.elapsed(), 100);
+    EXPECT_TRUE(fired);
+}
+
+TEST(Wait, AbortFlagEndsAWaitAlreadyRunning)
+{
+    RealTime scale(1.0);
+    int closing = 0;
+    SetWaitAbortFlag(&closing);
+    QTimer::singleShot(30, [&] { closing = -1; });
+    QElapsedTimer t;
+    t.start();
+    WaitSeconds(10);
+    EXPECT_LT(t.elapsed(), 2000);
+    t.restart();
+    WaitSeconds(10);   // once closing, a wait does not wait at all
+    EXPECT_LT(t.elapsed(), 50);
+}
+
+TEST(Wait, IdleWaitSleepsInsteadOfSpinning)
+{
+    RealTime scale(1.0);
+    const std::clock_t cpuBefore = std::clock();
+    WaitSeconds(0.3);
+    const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    EXPECT_LT(cpuSeconds, 0.1) << "a wait must not keep a core busy";
+}
+
+TEST(Wait, WaitUntilStopsWhenDoneOrAtTheDeadline)
+{
+    bool done = false;
+    QTimer::singleShot(20, [&] { done = true; });
+    EXPECT_TRUE(WaitUntil([&] { return done; }, 5));
+
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(WaitUntil([] { return false; }, 0.05));
+    EXPECT_GE(t.elapsed(), 45);
+    EXPECT_LT(t.elapsed(), 1000);
+}
+
+TEST(Wait, StepPacerSpacesStepsAtTheScaledRate)
+{
+    RealTime scale(1.0);
+    StepPacer pacer(0.005);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 21; ++i)
+        pacer.Step();
+    EXPECT_GE(t.elapsed(), 95);   // 20 intervals of 5 ms
+    SetTimeScale(0);
+    t.restart();
+    for (int i = 0; i < 1000; ++i)
+        pacer.Step();
+    EXPECT_LT(t.elapsed(), 500);
+}

@@ -1,0 +1,38 @@
+// The main of every test suite: an offscreen Qt application in a private home,
+// waits and card slides made instant, and dialogs answered from the script.
+
+#include "platform/Dialogs.h"
+#include "platform/Sound.h"
+#include "platform/Wait.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+
+    // A home of its own for the whole run; tests that need a fresh one make
+    // a ScopedHome inside it.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/share").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Verrano"));
+
+    SetTimeScale(0);
+    SetSoundOutputEnabled(false);
+    DialogScript::Enable([](const ShownDialog& shown) {
+        ADD_FAILURE() << "a dialog the test did not script: " << shown.kind.toStdString() << " \""
+                      << shown.prompt.toStdString() << "\"";
+    });
+    return RUN_ALL_TESTS();
+}
