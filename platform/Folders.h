@@ -6,6 +6,9 @@
 
 // The folder of the executable, without a trailing separator.
 QString ProgramFolder();
+// Puts another program folder in place of the executable's (tests run the
+// game from the staged program folder); an empty path undoes it.
+void SetProgramFolder(const QString& folder);
 // The user's data folder ($XDG_DATA_HOME, default ~/.local/share), without a
 // trailing separator; empty when it cannot be told. Nothing is created.
 QString UserDataFolder();

@@ -43,7 +43,6 @@ bool WaitAborted() { return gAbortFlag != nullptr && *gAbortFlag != 0; }
 void DoEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void WaitSeconds(double seconds)

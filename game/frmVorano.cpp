@@ -1,0 +1,400 @@
+#include "game/frmVorano.h"
+
+#include "game/modGameRecord.h"
+#include "game/modGlobals.h"
+#include "game/modLayout.h"
+#include "game/modNewGame.h"
+#include "game/modPlayer.h"
+#include "game/modRecords.h"
+#include "game/modUtil.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "platform/RecordFile.h"
+#include "platform/RuntimeError.h"
+#include "platform/Screen.h"
+#include "platform/Sound.h"
+#include "shell/frmMenu.h"
+#include "shell/frmName.h"
+#include "shell/frmSplash.h"
+#include "shell/frmTip.h"
+#include "shell/modMusic.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The program's command line, without the program's own name.
+QString CommandLine()
+{
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty())
+        args.removeFirst();
+    return args.join(QLatin1Char(' '));
+}
+
+int TwipsToPxX(int twips) { return static_cast<int>(std::lround(TwipsToPixelsX(twips))); }
+int TwipsToPxY(int twips) { return static_cast<int>(std::lround(TwipsToPixelsY(twips))); }
+
+} // namespace
+
+const std::vector<int>& SoundResourceNumbers()
+{
+    static const std::vector<int> numbers = [] {
+        std::vector<int> n;
+        for (int id = 106; id <= 124; ++id)
+            if (id != 114 && id != 116 && id != 123)
+                n.push_back(id);
+        return n;
+    }();
+    return numbers;
+}
+
+bool StoredGeometryFits(int height, int left, int top, int width, int32_t screenWidthTw, int32_t screenHeightTw)
+{
+    return 8000 < height && height <= screenHeightTw && 11000 < width && width <= screenWidthTw && 0 <= top &&
+           2 * static_cast<int64_t>(top) < screenHeightTw && 0 <= left &&
+           static_cast<int64_t>(left) + width <= screenWidthTw;
+}
+
+FrmVorano::FrmVorano() : Form(QStringLiteral("frmVorano"))
+{
+    setWindowTitle(QStringLiteral("Verrano by Brindlow"));
+    picTable = new PictureBox(this, QStringLiteral("picTable"));
+    picTable->lower();
+    cmdDeal = new QPushButton(QStringLiteral("Deal"), this);
+    cmdDeal->setObjectName(QStringLiteral("cmdDeal"));
+    imgLogo = new ImageBox(this, QStringLiteral("imgLogo"));
+    imgLogo->hide();
+    connect(cmdDeal, &QPushButton::clicked, this, &FrmVorano::cmdDeal_Click);
+}
+
+// Start-up traps every run-time error: a missing file, or a component that
+// cannot be created, lets it go on after the step that failed; anything else
+// ends the program without storing anything.
+bool FrmVorano::RunStep(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const RuntimeError& e) {
+        if (e.Number() == errFileNotFound)
+            return true;
+        if (e.Number() == errCantCreateObject) {
+            gNoIntroMusic = -1;
+            gNoMediaPlayer = -1;
+            return true;
+        }
+        FailStartUp(e.Number(), e.Description());
+    } catch (const std::exception& e) {
+        FailStartUp(errInvalidCall, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void FrmVorano::FailStartUp(int number, const QString& description)
+{
+    if (gClosing == 0)
+        MsgBox(QStringLiteral("Unexpected error while setting up ") + AppTitle() + kCrLf + QStringLiteral("Error # ") +
+                   Str(number) + QStringLiteral(" occurred: ") + kCrLf + description,
+               vbCritical);
+    CleanUpStuff();
+    gBusy = 0;
+    NoSaveOnClose = -1;
+    Unload();
+}
+
+void FrmVorano::Form_Load()
+{
+    HookWaitsToClosing();
+
+    if (instance_.AnotherCopyRunning(GetAppDataFolder())) {
+        MsgBox(QStringLiteral("The game is already running. Please check the task bar or the desktop's system monitor."),
+               vbCritical);
+        NoSaveOnClose = -1;
+        Unload();
+        return;
+    }
+
+    gAppPath = ProgramFolder();
+    const QString base = GetAppDataFolder();
+    gDataPath = base + QStringLiteral("/Data/");
+    gUserPath = base + QStringLiteral("/User/");
+    gDocsPath = GetSpecialFolder(CSIDL_PERSONAL);
+
+    if (CommandLine().left(6).toUpper() == QStringLiteral("/KWMFO"))
+        gDevMode = -1;
+
+    if (FileExists(gDataPath + QStringLiteral("players.sav")) == 0) {
+        MsgBox(QStringLiteral("Unable to start Verrano!") + kCrLf + kCrLf + QStringLiteral("Files are missing."),
+               vbCritical);
+        NoSaveOnClose = -1;
+        Unload();
+        return;
+    }
+    if (FileExists(gAppPath + QStringLiteral("/Data/LastRound.wav")) == 0) {
+        MsgBox(QStringLiteral("Unable to start Verrano!") + kCrLf + kCrLf +
+                   QStringLiteral("Files are missing or corrupt."),
+               vbCritical);
+        NoSaveOnClose = -1;
+        Unload();
+        return;
+    }
+
+    const std::function<void()> steps[] = {
+        [] { OpenChannel(kBackupChannel, gDataPath + QStringLiteral("backup.sav"), GameRecord::kLength); },
+        [] { OpenChannel(kPlayersChannel, gDataPath + QStringLiteral("players.sav"), PlayerRecord::kLength); },
+        [] {
+            const bool existed = FileExists(gDataPath + QStringLiteral("rounds.sav")) != 0;
+            OpenChannel(kRoundsChannel, gDataPath + QStringLiteral("rounds.sav"), RoundsRecord::kLength);
+            if (!existed)
+                ClearRoundHistory(1, 10);
+        },
+        [] {
+            GetPlayerRecord(kAppRecord);
+            gPlayerNo = gPlayerRecord.Speed;
+        },
+        [] {
+            if (gPlayerNo != 0) {
+                GetPlayerRecord(gPlayerNo);
+                gNoIntroMusic = gPlayerRecord.NoIntroMusic;
+            } else {
+                gNoIntroMusic = 0;
+            }
+        },
+        [] {
+            frmSplash->Show();
+            Pause(0.1F);
+        },
+        [] {
+            if (gNoIntroMusic == 0)
+                PlayMusicFile(gAppPath + QStringLiteral("/Data/marchmelody.mp3"));
+        },
+        [this] {
+            const ScreenMetrics screen = CurrentScreen();
+            ScreenWidthPx = screen.widthPx;
+            gScreenWidthTw = static_cast<int32_t>(std::lround(PixelsToTwipsX(screen.widthPx)));
+            gColorBits = screen.colorBits;
+            ScreenHeightPx = screen.heightPx;
+            gScreenHeightTw = static_cast<int32_t>(std::lround(PixelsToTwipsY(screen.heightPx)));
+            gCaptionHeight = screen.captionHeightPx;
+            gLargeFonts = IsNormalDpi() == 0 ? -1 : 0;
+        },
+        [] {
+            if (gScreenWidthTw >= 12000)
+                return;
+            QString text = QStringLiteral("Verrano was designed for a minimum 800x600 screen resolution.") + kCrLf +
+                           QStringLiteral("The game will not display properly on your monitor.");
+            if (gLargeFonts == -1)
+                text += kCrLf + kCrLf +
+                        QStringLiteral("Your display is set to use Large Fonts. This reduces your screen "
+                                       "resolution to below 800x600.") +
+                        kCrLf +
+                        QStringLiteral("To change your font setting open your desktop's Display settings and "
+                                       "set the scale to 100%.");
+            MsgBox(text, vbCritical);
+        },
+        [this] { resize(ScreenWidthPx, height()); },
+        [this] { OpenDoor(); },
+        [this] {
+            imgLogo->show();
+            ShowMainWindow();
+            frmSplash.Unload();
+        },
+        [] { ReadStartupRecord(); },
+        [] {
+            if (gPlayerNo != 0)
+                return;
+            CreateDefaultMusicList();
+            frmName->ShowModal();
+            frmTip->Show();
+        },
+        [this] {
+            if (gTutorialMode == -1)
+                cmdDeal->hide();
+        },
+    };
+    for (const auto& step : steps)
+        if (!RunStep(step))
+            return;
+}
+
+void FrmVorano::ShowMainWindow()
+{
+    if (!maximized_) {
+        showNormal();
+        return;
+    }
+    // Without a window manager nobody maximises the window for us.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
+}
+
+void FrmVorano::OpenDoor()
+{
+    GetPlayerRecord(kAppRecord);
+    const PlayerStats& stored = gPlayerRecord.Stats[1];
+    int32_t w = ScreenWidthPx;
+    if (stored.A != 0 && StoredGeometryFits(stored.A, stored.B, stored.C, stored.D, gScreenWidthTw, gScreenHeightTw)) {
+        maximized_ = false;
+        resize(TwipsToPxX(stored.D), TwipsToPxY(stored.A));
+        w = width();
+        move(TwipsToPxX(stored.B), TwipsToPxY(stored.C));
+    } else {
+        maximized_ = true;
+    }
+
+    gPlayerCount = 2;
+    SetUpTableControls();
+    SetUpSounds();
+    LoadMusicList();
+    gPlayFrom = 2;
+
+    if (gPlayerNo != 0) {
+        LoadPlayer(gPlayerNo);
+    } else {
+        LoadPlayer(kTemplateRecord);
+        ReadCpuMhz(-1);
+        PutPlayerRecord(kTemplateRecord);
+        if (gScreenWidthTw > 19000) {
+            // A first run on a large screen opens in a window of its own,
+            // centred, so that the next start can restore it.
+            maximized_ = false;
+            const int height = TwipsToPxY(11130);
+            const int width = TwipsToPxX(18420);
+            resize(width, height);
+            move((ScreenWidthPx - width) / 2, std::max(0, (ScreenHeightPx - height) / 4));
+            w = 1024;
+        }
+    }
+
+    // Halves round to even, which centres the 564-pixel table.
+    gTableLeft = static_cast<int>(std::lrint(w / 2.0 - 282));
+    LayoutTable();
+    SizeTableAndLabels();
+    ClearTable();
+    gCompactLayout = gPlayerRecord.CompactLayout;
+    if (gCompactLayout == -1)
+        LayoutCompact();
+    gRoundOver = -1;
+}
+
+void FrmVorano::SetUpSounds()
+{
+    for (int n : SoundResourceNumbers())
+        ExtractResourceFile(n, QStringLiteral("SOUND"), gDataPath + QStringLiteral("~%1.tmp").arg(n));
+}
+
+void FrmVorano::Form_QueryUnload(int& cancel, int /*unloadMode*/)
+{
+    frmMenu.Unload();
+    if (NoSaveOnClose != 0)
+        return;
+    if (gBusy == -1 || gTutorialMode == -1) {
+        cancel = -1;
+        gTutorialMode = 0;
+        gTutorialGo = -1;
+        gClosing = -1;
+        gBusy = 0;
+        return;
+    }
+    ExitLeft(1);
+}
+
+void FrmVorano::Form_Unload(int& cancel)
+{
+    if (NoSaveOnClose != 0)
+        return;
+    if (gBusy == -1)
+        cancel = -1;
+}
+
+void FrmVorano::CloseIfRequested()
+{
+    if (gClosing == 0)
+        return;
+    gBusy = 0;
+    Unload();
+}
+
+// The window geometry goes into the application record in twips: zeros for a
+// maximised window, unchanged for a minimised one. A geometry that does not fit
+// the record's 16-bit fields is stored as zeros too.
+void FrmVorano::StoreGeometry()
+{
+    PlayerStats& g = gPlayerRecord.Stats[1];
+    if (isMinimized())
+        return;
+    g = PlayerStats{};
+    if (isMaximized() || isFullScreen())
+        return;
+    // The position is the frame's and the size the window's own, which is what
+    // move() and resize() take back at the next start.
+    const long values[] = {std::lround(PixelsToTwipsY(height())), std::lround(PixelsToTwipsX(pos().x())),
+                           std::lround(PixelsToTwipsY(pos().y())), std::lround(PixelsToTwipsX(width()))};
+    for (long v : values)
+        if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
+            return;
+    g.A = static_cast<int>(values[0]);
+    g.B = static_cast<int>(values[1]);
+    g.C = static_cast<int>(values[2]);
+    g.D = static_cast<int>(values[3]);
+}
+
+void FrmVorano::ExitLeft(int whoClosed)
+{
+    try {
+        gClosing = -1;
+        gBusy = 0;
+        // Without a current player (a first run whose player dialog was
+        // dismissed) there is no player record or current game to store.
+        if (gPlayerNo != 0)
+            SavePlayer();
+        GetPlayerRecord(kAppRecord);
+        gPlayerRecord.Speed = gPlayerNo;
+        StoreGeometry();
+        PutPlayerRecord(kAppRecord);
+        if (gPlayerNo != 0) {
+            GameToRecord();
+            PutGameRecord(40 + gPlayerNo);
+        }
+        CloseChannel(kBackupChannel);
+        CloseChannel(kPlayersChannel);
+        CloseChannel(kRoundsChannel);
+        CleanUpStuff();
+        if (whoClosed == 0) {
+            NoSaveOnClose = -1;   // everything is stored and cleaned already
+            Unload();
+        }
+    } catch (const RuntimeError&) {
+        NoSaveOnClose = -1;
+    }
+}
+
+void FrmVorano::CleanUpStuff()
+{
+    try {
+        if (IsMusicPlaying())
+            StopMusic();
+    } catch (const RuntimeError&) {
+    }
+    StopSounds();
+    if (!gDataPath.isEmpty())
+        DeleteMatching(gDataPath + QStringLiteral("*.tmp"));
+    for (Form* form : Form::LoadedForms())
+        if (form->Name() != QStringLiteral("frmVorano"))
+            form->Unload();
+}
+
+void FrmVorano::cmdDeal_Click()
+{
+    cmdDeal->hide();
+    NewGame();
+    CloseIfRequested();
+}

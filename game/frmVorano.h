@@ -1,0 +1,58 @@
+#pragma once
+// The main window: the program runs while it is loaded. Its load brings the
+// whole program up and its close brings it down again.
+
+#include "platform/Form.h"
+#include "platform/PictureBox.h"
+#include "platform/SingleInstance.h"
+
+#include <QPushButton>
+#include <cstdint>
+#include <functional>
+
+class FrmVorano : public Form {
+    Q_OBJECT
+public:
+    FrmVorano();
+
+    int32_t ScreenWidthPx = 0;
+    int32_t ScreenHeightPx = 0;
+    int NoSaveOnClose = 0;   // -1: closing stores nothing and cleans nothing
+
+    // The table's controls.
+    PictureBox* picTable;
+    QPushButton* cmdDeal;
+    ImageBox* imgLogo;
+
+    void OpenDoor();
+    void SetUpSounds();
+    void ExitLeft(int whoClosed);
+    void CleanUpStuff();
+
+    // A close refused while an action ran is carried out once the action is over.
+    void CloseIfRequested();
+
+    void cmdDeal_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    bool RunStep(const std::function<void()>& step);
+    void FailStartUp(int number, const QString& description);
+    void StoreGeometry();
+    void ShowMainWindow();
+
+    SingleInstance instance_;
+    bool maximized_ = true;
+};
+
+inline FormRef<FrmVorano> frmVorano;
+
+// The stored window geometry (twips) is restored only when it fits the screen.
+bool StoredGeometryFits(int height, int left, int top, int width, int32_t screenWidthTw, int32_t screenHeightTw);
+
+// The numbers of the embedded sounds that start-up writes out as temporary files.
+const std::vector<int>& SoundResourceNumbers();

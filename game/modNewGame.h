@@ -1,0 +1,4 @@
+#pragma once
+// Starting a game or the next round.
+
+void NewGame();

@@ -1,0 +1,124 @@
+#include "game/modPlayer.h"
+
+#include "game/frmVorano.h"
+#include "game/modGlobals.h"
+#include "game/modRecords.h"
+#include "game/modUtil.h"
+#include "platform/Cpu.h"
+#include "platform/Settings.h"
+
+bool ReadStartupRecord()
+{
+    GetPlayerRecord(kAppRecord);
+    GetPlayerRecord(gPlayerNo != 0 ? gPlayerNo : kTemplateRecord);
+    return true;
+}
+
+void LoadPlayer(int recNo)
+{
+    GetPlayerRecord(recNo);
+    const PlayerRecord& r = gPlayerRecord;
+    gPlayerName = r.Name.trimmed();
+
+    gBackStyle = r.BackStyle;
+    gDeckFaceStyle = r.FaceStyle;
+    gMenuStyle = r.MenuStyle != 0 ? 1 : 0;
+    if (r.CardSound == 2) {
+        gSoundOff = 2;
+        gCardSoundStyle = 1;
+    } else {
+        gSoundOff = 0;
+        gCardSoundStyle = r.CardSound;
+    }
+    gCompactLayout = r.CompactLayout;
+    gPlaceHolderStyle = r.PlaceHolder;
+    gThinkDelay = ThinkDelay(r.Speed);
+    gWindowBackground = r.WindowBackground;
+    gMoveSteps = r.MoveSteps;
+    gMatColor = r.MatColor;
+    gFontColor = r.FontColor;
+    gFontSize = r.FontSize == 0 ? 14 : r.FontSize;
+    gShowOpponentCards = r.Extra[1] == 1 ? -1 : 0;
+
+    if (gPlayerNo != 0) {
+        gSampleGameNo = GetSetting(QStringLiteral("Brindlow"), QStringLiteral("Verrano-Options"), gPlayerName,
+                                   QStringLiteral("0"))
+                            .toInt();
+        GetGameRecord(gPlayerNo + 40);
+        const GameRecord& g = gGameRecord;
+        gGameOver = g.GameOver;
+        gRoundsPlayed = g.RoundsPlayed;
+        gGamePoints = g.GamePoints == 0 ? 21 : g.GamePoints;
+        gRoundHistory[0][0] = g.RoundTable[0][0];
+        for (int p = 1; p <= 4; ++p) {
+            gGameScore[p] = g.GameScore[p];
+            gRoundHistory[p][0] = g.RoundTable[0][p];
+            for (int c = 0; c <= 6; ++c)
+                gRoundPoints[p][c] = g.RoundTable[p][c];
+        }
+        gFirstPlayer = g.FirstPlayer;
+
+        GetRoundsRecord(gPlayerNo);
+        for (int p = 1; p <= 4; ++p)
+            for (int rnd = 1; rnd <= 50; ++rnd)
+                gRoundHistory[p][rnd] = gRoundsRecord.Scores[p][rnd];
+        if (gRoundsPlayed == 0)
+            gFirstPlayer = 0;
+    }
+
+    // The plain mat until table backgrounds arrive.
+    frmVorano->picTable->SetBackColor(gMatColor);
+    frmVorano->cmdDeal->show();
+}
+
+void SavePlayer()
+{
+    GetPlayerRecord(gPlayerNo);
+    PlayerRecord& r = gPlayerRecord;
+    r.BackStyle = gBackStyle;
+    r.FaceStyle = gDeckFaceStyle;
+    r.CardSound = gSoundOff == 2 ? 2 : gCardSoundStyle;
+    r.CompactLayout = gCompactLayout;
+    r.NoIntroMusic = gNoIntroMusic;
+    r.MoveSteps = gMoveSteps;
+    r.MenuStyle = gMenuStyle != 0 ? -1 : 0;
+    r.PlaceHolder = gPlaceHolderStyle;
+    // No background pictures are listed yet: the table is the plain mat.
+    r.TableBackground = QStringLiteral("None");
+    r.MatColor = gMatColor;
+    r.FontColor = gFontColor;
+    r.WindowBackground = gWindowBackground;
+    r.FontSize = gFontSize;
+    r.Extra[0] = gGamePoints;
+    r.Extra[1] = gShowOpponentCards == -1 ? 1 : 0;
+    PutPlayerRecord(gPlayerNo);
+}
+
+void ClearRoundHistory(int first, int last)
+{
+    for (int n = first; n <= last; ++n) {
+        for (int p = 1; p <= 4; ++p)
+            for (int r = 1; r <= 50; ++r) {
+                gRoundsRecord.Scores[p][r] = 0;
+                gRoundHistory[p][r] = 0;
+            }
+        PutRoundsRecord(n);
+    }
+}
+
+int32_t ReadCpuMhz(int setSteps)
+{
+    const int32_t mhz = ProcessorMhz();
+    if (setSteps == -1) {
+        if (mhz < 850)
+            gMoveSteps = 20;
+        else if (mhz < 1800)
+            gMoveSteps = 70;
+        else if (mhz < 2400)
+            gMoveSteps = 210;
+        else
+            gMoveSteps = 240;
+    }
+    gPlayerRecord.MoveSteps = gMoveSteps;
+    return mhz;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The records the game keeps on disk: the whole state of a game (the records of
+// "backup.sav"), a player's name, options and statistics ("players.sav"), and a
+// player's round-by-round scores ("rounds.sav").
+//
+// In memory the arrays are indexed as the game counts, (i, j) as [i][j]. On
+// disk every field is written explicitly, packed with no gaps, little-endian;
+// two-dimensional arrays are stored with the first index varying fastest.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+// The channels the record files stay open on from start-up to shut-down.
+constexpr int kBackupChannel = 4;    // "backup.sav"
+constexpr int kPlayersChannel = 5;   // "players.sav"
+constexpr int kRoundsChannel = 7;    // "rounds.sav"
+
+struct GameRecord {
+    static constexpr int kLength = 1276;
+
+    int Turn = 0;
+    int PlayerCount = 0;
+    int FirstPlayer = 0;
+    int LastCapturer = 0;
+    int PlayNumber = 0;
+    int GameOver = 0;
+    int GamePoints = 0;
+    int GameScore[5] = {};
+    int RoundsPlayed = 0;
+    int RoundTable[5][7] = {};   // (p, c) round points by category; (0, p) rounds won
+    int Hands[5][5] = {};
+    int Deck[2][53] = {};
+    int StockCount = 0;
+    int Captured[5][53] = {};
+    int CapturedCount[5] = {};
+    int Centre[13][11] = {};
+    int PileCount[13] = {};
+    int BuildKind[13] = {};
+    QString Description;         // 30 characters on disk
+    double Elapsed = 0.0;        // the game clock, as a time of day
+
+    QByteArray ToBytes() const;
+    static GameRecord FromBytes(const QByteArray& bytes);
+};
+
+struct PlayerStats {
+    static constexpr int kLength = 16;
+
+    int A = 0;   // games played
+    int B = 0;   // games won
+    int C = 0;
+    int D = 0;   // the target of the last finished game
+    double Stamp = 0.0;
+};
+
+struct PlayerRecord {
+    static constexpr int kLength = 154;
+
+    QString Name;                  // 20 characters; all blanks = a free record
+    int FontSize = 0;
+    QString TableBackground;       // 40 characters
+    int WindowBackground = 0;
+    int Speed = 0;                 // the application record: the current player's record number
+    int MoveSteps = 0;
+    int Reserved68 = 0;
+    int NoIntroMusic = 0;
+    int CardSound = 0;             // 0 wood, 1 metallic, 2 effects off
+    int FaceStyle = 0;
+    int BackStyle = 0;
+    int32_t FontColor = 0;
+    int32_t MatColor = 0;
+    QByteArray Reserved86;         // 4 bytes, kept as they were read
+    int PlaceHolder = 0;
+    int Reserved92 = 0;
+    int MenuStyle = 0;
+    int CompactLayout = 0;
+    int Extra[4] = {};             // (0) the game-point target, (1) opponent's hand face up
+    PlayerStats Stats[3];          // (0) statistics; in the application record (1) is the window geometry
+
+    QByteArray ToBytes() const;
+    static PlayerRecord FromBytes(const QByteArray& bytes);
+};
+
+struct RoundsRecord {
+    static constexpr int kLength = 510;
+
+    int Scores[5][51] = {};   // (p, r) player p's total in round r
+
+    QByteArray ToBytes() const;
+    static RoundsRecord FromBytes(const QByteArray& bytes);
+};
+
+// The one buffer of each record type.
+inline GameRecord gGameRecord;
+inline PlayerRecord gPlayerRecord;
+inline RoundsRecord gRoundsRecord;
+
+// Records of "players.sav" with a meaning of their own.
+constexpr int kAppRecord = 11;        // the application record
+constexpr int kTemplateRecord = 12;   // the options a new player starts with
+
+// Reading and writing the buffers through the open channels.
+void GetGameRecord(int32_t recNo);
+void PutGameRecord(int32_t recNo);
+void GetPlayerRecord(int32_t recNo);
+void PutPlayerRecord(int32_t recNo);
+void GetRoundsRecord(int32_t recNo);
+void PutRoundsRecord(int32_t recNo);

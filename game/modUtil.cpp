@@ -1,0 +1,74 @@
+#include "game/modUtil.h"
+
+#include "game/modGlobals.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "platform/Resources.h"
+#include "platform/RuntimeError.h"
+#include "platform/Screen.h"
+#include "platform/Wait.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+
+void HookWaitsToClosing() { SetWaitAbortFlag(&gClosing); }
+
+void Pause(float seconds)
+{
+    HookWaitsToClosing();
+    WaitSeconds(seconds);
+}
+
+int FileExists(const QString& path) { return PathMatches(path) ? -1 : 0; }
+
+int32_t ExtractResourceFile(int id, const QString& resType, const QString& path)
+{
+    const auto bytes = LoadResourceBytes(id, resType);
+    if (!bytes)
+        return errResourceNotFound;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return errPathFileAccess;
+    if (file.write(*bytes) != bytes->size())
+        return errDeviceIO;
+    return 0;
+}
+
+void OpenInBrowser(const QString& url)
+{
+    if (!QDesktopServices::openUrl(QUrl(url)))
+        MsgBox(QStringLiteral("Unable to launch default browser"), vbOKOnly);
+}
+
+float ThinkDelay(int speed)
+{
+    switch (speed) {
+    case 1: return 1.5F;
+    case 2: return 1.0F;
+    case 3: return 0.7F;
+    case 4: return 0.5F;
+    case 5: return 0.3F;
+    case 6: return 0.1F;
+    default: return 0.0F;
+    }
+}
+
+int IsNormalDpi() { return CurrentScreen().logicalDpiX == 96 ? -1 : 0; }
+
+QString GetAppDataFolder()
+{
+    const QString base = UserDataFolder();
+    return base.isEmpty() ? QString() : base + QStringLiteral("/Brindlow/Verrano");
+}
+
+QString GetSpecialFolder(int32_t csidl)
+{
+    const QString path = csidl == CSIDL_PERSONAL ? DocumentsFolder() : QString();
+    return path.isEmpty() ? ProgramFolder() : path;
+}
+
+QString Str(long long number)
+{
+    return number < 0 ? QString::number(number) : QStringLiteral(" ") + QString::number(number);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Small routines every part of the program calls: the cooperative wait, file
+// tests, writing an embedded resource out, opening a web address, the computer's
+// thinking delay, the screen density test and the per-user folders.
+
+#include <QString>
+#include <cstdint>
+
+// Waits, keeping the window alive; returns early once the program is closing.
+void Pause(float seconds);
+
+// -1 when path names a file or folder, or is a pattern that matches one; else 0.
+int FileExists(const QString& path);
+
+// Writes the embedded resource of type resType and number id to path, from
+// the file's first byte (a longer file keeps its tail). 0 on success, else the
+// run-time error number; on failure nothing is written.
+int32_t ExtractResourceFile(int id, const QString& resType, const QString& path);
+
+void OpenInBrowser(const QString& url);
+
+// The computer's pause before a move, by the speed setting 1..6.
+float ThinkDelay(int speed);
+
+// -1 when the screen has 96 logical pixels per inch.
+int IsNormalDpi();
+
+// The program's per-user folder, or an empty text when it cannot be told.
+QString GetAppDataFolder();
+
+// The documents folder for csidl 5; the program folder when it cannot be told.
+constexpr int32_t CSIDL_PERSONAL = 5;
+QString GetSpecialFolder(int32_t csidl);
+
+// The number-to-text conversion that puts one blank before a number that is
+// not negative (" 53", "-1").
+QString Str(long long number);
+
+// Lets every wait of the platform end as soon as the program is closing.
+void HookWaitsToClosing();

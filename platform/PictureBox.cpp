@@ -1,0 +1,176 @@
+#include "PictureBox.h"
+
+#include "Color.h"
+#include "Form.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+int ButtonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return vbLeftButton;
+    case Qt::RightButton: return vbRightButton;
+    case Qt::MiddleButton: return vbMiddleButton;
+    default: return 0;
+    }
+}
+
+int ShiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+PictureBox::PictureBox(QWidget* parent, const QString& name, int index)
+    : QWidget(parent), name_(name), index_(index)
+{
+    setObjectName(index == 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index));
+}
+
+void PictureBox::SetLeft(double left) { QWidget::move(ToPixel(left), y()); }
+void PictureBox::SetTop(double top) { QWidget::move(x(), ToPixel(top)); }
+void PictureBox::Move(double left, double top) { QWidget::move(ToPixel(left), ToPixel(top)); }
+
+void PictureBox::Move(double left, double top, double width, double height)
+{
+    setGeometry(ToPixel(left), ToPixel(top), ToPixel(width), ToPixel(height));
+}
+
+void PictureBox::SetSize(int width, int height) { resize(width, height); }
+
+void PictureBox::SetPicture(const QPixmap& picture)
+{
+    picture_ = picture;
+    ClearSurface();
+}
+
+void PictureBox::PaintPicture(const QPixmap& source, int destX, int destY, int width, int height, int sourceX,
+                              int sourceY)
+{
+    if (surface_.size() != size()) {
+        QPixmap grown(size());
+        grown.fill(Qt::transparent);
+        if (!surface_.isNull()) {
+            QPainter p(&grown);
+            p.drawPixmap(0, 0, surface_);
+        }
+        surface_ = grown;
+    }
+    QPainter p(&surface_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawPixmap(destX, destY, source, sourceX, sourceY, width, height);
+    update();
+}
+
+void PictureBox::Cls() { ClearSurface(); }
+
+void PictureBox::SetBackColor(int32_t bgr)
+{
+    backColor_ = bgr;
+    ClearSurface();
+}
+
+void PictureBox::SetBorderStyle(int style)
+{
+    borderStyle_ = style;
+    update();
+}
+
+void PictureBox::ZOrder(int position)
+{
+    if (position == 0)
+        raise();
+    else
+        lower();
+}
+
+QImage PictureBox::Snapshot() const
+{
+    QImage image(size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const_cast<PictureBox*>(this)->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+void PictureBox::ClearSurface()
+{
+    surface_ = QPixmap();
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), ColorFromBgr(backColor_));
+    if (!picture_.isNull())
+        p.drawPixmap(0, 0, picture_);
+    if (!surface_.isNull())
+        p.drawPixmap(0, 0, surface_);
+    if (borderStyle_ != 0) {
+        p.setPen(QColor(64, 64, 64));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = true;
+    emit MouseDown(ButtonNumber(event->button()), ShiftState(event->modifiers()),
+                   static_cast<int>(event->position().x()), static_cast<int>(event->position().y()));
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool inside = rect().contains(event->position().toPoint());
+    if (pressed_ && inside && event->button() == Qt::LeftButton)
+        emit Click();
+    pressed_ = false;
+}
+
+ImageBox::ImageBox(QWidget* parent, const QString& name, int index) : QWidget(parent), name_(name), index_(index)
+{
+    setObjectName(index == 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index));
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void ImageBox::SetPicture(const QPixmap& picture)
+{
+    picture_ = picture;
+    if (!stretch_ && !picture.isNull())
+        resize(picture.deviceIndependentSize().toSize());
+    update();
+}
+
+void ImageBox::SetStretch(bool stretch)
+{
+    stretch_ = stretch;
+    update();
+}
+
+void ImageBox::Move(double left, double top) { QWidget::move(ToPixel(left), ToPixel(top)); }
+
+void ImageBox::ZOrder(int position)
+{
+    if (position == 0)
+        raise();
+    else
+        lower();
+}
+
+void ImageBox::paintEvent(QPaintEvent*)
+{
+    if (picture_.isNull())
+        return;
+    QPainter p(this);
+    if (stretch_)
+        p.drawPixmap(rect(), picture_);
+    else
+        p.drawPixmap(0, 0, picture_);
+}
+
+void ImageBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit Click();
+}

@@ -1,0 +1,105 @@
+#include "tests/game/GameFixture.h"
+
+#include "game/frmVorano.h"
+#include "game/modGlobals.h"
+#include "game/modRecords.h"
+#include "platform/Folders.h"
+#include "platform/RecordFile.h"
+#include "platform/Screen.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+
+void ResetGameState()
+{
+    gAppPath.clear();
+    gDataPath.clear();
+    gUserPath.clear();
+    gDocsPath.clear();
+    gDevMode = gTutorialMode = gTutorialGo = gSampleMode = gSampleGameNo = 0;
+    gClosing = gBusy = gNoIntroMusic = gNoMediaPlayer = 0;
+    gScreenWidthTw = gScreenHeightTw = 0;
+    gColorBits = gCaptionHeight = gLargeFonts = 0;
+    gPlayerCount = 2;
+    gTableLeft = 0;
+    std::fill(&gDeck[0][0], &gDeck[0][0] + sizeof(gDeck) / sizeof(int), 0);
+    std::fill(&gHands[0][0], &gHands[0][0] + sizeof(gHands) / sizeof(int), 0);
+    std::fill(&gCenter[0][0], &gCenter[0][0] + sizeof(gCenter) / sizeof(int), 0);
+    std::fill(&gCaptured[0][0], &gCaptured[0][0] + sizeof(gCaptured) / sizeof(int), 0);
+    std::fill(&gRoundPoints[0][0], &gRoundPoints[0][0] + sizeof(gRoundPoints) / sizeof(int), 0);
+    std::fill(&gRoundCounts[0][0], &gRoundCounts[0][0] + sizeof(gRoundCounts) / sizeof(int), 0);
+    std::fill(&gRoundHistory[0][0], &gRoundHistory[0][0] + sizeof(gRoundHistory) / sizeof(int), 0);
+    std::fill(std::begin(gPileCount), std::end(gPileCount), 0);
+    std::fill(std::begin(gBuildKind), std::end(gBuildKind), 0);
+    std::fill(std::begin(gSelected), std::end(gSelected), 0);
+    std::fill(std::begin(gCapturedCount), std::end(gCapturedCount), 0);
+    std::fill(std::begin(gGameScore), std::end(gGameScore), 0);
+    gStockCount = gLastCapturer = 0;
+    gTurn = gFirstPlayer = gPlayNumber = gTurnCount = 0;
+    gRoundOver = gGameOver = -1;
+    gRoundsPlayed = 0;
+    gGamePoints = 21;
+    gPlayerNo = 0;
+    gPlayerName.clear();
+    gGameRecord = GameRecord{};
+    gPlayerRecord = PlayerRecord{};
+    gRoundsRecord = RoundsRecord{};
+}
+
+void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void GameTest::SetUp()
+{
+    HomeTest::SetUp();
+    ResetGameState();
+    SetProgramFolder(QStringLiteral(VERRANO_STAGE_DIR));
+    SetScreenOverride(ScreenMetrics{1280, 1024, 96, 96, 24, 24});
+}
+
+void GameTest::TearDown()
+{
+    if (frmVorano.IsLoaded()) {
+        frmVorano->NoSaveOnClose = -1;
+        frmVorano.Unload();
+    }
+    FlushDeletes();
+    CloseAllChannels();
+    SetScreenOverride(std::nullopt);
+    SetProgramFolder(QString());
+    HomeTest::TearDown();
+}
+
+void GameTest::Install()
+{
+    QProcess installer;
+    installer.start(QStringLiteral(VERRANO_STAGE_DIR "/verrano-install"), {});
+    ASSERT_TRUE(installer.waitForFinished(30000));
+    ASSERT_EQ(installer.exitCode(), 0) << installer.readAllStandardOutput().toStdString();
+}
+
+void GameTest::StartProgram() { frmVorano.get(); }
+
+bool GameTest::CloseProgram()
+{
+    const bool closed = frmVorano->close();
+    FlushDeletes();
+    return closed;
+}
+
+QString GameTest::DataPath() const { return home_.DataHome() + QStringLiteral("/Brindlow/Verrano/Data/"); }
+QString GameTest::UserPath() const { return home_.DataHome() + QStringLiteral("/Brindlow/Verrano/User/"); }
+
+void GameTest::PutRecord(const QString& file, int n, const QByteArray& record)
+{
+    RecordFile f;
+    f.Open(DataPath() + file, static_cast<int>(record.size()));
+    f.Put(n, record);
+}
+
+QByteArray GameTest::GetRecord(const QString& file, int n, int length) const
+{
+    RecordFile f;
+    f.Open(DataPath() + file, length);
+    return f.Get(n);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A per-user folder laid down by the real installer, the staged program
+// folder, and the game's shared state as a fresh run of the program has it.
+
+#include "tests/TestSupport.h"
+
+#include <QString>
+
+class GameTest : public HomeTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the staged installer for this test's home.
+    void Install();
+    // Loads the main window (the program's start-up).
+    void StartProgram();
+    // Closes it as the user's close box does; true when the close went through.
+    bool CloseProgram();
+
+    QString DataPath() const;    // .../Brindlow/Verrano/Data/
+    QString UserPath() const;
+
+    // Writes record n of a record file in the data folder.
+    void PutRecord(const QString& file, int n, const QByteArray& record);
+    QByteArray GetRecord(const QString& file, int n, int length) const;
+};
+
+// Every shared variable back to its value at program start.
+void ResetGameState();
+// Deletes the windows that were unloaded (their deletion waits for the event loop).
+void FlushDeletes();

@@ -1,0 +1,379 @@
+// The program's start-up and shut-down, through the real main window.
+
+#include "game/frmVorano.h"
+#include "game/modGlobals.h"
+#include "game/modUtil.h"
+#include "game/modRecords.h"
+#include "platform/Cpu.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "platform/RecordFile.h"
+#include "platform/Screen.h"
+#include "platform/Wait.h"
+#include "tests/game/GameFixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QStringList TempSoundFiles(const QString& dataPath)
+{
+    return QDir(dataPath).entryList({QStringLiteral("*.tmp")}, QDir::Files, QDir::Name);
+}
+
+PlayerRecord PlayerFromTemplate(const QByteArray& templateBytes, const QString& name)
+{
+    PlayerRecord p = PlayerRecord::FromBytes(templateBytes);
+    p.Name = name;
+    return p;
+}
+
+} // namespace
+
+class StartupTest : public GameTest {
+protected:
+    // An installed folder with one player, "Ann", who is the current player.
+    void InstallWithPlayer()
+    {
+        Install();
+        const QByteArray templ = GetRecord("players.sav", kTemplateRecord, PlayerRecord::kLength);
+        PutRecord("players.sav", 1, PlayerFromTemplate(templ, "Ann").ToBytes());
+        PlayerRecord app = PlayerRecord::FromBytes(GetRecord("players.sav", kAppRecord, PlayerRecord::kLength));
+        app.Speed = 1;
+        PutRecord("players.sav", kAppRecord, app.ToBytes());
+    }
+
+    PlayerRecord AppRecord() const
+    {
+        return PlayerRecord::FromBytes(GetRecord("players.sav", kAppRecord, PlayerRecord::kLength));
+    }
+};
+
+TEST_F(StartupTest, FirstRunOpensAnEmptyTableAndClosesCleanly)
+{
+    Install();
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_TRUE(frmVorano->isVisible());
+    EXPECT_TRUE(frmVorano->cmdDeal->isVisible());
+    EXPECT_EQ(gPlayerNo, 0);
+    EXPECT_EQ(gRoundOver, -1);
+    // A first run on a screen wider than 19000 twips opens a window of 18420 x 11130 twips.
+    EXPECT_FALSE(frmVorano->isMaximized());
+    EXPECT_EQ(frmVorano->size(), QSize(1228, 742));
+    EXPECT_EQ(gTableLeft, 512 - 282);
+    EXPECT_EQ(frmVorano->windowTitle(), QStringLiteral("Verrano by Brindlow"));
+
+    // The first run stores the processor-based slide steps in the template.
+    const int mhz = ProcessorMhz();
+    const int steps = mhz < 850 ? 20 : mhz < 1800 ? 70 : mhz < 2400 ? 210 : 240;
+    EXPECT_EQ(PlayerRecord::FromBytes(GetRecord("players.sav", kTemplateRecord, 154)).MoveSteps, steps);
+
+    EXPECT_EQ(TempSoundFiles(DataPath()).size(), SoundResourceNumbers().size());
+    for (int n : SoundResourceNumbers())
+        EXPECT_TRUE(QFile::exists(DataPath() + QStringLiteral("~%1.tmp").arg(n))) << n;
+
+    ASSERT_TRUE(CloseProgram());
+    EXPECT_FALSE(frmVorano.IsLoaded());
+    EXPECT_TRUE(TempSoundFiles(DataPath()).isEmpty()) << "the temporary sound files are deleted at exit";
+    // No player yet: the application record says so, and no game record is written.
+    EXPECT_EQ(AppRecord().Speed, 0);
+    EXPECT_EQ(QFileInfo(DataPath() + "backup.sav").size(), 0);
+}
+
+TEST_F(StartupTest, RequiredFilesMissing)
+{
+    QTemporaryDir emptyProgramFolder;
+    const struct {
+        bool installed;
+        QString programFolder;
+        QString message;
+    } cases[] = {
+        {false, QStringLiteral(VERRANO_STAGE_DIR), QStringLiteral("Files are missing.")},
+        {true, emptyProgramFolder.path(), QStringLiteral("Files are missing or corrupt.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        ScopedHome home;
+        ResetGameState();
+        if (c.installed)
+            Install();
+        SetProgramFolder(c.programFolder);
+        DialogScript::ClearLog();
+        DialogScript::AnswerButton(vbOK);
+        StartProgram();
+        EXPECT_FALSE(frmVorano.IsLoaded());
+        ASSERT_EQ(DialogScript::Log().size(), 1u);
+        EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Unable to start Verrano!") + kCrLf + kCrLf + c.message);
+        EXPECT_EQ(DialogScript::Log()[0].style, vbCritical);
+        EXPECT_FALSE(QFile::exists(DataPath() + "backup.sav")) << "no record file is opened";
+        EXPECT_FALSE(QFile::exists(DataPath() + "rounds.sav"));
+        FlushDeletes();
+    }
+}
+
+TEST_F(StartupTest, AMissingRoundsFileIsCreatedAsTenZeroRecords)
+{
+    Install();
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_EQ(ReadFile(DataPath() + "rounds.sav"), QByteArray(5100, '\0'));
+}
+
+TEST_F(StartupTest, AnExistingRoundsFileIsLeftAsItIs)
+{
+    InstallWithPlayer();
+    const QByteArray rounds = QByteArray(3 * 510, '\x05');
+    WriteFile(DataPath() + "rounds.sav", rounds);
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_EQ(ReadFile(DataPath() + "rounds.sav"), rounds);
+}
+
+TEST(Startup, StoredGeometryFitsOnlyWithinTheScreen)
+{
+    // A screen of 19200 x 15360 twips.
+    const struct {
+        int height, left, top, width;
+        bool fits;
+    } cases[] = {
+        {9000, 0, 0, 12000, true},
+        {8000, 0, 0, 12000, false},     // height must be above 8000
+        {8001, 0, 0, 12000, true},
+        {15360, 0, 0, 12000, true},     // the whole screen height
+        {15361, 0, 0, 12000, false},
+        {9000, 0, 0, 11000, false},     // width must be above 11000
+        {9000, 0, 0, 11001, true},
+        {9000, 0, 0, 19200, true},
+        {9000, 0, 0, 19201, false},
+        {9000, 0, 7679, 12000, true},   // the top must stay above half the screen height
+        {9000, 0, 7680, 12000, false},
+        {9000, 0, -1, 12000, false},
+        {9000, -1, 0, 12000, false},
+        {9000, 7200, 0, 12000, true},   // the right edge exactly at the screen's
+        {9000, 7201, 0, 12000, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StoredGeometryFits(c.height, c.left, c.top, c.width, 19200, 15360), c.fits)
+            << c.height << " " << c.left << " " << c.top << " " << c.width;
+}
+
+TEST_F(StartupTest, AStoredGeometryThatFitsIsRestored)
+{
+    InstallWithPlayer();
+    PlayerRecord app = AppRecord();
+    app.Stats[1] = {9000, 1500, 600, 12000, 0.0};   // 600 x 800 pixels at (100, 40)
+    PutRecord("players.sav", kAppRecord, app.ToBytes());
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_FALSE(frmVorano->isMaximized());
+    EXPECT_EQ(frmVorano->pos(), QPoint(100, 40));
+    EXPECT_EQ(frmVorano->size(), QSize(800, 600));
+    EXPECT_EQ(gTableLeft, 400 - 282);
+
+    // Closed in a normal window state, the geometry is stored again.
+    frmVorano->move(150, 60);
+    frmVorano->resize(900, 640);
+    ASSERT_TRUE(CloseProgram());
+    const PlayerStats g = AppRecord().Stats[1];
+    EXPECT_EQ(g.A, 640 * 15);
+    EXPECT_EQ(g.B, 150 * 15);
+    EXPECT_EQ(g.C, 60 * 15);
+    EXPECT_EQ(g.D, 900 * 15);
+}
+
+TEST_F(StartupTest, AGeometryThatDoesNotFitLeavesTheWindowMaximised)
+{
+    InstallWithPlayer();
+    PlayerRecord app = AppRecord();
+    app.Stats[1] = {8000, 0, 0, 12000, 0.0};
+    PutRecord("players.sav", kAppRecord, app.ToBytes());
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_TRUE(frmVorano->isMaximized());
+    ASSERT_TRUE(CloseProgram());
+    const PlayerStats g = AppRecord().Stats[1];
+    EXPECT_EQ(g.A, 0) << "a maximised window stores zeros";
+    EXPECT_EQ(g.D, 0);
+}
+
+TEST_F(StartupTest, AMinimisedWindowKeepsTheStoredGeometry)
+{
+    InstallWithPlayer();
+    PlayerRecord app = AppRecord();
+    app.Stats[1] = {9000, 1500, 600, 12000, 0.0};
+    PutRecord("players.sav", kAppRecord, app.ToBytes());
+    StartProgram();
+    frmVorano->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(CloseProgram());
+    const PlayerStats g = AppRecord().Stats[1];
+    EXPECT_EQ(g.A, 9000);
+    EXPECT_EQ(g.B, 1500);
+    EXPECT_EQ(g.C, 600);
+    EXPECT_EQ(g.D, 12000);
+}
+
+TEST_F(StartupTest, ResolutionWarningBelow12000Twips)
+{
+    const QString warning = QStringLiteral("Verrano was designed for a minimum 800x600 screen resolution.") + kCrLf +
+                            QStringLiteral("The game will not display properly on your monitor.");
+    const struct {
+        int widthPx;
+        int dpi;
+        bool warned;
+        bool largeFonts;
+    } cases[] = {
+        {800, 96, false, false},   // 12000 twips exactly
+        {799, 96, true, false},    // 11985 twips
+        {960, 120, true, true},    // 11520 twips, and not at 96 dpi
+        {1100, 120, false, false}, // 13200 twips: no box at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.widthPx);
+        ScopedHome home;
+        ResetGameState();
+        Install();
+        SetScreenOverride(ScreenMetrics{c.widthPx, 600, c.dpi, c.dpi, 24, 24});
+        DialogScript::ClearLog();
+        if (c.warned)
+            DialogScript::AnswerButton(vbOK);
+        StartProgram();
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        EXPECT_EQ(gLargeFonts, c.dpi == 96 ? 0 : -1);
+        ASSERT_EQ(DialogScript::Log().size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            const QString& shown = DialogScript::Log()[0].prompt;
+            EXPECT_TRUE(shown.startsWith(warning));
+            EXPECT_EQ(shown.contains(QStringLiteral("Large Fonts")), c.largeFonts);
+        }
+        frmVorano->NoSaveOnClose = -1;
+        frmVorano.Unload();
+        FlushDeletes();
+        CloseAllChannels();
+    }
+}
+
+TEST_F(StartupTest, CloseStoresThePlayerAndTheCurrentGame)
+{
+    InstallWithPlayer();
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_EQ(gPlayerNo, 1);
+    EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+
+    gMatColor = 0x336699;
+    gGameScore[1] = 7;
+    gGameScore[2] = 12;
+    gRoundsPlayed = 2;
+    gGameOver = 0;
+    gHands[1][2] = 23;
+    gCenter[4][0] = 9;
+    gCenter[4][1] = 9;
+    gPileCount[4] = 1;
+    ASSERT_TRUE(CloseProgram());
+
+    EXPECT_EQ(AppRecord().Speed, 1);
+    const PlayerRecord ann = PlayerRecord::FromBytes(GetRecord("players.sav", 1, 154));
+    EXPECT_EQ(ann.MatColor, 0x336699);
+    EXPECT_EQ(ann.Name.trimmed(), QStringLiteral("Ann"));
+    const GameRecord game = GameRecord::FromBytes(GetRecord("backup.sav", 41, 1276));
+    EXPECT_EQ(game.GameScore[1], 7);
+    EXPECT_EQ(game.GameScore[2], 12);
+    EXPECT_EQ(game.RoundsPlayed, 2);
+    EXPECT_EQ(game.GameOver, 0);
+    EXPECT_EQ(game.Hands[1][2], 23);
+    EXPECT_EQ(game.Centre[4][1], 9);
+    EXPECT_EQ(game.PileCount[4], 1);
+    EXPECT_EQ(QFileInfo(DataPath() + "backup.sav").size(), 41 * 1276) << "only record 41 is written";
+}
+
+TEST_F(StartupTest, ACloseDuringAnActionIsDeferredUntilTheActionEnds)
+{
+    InstallWithPlayer();
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+
+    // An action that holds gBusy and waits, as a deal or the computer's turn does.
+    bool refused = false;
+    QTimer::singleShot(10, [&] { refused = !frmVorano->close(); });
+    SetTimeScale(1);
+    gBusy = -1;
+    QElapsedTimer t;
+    t.start();
+    Pause(30);
+    SetTimeScale(0);
+    EXPECT_LT(t.elapsed(), 5000) << "the close request cuts the wait short";
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(frmVorano.IsLoaded());
+    EXPECT_EQ(gClosing, -1);
+    EXPECT_EQ(gBusy, 0);
+    EXPECT_FALSE(QFile::exists(DataPath() + "backup.sav") && QFileInfo(DataPath() + "backup.sav").size() > 0)
+        << "nothing is stored while the action runs";
+
+    // The action's handler carries the close out when the action returns.
+    frmVorano->CloseIfRequested();
+    FlushDeletes();
+    EXPECT_FALSE(frmVorano.IsLoaded());
+    EXPECT_EQ(QFileInfo(DataPath() + "backup.sav").size(), 41 * 1276);
+    EXPECT_TRUE(TempSoundFiles(DataPath()).isEmpty());
+}
+
+TEST_F(StartupTest, ACloseWithNothingRunningGoesThrough)
+{
+    InstallWithPlayer();
+    StartProgram();
+    frmVorano->CloseIfRequested();   // nothing was requested: nothing happens
+    EXPECT_TRUE(frmVorano.IsLoaded());
+    ASSERT_TRUE(CloseProgram());
+    EXPECT_EQ(gClosing, -1);
+}
+
+TEST_F(StartupTest, AnUnexpectedErrorEndsStartUpWithoutStoringAnything)
+{
+    Install();
+    // backup.sav cannot be opened: a folder stands in its place.
+    ASSERT_TRUE(QDir().mkpath(DataPath() + "backup.sav"));
+    const QByteArray players = ReadFile(DataPath() + "players.sav");
+    DialogScript::AnswerButton(vbOK);
+    StartProgram();
+    EXPECT_FALSE(frmVorano.IsLoaded());
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Unexpected error while setting up Verrano") + kCrLf +
+                                                 QStringLiteral("Error #  75 occurred: ") + kCrLf +
+                                                 QStringLiteral("Path/File access error"));
+    EXPECT_EQ(ReadFile(DataPath() + "players.sav"), players);
+    EXPECT_TRUE(TempSoundFiles(DataPath()).isEmpty());
+}
+
+TEST_F(StartupTest, ASecondCopyIsRefusedAndTouchesNothing)
+{
+    InstallWithPlayer();
+    QProcess first;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(VERRANO_STAGE_DIR "/verrano"), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // The first copy is up once it has written its sound files.
+    ASSERT_TRUE(WaitUntil([&] { return TempSoundFiles(DataPath()).size() == qsizetype(SoundResourceNumbers().size()); }, 30));
+
+    const QByteArray players = ReadFile(DataPath() + "players.sav");
+    DialogScript::AnswerButton(vbOK);
+    StartProgram();
+    EXPECT_FALSE(frmVorano.IsLoaded());
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_TRUE(DialogScript::Log()[0].prompt.startsWith(QStringLiteral("The game is already running.")));
+    EXPECT_EQ(ReadFile(DataPath() + "players.sav"), players);
+    EXPECT_EQ(first.state(), QProcess::Running) << "the first copy is not disturbed";
+
+    first.terminate();
+    first.waitForFinished(10000);
+}

@@ -1,0 +1,115 @@
+#include "platform/Form.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window that records its events and can be told to refuse closing.
+class FrmProbe : public Form {
+public:
+    FrmProbe() : Form(QStringLiteral("frmProbe")) { ++created; }
+    static inline int created = 0;
+    static inline int loads = 0;
+    static inline int refuseIn = 0;        // 1: QueryUnload cancels, 2: Unload cancels
+    static inline int lastMode = -1;
+
+protected:
+    void Form_Load() override { ++loads; }
+    void Form_QueryUnload(int& cancel, int mode) override
+    {
+        lastMode = mode;
+        if (refuseIn == 1)
+            cancel = -1;
+    }
+    void Form_Unload(int& cancel) override
+    {
+        if (refuseIn == 2)
+            cancel = -1;
+    }
+};
+
+FormRef<FrmProbe> frmProbe;
+
+void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+} // namespace
+
+TEST(Form, CreatedAndLoadedOnFirstUseOnly)
+{
+    FrmProbe::created = FrmProbe::loads = 0;
+    EXPECT_FALSE(frmProbe.IsLoaded());
+    frmProbe->resize(10, 10);
+    frmProbe->setWindowTitle("x");
+    EXPECT_TRUE(frmProbe.IsLoaded());
+    EXPECT_EQ(FrmProbe::created, 1);
+    EXPECT_EQ(FrmProbe::loads, 1);
+    ASSERT_EQ(Form::LoadedForms().size(), 1u);
+    EXPECT_EQ(Form::LoadedForms()[0]->Name(), QStringLiteral("frmProbe"));
+
+    EXPECT_TRUE(frmProbe.Unload());
+    EXPECT_FALSE(frmProbe.IsLoaded());
+    EXPECT_TRUE(Form::LoadedForms().empty());
+    EXPECT_EQ(FrmProbe::lastMode, vbFormCode);
+    Flush();
+
+    frmProbe->show();   // used again: a new window, loaded again
+    EXPECT_EQ(FrmProbe::created, 2);
+    EXPECT_EQ(FrmProbe::loads, 2);
+    frmProbe.Unload();
+    Flush();
+}
+
+TEST(Form, UnloadDoesNotDeleteAtOnce)
+{
+    FrmProbe* raw = frmProbe.get();
+    QPointer<FrmProbe> watch(raw);
+    frmProbe.Unload();
+    EXPECT_FALSE(watch.isNull()) << "a window unloaded inside a handler must outlive the handler";
+    EXPECT_FALSE(raw->isVisible());
+    Flush();
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST(Form, EitherHandlerCanRefuseTheClose)
+{
+    for (int refuse : {1, 2}) {
+        FrmProbe::refuseIn = refuse;
+        frmProbe->show();
+        EXPECT_FALSE(frmProbe.Unload()) << refuse;
+        EXPECT_TRUE(frmProbe.IsLoaded());
+        EXPECT_FALSE(frmProbe->close()) << "the close box asks the same handlers";
+        EXPECT_EQ(FrmProbe::lastMode, vbFormControlMenu);
+        EXPECT_TRUE(frmProbe->isVisible());
+        FrmProbe::refuseIn = 0;
+        EXPECT_TRUE(frmProbe->close());
+        EXPECT_FALSE(frmProbe.IsLoaded());
+        Flush();
+    }
+}
+
+TEST(Form, UnloadingAWindowThatIsNotLoadedDoesNothing)
+{
+    FrmProbe::created = 0;
+    EXPECT_TRUE(frmProbe.Unload());
+    EXPECT_EQ(FrmProbe::created, 0);
+}
+
+TEST(Form, ShowModalReturnsWhenTheWindowIsUnloaded)
+{
+    QTimer::singleShot(10, [] { frmProbe.Unload(); });
+    frmProbe->ShowModal();
+    EXPECT_FALSE(frmProbe.IsLoaded());
+    Flush();
+}
+
+TEST(Form, ToPixelRoundsHalvesUp)
+{
+    const struct {
+        double in;
+        int out;
+    } cases[] = {{246.5, 247}, {246.49, 246}, {54.0, 54}, {-0.5, 0}, {-1.5, -1}, {393.5, 394}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ToPixel(c.in), c.out) << c.in;
+}

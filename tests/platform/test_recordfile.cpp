@@ -1,0 +1,152 @@
+#include "platform/RecordFile.h"
+#include "platform/RuntimeError.h"
+#include "tests/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { CloseAllChannels(); }
+    QString PathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir dir_;
+};
+
+// The error number a call raises, or 0 when it raises none.
+template <typename F>
+int ErrorOf(F&& call)
+{
+    try {
+        call();
+    } catch (const RuntimeError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(RecordFileTest, RecordsLieAtTheirOffsetsAndGapsAreWrittenAsZeros)
+{
+    RecordFile f;
+    f.Open(PathOf("a.sav"), 4);
+    EXPECT_TRUE(f.IsOpen());
+    EXPECT_EQ(f.RecordCount(), 0);
+    f.Put(1, "ABCD");
+    f.Put(3, "WXYZ");
+    EXPECT_EQ(f.RecordCount(), 3);
+    EXPECT_EQ(ReadFile(PathOf("a.sav")), QByteArray("ABCD\0\0\0\0WXYZ", 12)) << "record 2 is zeros on disk";
+    EXPECT_EQ(f.Get(2), QByteArray(4, '\0'));
+    EXPECT_EQ(f.Get(3), QByteArray("WXYZ"));
+}
+
+TEST_F(RecordFileTest, ReadsPastTheEndGiveZerosAndAShortLastRecordIsPadded)
+{
+    WriteFile(PathOf("short.sav"), QByteArray("ABCDEF"));
+    RecordFile f;
+    f.Open(PathOf("short.sav"), 4);
+    EXPECT_EQ(f.RecordCount(), 2);
+    EXPECT_EQ(f.Get(2), QByteArray("EF\0\0", 4));
+    EXPECT_EQ(f.Get(3), QByteArray(4, '\0'));
+    EXPECT_EQ(f.Get(1000), QByteArray(4, '\0'));
+    EXPECT_EQ(ReadFile(PathOf("short.sav")), QByteArray("ABCDEF")) << "reading never grows the file";
+}
+
+TEST_F(RecordFileTest, PutPadsOrCutsToTheRecordLength)
+{
+    RecordFile f;
+    f.Open(PathOf("pad.sav"), 4);
+    f.Put(1, "AB");
+    f.Put(2, "123456");
+    EXPECT_EQ(ReadFile(PathOf("pad.sav")), QByteArray("AB\0\0" "1234", 8));
+}
+
+TEST_F(RecordFileTest, RecordNumbersBelowOneAreRefused)
+{
+    RecordFile f;
+    f.Open(PathOf("n.sav"), 2);
+    for (int32_t n : {0, -1, -32768}) {
+        EXPECT_EQ(ErrorOf([&] { f.Get(n); }), errBadRecordNumber) << n;
+        EXPECT_EQ(ErrorOf([&] { f.Put(n, "xy"); }), errBadRecordNumber) << n;
+    }
+    EXPECT_EQ(ReadFile(PathOf("n.sav")), QByteArray()) << "a refused write changes nothing";
+}
+
+TEST_F(RecordFileTest, ReopeningKeepsTheContent)
+{
+    {
+        RecordFile f;
+        f.Open(PathOf("keep.sav"), 3);
+        f.Put(2, "xyz");
+    }
+    RecordFile f;
+    f.Open(PathOf("keep.sav"), 3);
+    EXPECT_EQ(f.RecordCount(), 2);
+    EXPECT_EQ(f.Get(2), QByteArray("xyz"));
+    f.Put(1, "abc");
+    EXPECT_EQ(ReadFile(PathOf("keep.sav")), QByteArray("abcxyz"));
+}
+
+TEST_F(RecordFileTest, EveryWriteIsVisibleAtOnceToAnotherReader)
+{
+    RecordFile writer;
+    writer.Open(PathOf("live.sav"), 4);
+    RecordFile reader;
+    reader.Open(PathOf("live.sav"), 4);
+    writer.Put(2, "LIVE");
+    EXPECT_EQ(ReadFile(PathOf("live.sav")), QByteArray("\0\0\0\0LIVE", 8));
+    EXPECT_EQ(reader.Get(1), QByteArray(4, '\0'));
+    EXPECT_EQ(reader.Get(2), QByteArray("LIVE"));
+    EXPECT_EQ(reader.RecordCount(), 2);
+
+    // The reader keeps no stale copy of what it read before.
+    writer.Put(2, "NEW!");
+    EXPECT_EQ(reader.Get(2), QByteArray("NEW!"));
+    reader.Put(1, "BACK");
+    EXPECT_EQ(writer.Get(1), QByteArray("BACK"));
+}
+
+TEST_F(RecordFileTest, AFileThatCannotBeOpenedRaisesPathFileAccess)
+{
+    RecordFile f;
+    EXPECT_EQ(ErrorOf([&] { f.Open(PathOf("no-such-folder/x.sav"), 4); }), errPathFileAccess);
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(ErrorOf([&] { f.Open(dir_.path(), 4); }), errPathFileAccess) << "a folder is not a record file";
+}
+
+TEST_F(RecordFileTest, ChannelsShareOpenFilesByNumber)
+{
+    EXPECT_EQ(FreeFile(), 1);
+    OpenChannel(4, PathOf("backup.sav"), 2);
+    OpenChannel(1, PathOf("one.sav"), 2);
+    EXPECT_TRUE(IsChannelOpen(4));
+    EXPECT_FALSE(IsChannelOpen(2));
+    EXPECT_EQ(FreeFile(), 2);
+    Channel(4).Put(1, "hi");
+    EXPECT_EQ(Channel(4).Get(1), QByteArray("hi"));
+    EXPECT_EQ(Channel(4).Path(), PathOf("backup.sav"));
+
+    EXPECT_EQ(ErrorOf([&] { OpenChannel(4, PathOf("other.sav"), 2); }), errFileAlreadyOpen);
+    EXPECT_EQ(Channel(4).Path(), PathOf("backup.sav")) << "the refused open leaves the channel alone";
+    EXPECT_EQ(ErrorOf([&] { Channel(2); }), errBadFileNameOrNumber);
+
+    CloseChannel(1);
+    EXPECT_EQ(FreeFile(), 1);
+    CloseChannel(1);   // closing a closed channel does nothing
+    CloseChannel(4);
+    EXPECT_EQ(ErrorOf([&] { Channel(4); }), errBadFileNameOrNumber);
+    EXPECT_EQ(ReadFile(PathOf("backup.sav")), QByteArray("hi"));
+}
+
+TEST_F(RecordFileTest, AChannelWhoseOpenFailsStaysFree)
+{
+    EXPECT_EQ(ErrorOf([&] { OpenChannel(5, PathOf("missing/players.sav"), 8); }), errPathFileAccess);
+    EXPECT_FALSE(IsChannelOpen(5));
+    OpenChannel(5, PathOf("players.sav"), 8);
+    EXPECT_TRUE(IsChannelOpen(5));
+    CloseAllChannels();
+    EXPECT_FALSE(IsChannelOpen(5));
+}

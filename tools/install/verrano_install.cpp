@@ -1,0 +1,105 @@
+// verrano-install: lays down the per-user folder the game needs, the way an
+// installer does. It creates the folders and writes the shipped data files
+// that are missing; a file that exists is never touched, so running it again
+// is harmless.
+
+#include "game/modRecords.h"
+#include "game/modUtil.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+QTextStream& Out()
+{
+    static QTextStream out(stdout);
+    return out;
+}
+
+// The options every new player starts with.
+PlayerRecord NewPlayerTemplate()
+{
+    PlayerRecord r;
+    r.Name = QString(20, QLatin1Char(' '));
+    r.FontSize = 14;
+    r.TableBackground = QStringLiteral("None");
+    r.WindowBackground = 1;   // one past the (empty) background list: none
+    r.Speed = 3;
+    r.MoveSteps = 70;         // replaced by the processor-based default at the first start
+    r.NoIntroMusic = 0;
+    r.CardSound = 0;          // wood
+    r.FaceStyle = 1;
+    r.BackStyle = 0;
+    r.FontColor = 0xFFFFFF;
+    r.MatColor = 0xB3994D;
+    r.PlaceHolder = -1;       // gold
+    r.MenuStyle = 0;          // wood
+    r.CompactLayout = 0;
+    r.Extra[0] = 21;
+    r.Extra[1] = 0;
+    return r;
+}
+
+// Record 11: no current player yet, so the next start is a first run, and no
+// stored window geometry, so the window opens maximised.
+PlayerRecord FirstRunAppRecord()
+{
+    PlayerRecord r;
+    r.Name = QString(20, QLatin1Char(' '));
+    r.TableBackground = QString(40, QLatin1Char(' '));
+    r.Speed = 0;
+    return r;
+}
+
+bool WriteNewFile(const QString& path, const QByteArray& bytes)
+{
+    if (QFile::exists(path)) {
+        Out() << "kept      " << path << Qt::endl;
+        return true;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Out() << "cannot write " << path << Qt::endl;
+        return false;
+    }
+    Out() << "wrote     " << path << Qt::endl;
+    return true;
+}
+
+QByteArray PlayersFile()
+{
+    QByteArray bytes(10 * PlayerRecord::kLength, '\0');
+    bytes += FirstRunAppRecord().ToBytes();
+    bytes += NewPlayerTemplate().ToBytes();
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString base = GetAppDataFolder();
+    if (base.isEmpty()) {
+        Out() << "verrano-install: cannot tell the user's data folder (set HOME or XDG_DATA_HOME)" << Qt::endl;
+        return 1;
+    }
+    const QStringList folders = {QStringLiteral("Data"),          QStringLiteral("User"),
+                                 QStringLiteral("User/Net"),      QStringLiteral("User/Icons"),
+                                 QStringLiteral("User/Sounds"),   QStringLiteral("User/Avatars"),
+                                 QStringLiteral("User/Backgrounds")};
+    for (const QString& folder : folders) {
+        if (!QDir().mkpath(base + QLatin1Char('/') + folder)) {
+            Out() << "verrano-install: cannot create " << base << '/' << folder << Qt::endl;
+            return 1;
+        }
+    }
+    if (!WriteNewFile(base + QStringLiteral("/Data/players.sav"), PlayersFile()))
+        return 1;
+    Out() << "Verrano is installed for this user in " << base << Qt::endl;
+    return 0;
+}
