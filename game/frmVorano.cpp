@@ -67,11 +67,30 @@ FrmVorano::FrmVorano() : Form(QStringLiteral("frmVorano"))
     setWindowTitle(QStringLiteral("Verrano by Brindlow"));
     picTable = new PictureBox(this, QStringLiteral("picTable"));
     picTable->lower();
+    NewCardBox(QStringLiteral("picCenter"), 0, QString())->hide();
+    NewCardBox(QStringLiteral("picPlay"), 1, QStringLiteral("Your cards"));
+    NewCardBox(QStringLiteral("picCapture"), 1, QStringLiteral("Your Captured Cards"));
+    NewCardBox(QStringLiteral("picCapture"), 2, QStringLiteral("Captured Cards"));
+    NewCardBox(QStringLiteral("picStock"), 0, QStringLiteral("Stock"));
+    NewCardBox(QStringLiteral("picSmoke"), 0, QString())->hide();
     cmdDeal = new QPushButton(QStringLiteral("Deal"), this);
     cmdDeal->setObjectName(QStringLiteral("cmdDeal"));
     imgLogo = new ImageBox(this, QStringLiteral("imgLogo"));
     imgLogo->hide();
     connect(cmdDeal, &QPushButton::clicked, this, &FrmVorano::cmdDeal_Click);
+}
+
+PictureBox* FrmVorano::NewCardBox(const QString& name, int index, const QString& toolTip)
+{
+    auto* box = new PictureBox(this, name, index);
+    box->SetSize(71, 96);
+    box->SetBackColor(0xFFFFFF);
+    box->setToolTip(toolTip);
+    ControlArray<PictureBox>* arrays[] = {&picCenter, &picPlay, &picCapture, &picStock, &picSmoke};
+    for (ControlArray<PictureBox>* array : arrays)
+        if (array->Name() == name)
+            array->Set(index, box);
+    return box;
 }
 
 // Start-up traps every run-time error: a missing file, or a component that

@@ -2,6 +2,7 @@
 // The main window: the program runs while it is loaded. Its load brings the
 // whole program up and its close brings it down again.
 
+#include "platform/ControlArray.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 #include "platform/SingleInstance.h"
@@ -21,8 +22,16 @@ public:
 
     // The table's controls.
     PictureBox* picTable;
+    ControlArray<PictureBox> picCenter{QStringLiteral("picCenter")};     // 0 the card in play, 1..12 the table
+    ControlArray<PictureBox> picPlay{QStringLiteral("picPlay")};         // 1..4 the human's hand, 5..8 the opponent's
+    ControlArray<PictureBox> picCapture{QStringLiteral("picCapture")};   // 1 the human's, 2 the opponent's pile
+    ControlArray<PictureBox> picStock{QStringLiteral("picStock")};
+    ControlArray<PictureBox> picSmoke{QStringLiteral("picSmoke")};       // left behind at a move's origin
     QPushButton* cmdDeal;
     ImageBox* imgLogo;
+
+    // A card box as the window is designed with it: 71 x 96, white, no border.
+    PictureBox* NewCardBox(const QString& name, int index, const QString& toolTip);
 
     void OpenDoor();
     void SetUpSounds();

@@ -1,12 +1,28 @@
 #include "game/modLayout.h"
 
+#include "game/frmPic.h"
+#include "game/frmStorePics.h"
 #include "game/frmVorano.h"
+#include "game/modCards.h"
 #include "game/modGlobals.h"
 
-// Only the table area and the Deal button stand on the window so far; the
-// cards, piles, captions and labels join them with the full table layout.
+// So far the table area, the card boxes and the Deal button stand on the
+// window; the piles' places, captions and labels join them with the full
+// table layout.
 
-void SetUpTableControls() { frmVorano->cmdDeal->setFixedSize(78, 31); }
+void SetUpTableControls()
+{
+    FrmVorano& f = *frmVorano;
+    gCardWidth = 71;
+    gCardHeight = 96;
+    f.cmdDeal->setFixedSize(78, 31);
+    for (int i = 2; i <= 8; ++i)
+        f.NewCardBox(QStringLiteral("picPlay"), i,
+                     i > 4 ? QStringLiteral("Opponent's cards") : QStringLiteral("Your cards"));
+    f.picPlay(1)->hide();
+    for (int i = 1; i <= 12; ++i)
+        f.NewCardBox(QStringLiteral("picCenter"), i, QString())->hide();
+}
 
 void LayoutTable()
 {
@@ -30,3 +46,10 @@ void LayoutCompact()
 }
 
 void ClearTable() {}
+
+void LoadTablePictures()
+{
+    gEmptySlotPicture = gPlaceHolderStyle != 0 ? frmPic->ImgEmpty3 : frmPic->ImgEmpty2;
+    frmVorano->imgLogo->SetPicture(frmStorePics->imgLogo->Picture());
+    frmStorePics.Unload();
+}

@@ -1,7 +1,9 @@
 #include "game/modPlayer.h"
 
+#include "game/clsDLL.h"
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
+#include "game/modLayout.h"
 #include "game/modRecords.h"
 #include "game/modUtil.h"
 #include "platform/Cpu.h"
@@ -67,7 +69,12 @@ void LoadPlayer(int recNo)
     }
 
     // The plain mat until table backgrounds arrive.
+    if (r.TableBackground.trimmed() == QStringLiteral("None"))
+        gTableBackground = gBackgroundCount + 1;
     frmVorano->picTable->SetBackColor(gMatColor);
+    LoadTablePictures();
+    LoadCardPictures();
+
     frmVorano->cmdDeal->show();
 }
 

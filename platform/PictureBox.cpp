@@ -58,7 +58,6 @@ void PictureBox::PaintPicture(const QPixmap& source, int destX, int destY, int w
         surface_ = grown;
     }
     QPainter p(&surface_);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawPixmap(destX, destY, source, sourceX, sourceY, width, height);
     update();
 }

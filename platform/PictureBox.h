@@ -3,7 +3,8 @@
 //
 // A box paints, from the bottom up: its back colour, its picture (at the top
 // left, unscaled), and its persistent drawing surface, onto which PaintPicture
-// copies parts of other pictures. Setting the picture or the back colour, and
+// copies parts of other pictures (their transparent pixels leave what is
+// under them). Setting the picture or the back colour, and
 // Cls, clear the drawing surface. Border style 1 draws a single dark line
 // around the edge.
 

@@ -1,14 +1,17 @@
 // verrano-install: lays down the per-user folder the game needs, the way an
-// installer does. It creates the folders and writes the shipped data files
-// that are missing; a file that exists is never touched, so running it again
-// is harmless.
+// installer does. It creates the folders, writes the shipped data files that
+// are missing and registers the card-set library. A file that exists is never
+// touched, so running it again is harmless.
 
 #include "game/modRecords.h"
 #include "game/modUtil.h"
 
+#include "platform/Folders.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -78,6 +81,21 @@ QByteArray PlayersFile()
     return bytes;
 }
 
+// Registers the card-set library that ships beside the program, the way an
+// installer registers a component server.
+bool RegisterCardSet()
+{
+    const QString folder = ProgramFolder();
+    QProcess regsvr;
+    regsvr.setProcessChannelMode(QProcess::ForwardedChannels);
+    regsvr.start(folder + QStringLiteral("/verrano-regsvr"), {folder + QStringLiteral("/libtrelkin.so")});
+    if (!regsvr.waitForFinished(30000) || regsvr.exitStatus() != QProcess::NormalExit || regsvr.exitCode() != 0) {
+        Out() << "verrano-install: the card-set library could not be registered" << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,6 +117,8 @@ int main(int argc, char** argv)
         }
     }
     if (!WriteNewFile(base + QStringLiteral("/Data/players.sav"), PlayersFile()))
+        return 1;
+    if (!RegisterCardSet())
         return 1;
     Out() << "Verrano is installed for this user in " << base << Qt::endl;
     return 0;

@@ -1,0 +1,111 @@
+#include "game/clsDLL.h"
+
+#include "game/frmPic.h"
+#include "game/frmStdSm.h"
+#include "game/modGlobals.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "platform/PictureBox.h"
+
+#include <memory>
+
+namespace {
+
+// The library hands out a new image that belongs to the caller.
+QPixmap TakePicture(QImage* image)
+{
+    std::unique_ptr<QImage> owned(image);
+    return owned ? QPixmap::fromImage(*owned) : QPixmap();
+}
+
+PictureBox* BoxOf(Form* form, const QString& name, int index)
+{
+    for (PictureBox* box : form->findChildren<PictureBox*>())
+        if (box->Name() == name && box->Index() == index)
+            return box;
+    throw RuntimeError(errControlArrayElement, QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+}
+
+} // namespace
+
+clsDLL::clsDLL() : cards_(CreateObject(CLSID_clsCards, IID__clsCards)) {}
+
+int clsDLL::GetBacksQuantity()
+{
+    int16_t n = 0;
+    CheckComResult(cards_->GetNumberOfBacks(&n), cards_.get());
+    return n;
+}
+
+int clsDLL::GetDecksQuantity()
+{
+    int16_t n = 0;
+    CheckComResult(cards_->GetNumberOfDecks(&n), cards_.get());
+    return n;
+}
+
+void clsDLL::GetCardFaces(int& Picked)
+{
+    const int n = GetDecksQuantity();
+    if (Picked == 0 || Picked > n + 1)
+        Picked = 1;
+    if (Picked == 1) {
+        frmStdSm.Unload();
+        frmStdSm.get();
+        return;
+    }
+    int16_t index = static_cast<int16_t>(Picked - 2);
+    QImage* sheet = nullptr;
+    CheckComResult(cards_->SetCardImage(&index, &sheet), cards_.get());
+    frmStdSm->imgALL->SetPicture(TakePicture(sheet));
+}
+
+QPixmap clsDLL::Back(int libraryBack, bool smallSize)
+{
+    int16_t index = static_cast<int16_t>(libraryBack);
+    int16_t small = smallSize ? -1 : 0;
+    QImage* back = nullptr;
+    CheckComResult(cards_->SetCardBack(&index, &small, &back), cards_.get());
+    return TakePicture(back);
+}
+
+void clsDLL::GetCardBacks(int WhichDeck, Form* ThisForm, int toPic, bool SmallSize)
+{
+    if (ThisForm->Name() != QStringLiteral("frmOptions")) {
+        frmPic->FilePic(0)->SetPicture(WhichDeck == 0 ? frmPic->FilePic(4)->Picture() : Back(WhichDeck - 1, false));
+        return;
+    }
+    if (toPic == 99) {
+        PictureBox* preview = BoxOf(ThisForm, QStringLiteral("picCardBack"), 0);
+        preview->SetPicture(Back(WhichDeck - 1, SmallSize));
+        int16_t index = static_cast<int16_t>(WhichDeck - 1);
+        int32_t colour = 0;
+        CheckComResult(cards_->GetBackColor(&index, &colour), cards_.get());
+        preview->SetBackColor(colour);
+        return;
+    }
+    BoxOf(ThisForm, QStringLiteral("FilePic"), toPic)->SetPicture(Back(WhichDeck - 1, SmallSize));
+}
+
+void LoadCardPictures()
+{
+    try {
+        clsDLL cards;
+        frmStdSm.get();
+        cards.GetCardFaces(gDeckFaceStyle);
+        cards.GetCardBacks(gBackStyle, frmPic.get(), 0, false);
+    } catch (const RuntimeError& e) {
+        if (e.Number() != errCantCreateObject)
+            throw;
+        gDeckFaceStyle = 1;
+        gBackStyle = 0;
+        frmStdSm.Unload();
+        frmStdSm.get();
+        frmPic->FilePic(0)->SetPicture(frmPic->FilePic(4)->Picture());
+        MsgBox(QStringLiteral("The card-set library \"trelkin\" is not registered, so only the built-in cards can "
+                              "be shown.") +
+                   QStringLiteral("\r\n\r\nTo register it, run verrano-install again, or run:\r\n") + ProgramFolder() +
+                   QStringLiteral("/verrano-regsvr ") + ProgramFolder() + QStringLiteral("/libtrelkin.so"),
+               vbExclamation);
+    }
+}

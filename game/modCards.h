@@ -1,0 +1,30 @@
+#pragma once
+// Showing the cards: drawing a face, a back or an empty slot into a card box,
+// sliding a card box across the table, and the card sound effects.
+
+#include "platform/ControlArray.h"
+#include "platform/PictureBox.h"
+
+#include <QString>
+
+using BoxArray = ControlArray<PictureBox>;
+
+// Where the sliding box started; it goes back there when the slide is over.
+inline int gMoveFromLeft = 0;
+inline int gMoveFromTop = 0;
+inline int gDealing = 0;          // -1 while a deal is animated
+inline int gSmokeCountdown = 0;   // hides the spare box during the last deal of a round
+inline ImageBox* gEmptySlotPicture = nullptr;   // the place-holder picture of an empty pile
+inline QString gErrorText;
+
+// DrawCard modes besides the sound effects 1..5.
+constexpr int kDrawOnly = 0;
+constexpr int kDrawEmptySlot = 88;
+
+void DrawCard(const BoxArray& boxes, int index, int card, int mode);
+void MoveCard(const BoxArray& fromBoxes, int fromIndex, int card, const BoxArray& toBoxes, int toIndex);
+void PlaySoundEffect(int effect);
+
+// The sound file an effect plays with the current card-sound style; empty for
+// an effect the game does not have.
+QString SoundEffectFile(int effect);

@@ -1,0 +1,142 @@
+// Renders the card art and draws the program's other pictures.
+//
+//   verrano_cardgen art DECKS_DIR FONTS_DIR OUT_DIR
+//       renders the face sheets and backs from the SVG decks in DECKS_DIR
+//       (Debian's card-deck collection), draws the other pictures with the
+//       Liberation fonts in FONTS_DIR, checks them all and writes them as
+//       PNG files into OUT_DIR.
+//   verrano_cardgen contact FONTS_DIR ART_DIR SHEET_PNG
+//       writes one picture of everything in ART_DIR, for checking by eye.
+//
+// Exits non-zero, saying why, when a deck is missing or incomplete or a
+// picture comes out wrong.
+
+#include "Art.h"
+#include "Backs.h"
+#include "Checks.h"
+#include "ContactSheet.h"
+#include "Decks.h"
+#include "Pictures.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+
+#include <exception>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using namespace cardgen;
+
+std::runtime_error Error(const QString& what) { return std::runtime_error(what.toStdString()); }
+
+void LoadFonts(const QString& dir)
+{
+    for (const char* file : {"LiberationSans-Bold.ttf", "LiberationSans-Regular.ttf",
+                             "LiberationSerif-BoldItalic.ttf", "LiberationSerif-Italic.ttf"}) {
+        const QString path = dir + QLatin1Char('/') + QLatin1String(file);
+        if (QFontDatabase::addApplicationFont(path) < 0)
+            throw Error(path + QStringLiteral(" is not a font that can be loaded"));
+    }
+}
+
+class Generator {
+public:
+    Generator(const QString& decksDir, const QString& outDir)
+        : decksDir_(decksDir)
+        , outDir_(outDir)
+    {
+    }
+
+    void Run()
+    {
+        if (!QDir().mkpath(outDir_))
+            throw Error(outDir_ + QStringLiteral(" cannot be created"));
+
+        Write(BuiltInFaceFile(), DeckNamed(kBuiltInDeck).FaceSheet(), kSheetSize, Kind::FaceSheet);
+        for (int n = 0; n < static_cast<int>(kLibraryDecks.size()); ++n)
+            Write(LibraryFaceFile(n), DeckNamed(kLibraryDecks[n]).FaceSheet(), kSheetSize, Kind::FaceSheet);
+        CheckDistinct(written_);
+        written_.clear();
+
+        Write(BuiltInBackFile(), ProgramBack(), kCardSize, Kind::SeeThrough);
+        for (int n = 0; n < static_cast<int>(kLibraryBacks.size()); ++n) {
+            const LibraryBack& back = kLibraryBacks[n];
+            Write(LibraryBackFile(n), back.deck ? DeckNamed(back.deck).Back() : back.draw(), kCardSize, Kind::Card);
+        }
+        CheckDistinct(written_);
+        written_.clear();
+
+        for (const bool multiple : {false, true})
+            for (int v = 1; v <= kHighestBuild; ++v)
+                Write(BuildFile(v, multiple), BuildPicture(v, multiple), kCardSize, Kind::Drawing);
+        for (const bool gold : {true, false})
+            Write(EmptySlotFile(gold), EmptySlot(gold), kCardSize, Kind::Card);
+        Write(LogoFile(false), Logo(false), kLogoSize, Kind::Drawing);
+        Write(LogoFile(true), Logo(true), kSmallLogoSize, Kind::Drawing);
+        Write(MenuBarFile(true), MenuBar(true), kWoodBarSize, Kind::Opaque);
+        Write(MenuBarFile(false), MenuBar(false), kStoneBarSize, Kind::Opaque);
+        CheckDistinct(written_);
+    }
+
+private:
+    const Deck& DeckNamed(const char* folder)
+    {
+        std::unique_ptr<Deck>& deck = decks_[QString::fromLatin1(folder)];
+        if (!deck)
+            deck = std::make_unique<Deck>(decksDir_, QString::fromLatin1(folder));
+        return *deck;
+    }
+
+    // Checks the picture and saves it, keeping it for the distinctness check.
+    void Write(const QString& file, const QImage& image, QSize size, Kind kind)
+    {
+        CheckPicture(file, image, size, kind);
+        const QString path = outDir_ + QLatin1Char('/') + file;
+        if (!image.save(path, "PNG"))
+            throw Error(path + QStringLiteral(" cannot be written"));
+        written_.emplace_back(file, image);
+    }
+
+    QString decksDir_, outDir_;
+    std::map<QString, std::unique_ptr<Deck>> decks_;
+    std::vector<std::pair<QString, QImage>> written_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc == 5 ? argv[1] : "";
+    if (mode != "art" && mode != "contact") {
+        std::cerr << "usage: " << argv[0] << " art DECKS_DIR FONTS_DIR OUT_DIR\n"
+                  << "       " << argv[0] << " contact FONTS_DIR ART_DIR SHEET_PNG\n";
+        return 2;
+    }
+    // A build tool: no display, and the decks' unsupported SVG features are
+    // judged by the checks on the output rather than reported one by one.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.svg.warning=false"));
+    QGuiApplication app(argc, argv);
+    try {
+        if (mode == "art") {
+            LoadFonts(QString::fromLocal8Bit(argv[3]));
+            Generator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[4])).Run();
+        } else {
+            LoadFonts(QString::fromLocal8Bit(argv[2]));
+            const QString sheet = QString::fromLocal8Bit(argv[4]);
+            if (!ContactSheet(QString::fromLocal8Bit(argv[3])).save(sheet, "PNG"))
+                throw Error(sheet + QStringLiteral(" cannot be written"));
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "verrano_cardgen: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
