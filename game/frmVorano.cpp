@@ -1,12 +1,15 @@
 #include "game/frmVorano.h"
 
 #include "game/modGameRecord.h"
+#include "game/modStatus.h"
+#include "game/modTableArt.h"
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
-#include "game/modNewGame.h"
+#include "game/modPlay.h"
 #include "game/modPlayer.h"
 #include "game/modRecords.h"
 #include "game/modUtil.h"
+#include "platform/Color.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/RecordFile.h"
@@ -65,19 +68,156 @@ bool StoredGeometryFits(int height, int left, int top, int width, int32_t screen
 FrmVorano::FrmVorano() : Form(QStringLiteral("frmVorano"))
 {
     setWindowTitle(QStringLiteral("Verrano by Brindlow"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ColorFromBgr(0x00808000));
+    setPalette(pal);
+    CreateTableControls();
+    connect(cmdDeal, &QAbstractButton::clicked, this, &FrmVorano::cmdDeal_Click);
+}
+
+namespace {
+
+QFont Arial(double points)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(points);
+    f.setBold(true);
+    return f;
+}
+
+QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption = QString())
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+void Colour(QLabel* label, int32_t back, int32_t text)
+{
+    label->setAutoFillBackground(back >= 0);
+    QPalette pal = label->palette();
+    if (back >= 0)
+        pal.setColor(QPalette::Window, ColorFromBgr(back));
+    pal.setColor(QPalette::WindowText, ColorFromBgr(text));
+    label->setPalette(pal);
+}
+
+void SingleBorder(QLabel* label) { label->setFrameStyle(QFrame::Box | QFrame::Plain); }
+
+PictureButton* NewButton(QWidget* parent, const QString& name, ButtonArt art, int width, int height)
+{
+    auto* button = new PictureButton(parent, name);
+    button->SetPictures(ButtonPicture(art, width, height), ButtonPicture(art, width, height, true),
+                        ButtonPicture(art, width, height, false, true));
+    button->resize(width, height);
+    return button;
+}
+
+} // namespace
+
+// The controls as the window is designed; the table's routines size and
+// place them.
+void FrmVorano::CreateTableControls()
+{
     picTable = new PictureBox(this, QStringLiteral("picTable"));
-    picTable->lower();
+    picTable->SetBackColor(BgrFromColor(palette().color(QPalette::Base)));
     NewCardBox(QStringLiteral("picCenter"), 0, QString())->hide();
     NewCardBox(QStringLiteral("picPlay"), 1, QStringLiteral("Your cards"));
     NewCardBox(QStringLiteral("picCapture"), 1, QStringLiteral("Your Captured Cards"));
     NewCardBox(QStringLiteral("picCapture"), 2, QStringLiteral("Captured Cards"));
     NewCardBox(QStringLiteral("picStock"), 0, QStringLiteral("Stock"));
     NewCardBox(QStringLiteral("picSmoke"), 0, QString())->hide();
-    cmdDeal = new QPushButton(QStringLiteral("Deal"), this);
-    cmdDeal->setObjectName(QStringLiteral("cmdDeal"));
+
+    for (int i : {1, 2}) {
+        QLabel* frame = NewLabel(this, QStringLiteral("lblCaptured"));
+        frame->resize(85, 109);
+        Colour(frame, 0x000000, 0x000000);
+        SingleBorder(frame);
+        lblCaptured.Set(i, frame);
+        frame->stackUnder(picCapture(i));
+    }
+    const QString pileCaptions[] = {QStringLiteral("Your Captures"), QStringLiteral("Opponent's")};
+    for (int i : {0, 1}) {
+        auto* caption = new ImageBox(this, QStringLiteral("imgLblCaptured"), i);
+        caption->SetPicture(CaptionPicture(pileCaptions[i], 87, 16));
+        imgLblCaptured.Set(i, caption);
+    }
+    imgStock = new ImageBox(this, QStringLiteral("imgStock"));
+    imgStock->SetPicture(CaptionPicture(QStringLiteral("Stock"), 43, 16));
+    imglblTable = new ImageBox(this, QStringLiteral("imglblTable"));
+    imglblTable->SetPicture(CaptionPicture(QStringLiteral("Table"), 72, 21));
+    imgPlayer = new ImageBox(this, QStringLiteral("imgPlayer"));
+    imgPlayer->SetPicture(CaptionPicture(QStringLiteral("Your Hand"), 87, 16));
+
+    cmdDeal = NewButton(this, QStringLiteral("cmdDeal"), ButtonArt::Deal, 78, 31);
+    cmdDone = NewButton(this, QStringLiteral("cmdDone"), ButtonArt::EndTurn, 92, 42);
+    cmdDone->hide();
+    cmdUndo = NewButton(this, QStringLiteral("cmdUndo"), ButtonArt::Undo, 32, 30);
+    cmdUndo->setToolTip(QStringLiteral("Undo Move"));
+    cmdUndo->hide();
+    cmdMusic = NewButton(this, QStringLiteral("cmdMusic"), ButtonArt::Music, 26, 26);
+    cmdMusic->setToolTip(QStringLiteral("Music On/Off Right-Click to change song"));
+
+    lblMessage = NewLabel(this, QStringLiteral("lblMessage"));
+    lblMessage->setFont(Arial(12));
+    lblMessage->setWordWrap(true);
+    lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblTurn = NewLabel(this, QStringLiteral("lblTurn"));
+    lblTurn->setFont(Arial(14.25));
+    lblTurn->setWordWrap(true);
+    lblTurn->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblMatch = NewLabel(this, QStringLiteral("lblMatch"), QStringLiteral("Match Complete!"));
+    lblMatch->setFont(Arial(12));
+    lblMatch->setAlignment(Qt::AlignCenter);
+    Colour(lblMatch, 0x00C0FFFF, 0x00404000);
+    lblMatch->hide();
+    lblScoring = NewLabel(this, QStringLiteral("lblScoring"), QStringLiteral("Scoring:"));
+    lblScoring->setWordWrap(true);
+    lblScoring->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblScoring->setMargin(4);
+    Colour(lblScoring, 0x00E0E0E0, 0x000000);
+    SingleBorder(lblScoring);
+    lblScoring->hide();
+    lblCombineSelected = NewLabel(this, QStringLiteral("lblCombineSelected"));
+    lblCombineSelected->resize(81, 106);
+    Colour(lblCombineSelected, 0x000000FF, 0x000000);
+    SingleBorder(lblCombineSelected);
+    lblCombineSelected->hide();
+
+    imgIcon = new ImageBox(this, QStringLiteral("imgIcon"));
+    imgIcon->SetStretch(true);
+    imgIcon->resize(51, 51);
+    imgIcon->hide();
     imgLogo = new ImageBox(this, QStringLiteral("imgLogo"));
     imgLogo->hide();
-    connect(cmdDeal, &QPushButton::clicked, this, &FrmVorano::cmdDeal_Click);
+    QLabel* info = NewLabel(this, QStringLiteral("Label9"));
+    info->setFont(Arial(12));
+    Colour(info, -1, 0x00000080);
+    info->hide();
+    Label9.Set(0, info);
+    ImgTurn1 = new ImageBox(this, QStringLiteral("ImgTurn1"));
+    ImgTurn1->SetPicture(TurnMarkerPicture(true));
+    ImgTurn1->setToolTip(QStringLiteral("It's your turn!"));
+    ImgTurn1->hide();
+    ImgTurn2 = new ImageBox(this, QStringLiteral("ImgTurn2"));
+    ImgTurn2->SetPicture(TurnMarkerPicture(false));
+    ImgTurn2->setToolTip(QStringLiteral("It's your opponent's turn."));
+    ImgTurn2->hide();
+
+    StatusBar1 = new StatusBar(this);
+    CreateStatusPanels(*StatusBar1);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    picTable->lower();
+}
+
+void FrmVorano::resizeEvent(QResizeEvent* event)
+{
+    Form::resizeEvent(event);
+    StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
+    cmdMusic->move(width() - cmdMusic->width() - 6, height() - StatusBar1->height() - cmdMusic->height() - 6);
 }
 
 PictureBox* FrmVorano::NewCardBox(const QString& name, int index, const QString& toolTip)

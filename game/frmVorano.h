@@ -5,9 +5,12 @@
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
+#include "platform/PictureButton.h"
 #include "platform/SingleInstance.h"
+#include "platform/StatusBar.h"
 
-#include <QPushButton>
+#include <QLabel>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 
@@ -27,8 +30,27 @@ public:
     ControlArray<PictureBox> picCapture{QStringLiteral("picCapture")};   // 1 the human's, 2 the opponent's pile
     ControlArray<PictureBox> picStock{QStringLiteral("picStock")};
     ControlArray<PictureBox> picSmoke{QStringLiteral("picSmoke")};       // left behind at a move's origin
-    QPushButton* cmdDeal;
+    ControlArray<QLabel> lblCaptured{QStringLiteral("lblCaptured")};     // 1, 2: black frames behind the piles
+    ControlArray<ImageBox> imgLblCaptured{QStringLiteral("imgLblCaptured")};   // 0, 1: captions over the piles
+    ImageBox* imgStock;
+    ImageBox* imglblTable;
+    ImageBox* imgPlayer;
+    PictureButton* cmdDeal;
+    PictureButton* cmdDone;
+    PictureButton* cmdUndo;
+    PictureButton* cmdMusic;
+    QLabel* lblMessage;
+    QLabel* lblTurn;
+    QLabel* lblMatch;
+    QLabel* lblScoring;
+    QLabel* lblCombineSelected;
+    ImageBox* imgIcon;
     ImageBox* imgLogo;
+    ControlArray<QLabel> Label9{QStringLiteral("Label9")};
+    ImageBox* ImgTurn1;
+    ImageBox* ImgTurn2;
+    StatusBar* StatusBar1;
+    QTimer* Timer1;   // the game clock, one tick a second
 
     // A card box as the window is designed with it: 71 x 96, white, no border.
     PictureBox* NewCardBox(const QString& name, int index, const QString& toolTip);
@@ -44,6 +66,7 @@ public:
     void cmdDeal_Click();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void Form_Load() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Unload(int& cancel) override;
@@ -53,6 +76,7 @@ private:
     void FailStartUp(int number, const QString& description);
     void StoreGeometry();
     void ShowMainWindow();
+    void CreateTableControls();
 
     SingleInstance instance_;
     bool maximized_ = true;

@@ -193,3 +193,9 @@ void MoveCard(const BoxArray& fromBoxes, int fromIndex, int card, const BoxArray
         // A failed slide simply stops where it is.
     }
 }
+
+void EnableHand(bool enabled)
+{
+    for (int i = 1; i <= 4; ++i)
+        frmVorano->picPlay(i)->setEnabled(enabled);
+}

@@ -16,6 +16,11 @@ inline int gDealing = 0;          // -1 while a deal is animated
 inline int gSmokeCountdown = 0;   // hides the spare box during the last deal of a round
 inline ImageBox* gEmptySlotPicture = nullptr;   // the place-holder picture of an empty pile
 inline QString gErrorText;
+inline int gSeen[14][5] = {};     // (value, suit): 1 once the card was seen on the table or in play
+inline int gTableFull = 0;        // -1 when a card found no free table position
+
+// Enables or disables the human's four hand boxes.
+void EnableHand(bool enabled);
 
 // DrawCard modes besides the sound effects 1..5.
 constexpr int kDrawOnly = 0;

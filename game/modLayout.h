@@ -1,12 +1,23 @@
 #pragma once
-// Placing the table's controls on the main window.
+// Placing the table's controls on the main window, in the normal and the
+// compact layout, and drawing the whole table from the game state.
+//
+// Positions are computed in fractional pixels and placed on whole pixels by
+// ToPixel (halves go up: 246.5 becomes 247).
 
 inline int gCardWidth = 71;
 inline int gCardHeight = 96;
+// (n, 0) left and (n, 1) top of table box n in the normal layout.
+inline int gCenterPos[13][2] = {};
 
 void SetUpTableControls();
 void LayoutTable();
 void SizeTableAndLabels();
 void LayoutCompact();
+void PlaceCenterCards();
+void ShowTableCaptions(bool visible);
+void RedrawTable();
 void ClearTable();
+void DrawBuildPile(int pile, int value);
 void LoadTablePictures();
+void ReloadTablePictures();

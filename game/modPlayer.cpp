@@ -5,8 +5,10 @@
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
 #include "game/modRecords.h"
+#include "game/modStatus.h"
 #include "game/modUtil.h"
 #include "platform/Cpu.h"
+#include "platform/StatusBar.h"
 #include "platform/Settings.h"
 
 bool ReadStartupRecord()
@@ -21,6 +23,7 @@ void LoadPlayer(int recNo)
     GetPlayerRecord(recNo);
     const PlayerRecord& r = gPlayerRecord;
     gPlayerName = r.Name.trimmed();
+    frmVorano->StatusBar1->SetText(kPanelName, gPlayerName);
 
     gBackStyle = r.BackStyle;
     gDeckFaceStyle = r.FaceStyle;
@@ -41,6 +44,7 @@ void LoadPlayer(int recNo)
     gFontColor = r.FontColor;
     gFontSize = r.FontSize == 0 ? 14 : r.FontSize;
     gShowOpponentCards = r.Extra[1] == 1 ? -1 : 0;
+    ResetStatusBar();
 
     if (gPlayerNo != 0) {
         gSampleGameNo = GetSetting(QStringLiteral("Brindlow"), QStringLiteral("Verrano-Options"), gPlayerName,
@@ -64,6 +68,7 @@ void LoadPlayer(int recNo)
         for (int p = 1; p <= 4; ++p)
             for (int rnd = 1; rnd <= 50; ++rnd)
                 gRoundHistory[p][rnd] = gRoundsRecord.Scores[p][rnd];
+        UpdateStatusBar(gGameOver != -1);
         if (gRoundsPlayed == 0)
             gFirstPlayer = 0;
     }

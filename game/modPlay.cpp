@@ -1,4 +1,4 @@
-#include "game/modNewGame.h"
+#include "game/modPlay.h"
 
 #include "game/frmVorano.h"
 

@@ -1,4 +1,0 @@
-#pragma once
-// Starting a game or the next round.
-
-void NewGame();

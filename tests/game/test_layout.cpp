@@ -1,0 +1,289 @@
+// The table's layout, its redraw from the game state, and the status bar.
+
+#include "game/frmPic.h"
+#include "game/frmVorano.h"
+#include "game/modCards.h"
+#include "game/modGlobals.h"
+#include "game/modLayout.h"
+#include "game/modStatus.h"
+#include "platform/StatusBar.h"
+#include "tests/game/GameFixture.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A round in full swing: single and multiple builds on the table, both hands,
+// both captured piles and a stock with cards left.
+void MidGameState()
+{
+    const int table[][3] = {
+        // position, value, build kind; cards below
+        {1, 5, 0}, {2, 11, 0}, {4, 9, 1}, {6, 1, 0}, {7, 13, 0}, {9, 8, 2}, {11, 3, 0},
+    };
+    for (const auto& t : table) {
+        gCenter[t[0]][0] = t[1];
+        gBuildKind[t[0]] = t[2];
+    }
+    gCenter[1][1] = 18;   // 5 of diamonds
+    gCenter[2][1] = 50;   // jack of spades
+    gCenter[4][1] = 4;    // a single build of 9: 4 + 5
+    gCenter[4][2] = 31;
+    gCenter[6][1] = 14;   // ace of diamonds
+    gCenter[7][1] = 26;   // king of diamonds
+    gCenter[9][1] = 8;    // a multiple build of 8
+    gCenter[9][2] = 47;
+    gCenter[9][3] = 29;
+    gCenter[11][1] = 42;  // 3 of spades
+    gPileCount[1] = gPileCount[2] = gPileCount[6] = gPileCount[7] = gPileCount[11] = 1;
+    gPileCount[4] = 2;
+    gPileCount[9] = 3;
+    const int human[] = {23, 41, 12, 0};
+    const int opponent[] = {7, 33, 0, 19};
+    for (int s = 1; s <= 4; ++s) {
+        gHands[1][s] = human[s - 1];
+        gHands[2][s] = opponent[s - 1];
+    }
+    gCapturedCount[1] = 6;
+    gCapturedCount[2] = 3;
+    gStockCount = 20;
+    gTurn = 1;
+    gRoundOver = 0;
+    gRoundsPlayed = 2;
+    gGameScore[1] = 9;
+    gGameScore[2] = 7;
+    gRoundPoints[1][6] = 1;
+}
+
+} // namespace
+
+class LayoutTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        Install();
+        StartProgram();
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        frmVorano->resize(1280, 1000);
+    }
+    FrmVorano& W() { return *frmVorano; }
+};
+
+TEST_F(LayoutTest, NormalLayoutWithTheTableAt230)
+{
+    gTableLeft = 230;
+    gScreenWidthTw = 19200;
+    LayoutTable();
+    const int lefts[] = {274, 355, 436, 517, 598, 679};
+    for (int n = 1; n <= 12; ++n) {
+        EXPECT_EQ(W().picCenter(n)->Left(), lefts[(n - 1) % 6]) << n;
+        EXPECT_EQ(W().picCenter(n)->Top(), n <= 6 ? 163 : 269) << n;
+        EXPECT_EQ(gCenterPos[n][0], lefts[(n - 1) % 6]);
+        EXPECT_EQ(gCenterPos[n][1], n <= 6 ? 163 : 269);
+    }
+    EXPECT_EQ(W().picCenter(0)->pos(), QPoint(477, 54)) << "476.5 rounds up";
+    EXPECT_EQ(W().picStock(0)->pos(), QPoint(784, 378));
+    const int opponent[] = {624, 700, 776, 852};   // 623.5, 699.5, 775.5, 851.5
+    for (int i = 5; i <= 8; ++i) {
+        EXPECT_EQ(W().picPlay(i)->Left(), opponent[i - 5]) << i;
+        EXPECT_EQ(W().picPlay(i)->Top(), 20);
+    }
+    EXPECT_EQ(W().picTable->pos(), QPoint(230, 142));
+    EXPECT_EQ(W().picCapture(2)->pos(), QPoint(230 + 571 + 7, 142 + 16 + 5));
+    EXPECT_EQ(W().picPlay(2)->Left() - W().picPlay(1)->Left(), 86);
+}
+
+TEST_F(LayoutTest, TheOpponentsHandDropsOnNarrowScreens)
+{
+    gTableLeft = 230;
+    for (const auto& [twips, top] : {std::pair{12000, 40}, std::pair{12001, 20}}) {
+        gScreenWidthTw = twips;
+        LayoutTable();
+        EXPECT_EQ(W().picPlay(5)->Top(), top) << twips;
+        EXPECT_EQ(W().picPlay(8)->Top(), top) << twips;
+    }
+}
+
+TEST_F(LayoutTest, ThePlayerCaptionNeverLeavesTheWindow)
+{
+    gTableLeft = 60;   // the captured frame stands at 60 - 95 = -35
+    LayoutTable();
+    EXPECT_EQ(W().imgPlayer->x(), 5);
+    EXPECT_EQ(W().picPlay(1)->Left(), 5);
+    gTableLeft = 230;
+    LayoutTable();
+    EXPECT_EQ(W().imgPlayer->x(), 230 - 95 + 7 - 71);
+}
+
+TEST_F(LayoutTest, CompactLayoutAndBack)
+{
+    gTableLeft = 230;
+    gScreenWidthTw = 19200;
+    LayoutTable();
+    LayoutCompact();
+    EXPECT_EQ(gCompactLayout, -1);
+    EXPECT_EQ(W().picCenter(1)->Top(), 118);
+    EXPECT_EQ(W().picCenter(12)->Top(), 224);
+    EXPECT_EQ(W().picCenter(0)->Top(), 9);
+    EXPECT_EQ(W().picPlay(2)->Top(), 358);
+    EXPECT_EQ(W().picPlay(6)->Top(), 2);
+    EXPECT_EQ(W().picTable->geometry(), QRect(230, 110, 564, 217));
+    EXPECT_FALSE(W().imglblTable->isVisibleTo(&W()));
+
+    LayoutTable();
+    SizeTableAndLabels();
+    EXPECT_EQ(gCompactLayout, 0);
+    EXPECT_EQ(W().picCenter(1)->Top(), 163);
+    EXPECT_EQ(W().picCenter(0)->Top(), 54);
+    EXPECT_EQ(W().picPlay(6)->Top(), 20);
+    EXPECT_EQ(W().picTable->geometry(), QRect(230, 142, 564, 246));
+    EXPECT_TRUE(W().imglblTable->isVisibleTo(&W()));
+}
+
+TEST_F(LayoutTest, RedrawShowsPilesHandsAndStock)
+{
+    MidGameState();
+    gShowOpponentCards = 0;
+    RedrawTable();
+    EXPECT_EQ(W().picCenter(4)->BackColor(), 0xDFDFDF) << "a single build is grey";
+    EXPECT_EQ(W().picCenter(4)->Picture().toImage(), frmPic->Image2(9)->Picture().toImage());
+    EXPECT_EQ(W().picCenter(9)->BackColor(), 0xAAAAFF) << "a multiple build is pink";
+    EXPECT_EQ(W().picCenter(9)->Picture().toImage(), frmPic->Image1(8)->Picture().toImage());
+    EXPECT_EQ(W().picCenter(4)->BorderStyle(), 1);
+    EXPECT_EQ(W().picCenter(1)->BorderStyle(), 0);
+    EXPECT_FALSE(W().picCenter(3)->isVisibleTo(&W()));
+    EXPECT_TRUE(W().picCenter(11)->isVisibleTo(&W()));
+    // The opponent's cards are backs unless the peek option is on.
+    EXPECT_EQ(W().picPlay(5)->Picture().toImage(), frmPic->FilePic(0)->Picture().toImage());
+    EXPECT_FALSE(W().picPlay(7)->isVisibleTo(&W())) << "an empty hand place stays empty";
+    EXPECT_EQ(W().picStock(0)->Picture().toImage(), frmPic->FilePic(0)->Picture().toImage());
+
+    gShowOpponentCards = -1;
+    gStockCount = 0;
+    gCapturedCount[2] = 0;
+    RedrawTable();
+    EXPECT_TRUE(W().picPlay(5)->Picture().isNull()) << "face up: the face is painted, no back picture";
+    ASSERT_NE(gEmptySlotPicture, nullptr);
+    EXPECT_EQ(W().picStock(0)->Picture().toImage(), gEmptySlotPicture->Picture().toImage());
+    EXPECT_EQ(W().picCapture(2)->Picture().toImage(), gEmptySlotPicture->Picture().toImage());
+    EXPECT_EQ(W().picCapture(1)->Picture().toImage(), frmPic->FilePic(0)->Picture().toImage());
+}
+
+TEST_F(LayoutTest, ClearTableEmptiesEverything)
+{
+    MidGameState();
+    RedrawTable();
+    gSampleMode = -1;
+    gSampleGameNo = 4;
+    gPlayerName = "Ann";
+    ClearTable();
+    EXPECT_EQ(gTurn, 0);
+    EXPECT_EQ(gCenter[9][2], 0);
+    EXPECT_EQ(gHands[1][1], 0);
+    EXPECT_EQ(gStockCount, 0);
+    for (int n = 0; n <= 12; ++n)
+        EXPECT_FALSE(W().picCenter(n)->isVisibleTo(&W())) << n;
+    EXPECT_EQ(W().StatusBar1->Text(kPanelName), QStringLiteral("Ann   Sample Game 4"));
+    EXPECT_EQ(W().StatusBar1->Text(kPanelSweep), QStringLiteral("Sweeps:"));
+    EXPECT_TRUE(W().picPlay(1)->isEnabled());
+
+    // In the tutorial the plain name shows and the hand keeps its state.
+    EnableHand(false);
+    gTutorialMode = -1;
+    ClearTable();
+    EXPECT_EQ(W().StatusBar1->Text(kPanelName), QStringLiteral("Ann"));
+    EXPECT_FALSE(W().picPlay(1)->isEnabled());
+    gTutorialMode = 0;
+    gSampleMode = 0;
+}
+
+TEST_F(LayoutTest, StatusBarTexts)
+{
+    StatusBar& bar = *W().StatusBar1;
+    gGamePoints = 21;
+    ResetStatusBar();
+    EXPECT_EQ(bar.Text(kPanelMatch), QStringLiteral("Game:  21 points"));
+    EXPECT_EQ(bar.Text(kPanelPlayerScore), QStringLiteral(" 0 "));
+    EXPECT_EQ(bar.Text(kPanelOpponentScore), QStringLiteral(" 0 "));
+    EXPECT_EQ(bar.Text(bar.Count()), QStringLiteral("00:00"));
+    EXPECT_EQ(bar.Text(kPanelRounds), QString());
+    EXPECT_EQ(bar.Count(), 12);
+
+    gPlayerName = "Ann";
+    const struct {
+        int sample, round, roundsPlayed, stock;
+        QString name, sweep;
+    } cases[] = {
+        {0, 0, 2, 20, "Ann   -Round 3", "Sweeps:"},
+        {-1, 0, 1, 20, "Ann   Sample Game 4 -Rnd 2", "Sweeps:"},
+        {0, -1, 2, 0, "Ann", "Sweeps:"},
+        {0, 0, 0, 0, "Ann   -Round 1", "-LAST HAND-  Sweeps:"},
+    };
+    gSampleGameNo = 4;
+    for (const auto& c : cases) {
+        gSampleMode = c.sample;
+        gRoundOver = c.round;
+        gRoundsPlayed = c.roundsPlayed;
+        gStockCount = c.stock;
+        UpdateStatusBar(false);
+        EXPECT_EQ(bar.Text(kPanelName), c.name);
+        EXPECT_EQ(bar.Text(kPanelSweep), c.sweep);
+    }
+    gSampleMode = 0;
+
+    bar.SetText(kPanelPlayerSweeps, " 2");
+    gRoundPoints[1][6] = 0;
+    gRoundPoints[2][6] = 3;
+    gGameScore[1] = 12;
+    gGameScore[2] = -1;
+    UpdateStatusBar(true);
+    EXPECT_EQ(bar.Text(kPanelPlayerSweeps), QStringLiteral(" 2")) << "a count of 0 never overwrites";
+    EXPECT_EQ(bar.Text(kPanelOpponentSweeps), QStringLiteral(" 3"));
+    EXPECT_EQ(bar.Text(kPanelPlayerScore), QStringLiteral(" 12"));
+    EXPECT_EQ(bar.Text(kPanelOpponentScore), QStringLiteral("-1"));
+    EXPECT_EQ(bar.Text(kPanelRounds), QStringLiteral(" 0"));
+}
+
+TEST_F(LayoutTest, TurnIndicatorAndPeek)
+{
+    gTurn = 1;
+    ShowTurnIndicator();
+    EXPECT_EQ(W().lblTurn->text(), QStringLiteral("\r\nIt's still your turn."));
+    EXPECT_TRUE(W().ImgTurn1->isVisibleTo(&W()));
+    EXPECT_FALSE(W().ImgTurn2->isVisibleTo(&W()));
+    gTurn = 2;
+    ShowTurnIndicator();
+    EXPECT_EQ(W().lblTurn->text(), QStringLiteral("\r\nIt's NOT your turn."));
+    EXPECT_TRUE(W().ImgTurn2->isVisibleTo(&W()));
+
+    MidGameState();
+    RedrawTable();
+    ShowOpponentHand(true);
+    EXPECT_TRUE(W().picPlay(6)->Picture().isNull());
+    ShowOpponentHand(false);
+    EXPECT_EQ(W().picPlay(6)->Picture().toImage(), frmPic->FilePic(0)->Picture().toImage());
+    EXPECT_FALSE(W().picPlay(7)->isVisibleTo(&W()));
+}
+
+// Pictures of the table for a person to look at: set VERRANO_PICTURES to a folder.
+TEST_F(LayoutTest, PicturesOfTheTable)
+{
+    const QString folder = qEnvironmentVariable("VERRANO_PICTURES", QDir::currentPath());
+    MidGameState();
+    gPlayerName = "Ann";
+    UpdateStatusBar(true);
+    ShowTurnIndicator();
+    W().lblMessage->setText("BUILDING : 9\r\nSelect the table card(s) you wish to combine with your card in play "
+                            "to create this Build.");
+    gCompactLayout = 0;
+    RedrawTable();
+    const QImage normal = W().grab().toImage();
+    EXPECT_TRUE(normal.save(folder + "/table-normal.png"));
+    gCompactLayout = -1;
+    RedrawTable();
+    const QImage compact = W().grab().toImage();
+    EXPECT_TRUE(compact.save(folder + "/table-compact.png"));
+    EXPECT_NE(normal, compact);
+}
