@@ -210,6 +210,9 @@ void FrmVorano::CreateTableControls()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &FrmVorano::Timer1_Timer);
+    connect(cmdDone, &QAbstractButton::clicked, this, [] { EndTurnClick(); });
+    connect(cmdUndo, &QAbstractButton::clicked, this, [] { UndoClick(); });
     picTable->lower();
 }
 
@@ -226,6 +229,10 @@ PictureBox* FrmVorano::NewCardBox(const QString& name, int index, const QString&
     box->SetSize(71, 96);
     box->SetBackColor(0xFFFFFF);
     box->setToolTip(toolTip);
+    if (name == QStringLiteral("picPlay"))
+        connect(box, &PictureBox::MouseDown, this, [index](int button, int, int, int) { HandBoxMouseDown(index, button); });
+    else if (name == QStringLiteral("picCenter") && index != 0)
+        connect(box, &PictureBox::MouseDown, this, [index](int button, int, int, int) { TablePileMouseDown(index, button); });
     ControlArray<PictureBox>* arrays[] = {&picCenter, &picPlay, &picCapture, &picStock, &picSmoke};
     for (ControlArray<PictureBox>* array : arrays)
         if (array->Name() == name)
@@ -549,6 +556,51 @@ void FrmVorano::CleanUpStuff()
     for (Form* form : Form::LoadedForms())
         if (form->Name() != QStringLiteral("frmVorano"))
             form->Unload();
+}
+
+QString GameClockText(int64_t seconds)
+{
+    const int64_t minutes = seconds / 60;
+    return QStringLiteral("%1:%2:%3")
+        .arg(minutes / 100, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 100, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void StartGameClock()
+{
+    gGameStart = QDateTime::currentDateTime();
+    gMinimizedAt = QDateTime();
+    frmVorano->Timer1->start();
+}
+
+void FrmVorano::Timer1_Timer()
+{
+    gGameSeconds = static_cast<int32_t>(gGameStart.secsTo(QDateTime::currentDateTime()));
+    StatusBar1->SetText(StatusBar1->Count(), GameClockText(gGameSeconds));
+}
+
+void FrmVorano::SizeStatusBar()
+{
+    if (!isMinimized()) {
+        if (!gMinimizedAt.isValid())
+            return;
+        gGameStart = gGameStart.addMSecs(gMinimizedAt.msecsTo(QDateTime::currentDateTime()));
+        Timer1->start();
+        gMinimizedAt = QDateTime();
+    } else if (Timer1->isActive()) {
+        gMinimizedAt = QDateTime::currentDateTime();
+        Timer1->stop();
+    } else {
+        gMinimizedAt = QDateTime();
+    }
+}
+
+void FrmVorano::changeEvent(QEvent* event)
+{
+    Form::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        SizeStatusBar();
 }
 
 void FrmVorano::cmdDeal_Click()

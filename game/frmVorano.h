@@ -9,6 +9,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/StatusBar.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QTimer>
 #include <cstdint>
@@ -64,9 +65,12 @@ public:
     void CloseIfRequested();
 
     void cmdDeal_Click();
+    void Timer1_Timer();
+    void SizeStatusBar();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void Form_Load() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Unload(int& cancel) override;
@@ -83,6 +87,17 @@ private:
 };
 
 inline FormRef<FrmVorano> frmVorano;
+
+// The game clock: it counts from gGameStart, and the time the window spends
+// minimised is left out.
+inline QDateTime gGameStart;
+inline int32_t gGameSeconds = 0;
+inline QDateTime gMinimizedAt;   // invalid when the clock is not paused
+
+void StartGameClock();
+// The clock's text: minutes with at least four digits and a colon before the
+// last two, then the seconds (5:07 is "00:05:07", 125:30 is "01:25:30").
+QString GameClockText(int64_t seconds);
 
 // The stored window geometry (twips) is restored only when it fits the screen.
 bool StoredGeometryFits(int height, int left, int top, int width, int32_t screenWidthTw, int32_t screenHeightTw);

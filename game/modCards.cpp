@@ -3,9 +3,17 @@
 #include "game/frmPic.h"
 #include "game/frmStdSm.h"
 #include "game/frmVorano.h"
+#include "game/modGameRecord.h"
 #include "game/modGlobals.h"
+#include "game/modLayout.h"
+#include "game/modPlay.h"
+#include "game/modRules.h"
+#include "game/modScore.h"
+#include "game/modStatus.h"
 #include "game/modUtil.h"
 #include "platform/Dialogs.h"
+#include "platform/Random.h"
+#include "platform/StatusBar.h"
 #include "platform/Sound.h"
 #include "platform/Wait.h"
 
@@ -198,4 +206,295 @@ void EnableHand(bool enabled)
 {
     for (int i = 1; i <= 4; ++i)
         frmVorano->picPlay(i)->setEnabled(enabled);
+}
+
+void EnableCardBox(const BoxArray& boxes, int index) { boxes(index)->setEnabled(true); }
+
+void RememberMoveOrigin(const BoxArray& boxes, int index)
+{
+    PictureBox* box = boxes(index);
+    gMoveFromLeft = box->Left();
+    gMoveFromTop = box->Top();
+    frmVorano->picSmoke(0)->Move(gMoveFromLeft, gMoveFromTop);
+    frmVorano->picSmoke(0)->hide();
+}
+
+void MarkCardSeen(int card) { gSeen[CardValue(card)][CardSuit(card)] = 1; }
+
+int IsCardSeen(int card, int suit) { return gSeen[CardValue(card)][suit] == 1 ? -1 : 0; }
+
+void ShuffleDeck()
+{
+    for (int i = 1; i <= 52; ++i)
+        gDeck[0][i] = i;
+    for (int pass = 0; pass < 10; ++pass) {
+        for (int j = 1; j <= 52; ++j) {
+            const int r = static_cast<int>(Rnd() * 52) + 1;
+            std::swap(gDeck[0][j], gDeck[0][r]);
+        }
+        PlaySoundEffect(6);
+    }
+    gStockCount = 52;
+}
+
+void StartRound()
+{
+    FrmVorano& w = *frmVorano;
+    gFirstDeal = -1;
+    gPlayNumber = 1;
+    QString message;
+    const bool sample = gSampleMode == -1 && gTutorialMode == 0;
+    const bool remote = gNetGame != 0 && gNetRole != 1;
+    if (gFirstPlayer == 0) {
+        if (sample)
+            gFirstPlayer = gSampleGameNo % 2 == 1 ? 1 : 2;
+        else if (!remote)
+            gFirstPlayer = Rnd() < 0.5 ? 1 : 2;
+        gTurn = gFirstPlayer;
+        PlaySoundEffect(11);
+        const QString opponent = gNetGame != 0 ? gOpponentName : QStringLiteral("I");
+        if (gTurn == 1)
+            message = opponent + QStringLiteral(" won the toss and dealt.\r\n\r\nYou go first.");
+        else
+            message = QStringLiteral("You won the toss and dealt.\r\n\r\n") +
+                      (gNetGame != 0 ? gOpponentName + QStringLiteral(" goes first.") : QStringLiteral("I go first."));
+    } else {
+        if (sample)
+            gFirstPlayer = (gRoundsPlayed + gSampleGameNo) % 2 == 1 ? 1 : 2;
+        else
+            gFirstPlayer = gFirstPlayer == 1 ? 2 : 1;
+        gTurn = gFirstPlayer;
+        const QString whose = gTurn == 1 ? QStringLiteral("your")
+                              : gNetGame != 0 ? gOpponentName + QStringLiteral("'s")
+                                              : QStringLiteral("my");
+        message = QStringLiteral("It's ") + whose + QStringLiteral(" turn to go first this round.");
+    }
+    (gNetGame != 0 ? w.lblTurn : w.lblMessage)->setText(message);
+
+    Pause(1.3F);
+    DealCards();
+    AnimateDeal();
+    if (gTutorialMode == 0)
+        UpdateStatusBar(false);
+    SaveTurnSnapshot();
+    gTurnCount = 1;
+    Pause(0.7F);
+    StartGameClock();
+}
+
+void DealCards()
+{
+    if (gStockCount == 0) {
+        gRoundOver = -1;
+        EndRound();
+        return;
+    }
+    const int first = gFirstPlayer;
+    const int second = first == 1 ? 2 : 1;
+    DealTwoCards(first, 1);
+    DealTwoCards(second, 1);
+    DealTwoCards(first, 3);
+    DealTwoCards(second, 3);
+    if (gFirstDeal == -1) {
+        for (int t : {3, 4, 9, 10}) {
+            const int card = gDeck[0][gStockCount];
+            MarkCardSeen(card);
+            gCenter[t][1] = card;
+            gCenter[t][0] = CardValue(card);
+            gPileCount[t] = 1;
+            gDeck[0][gStockCount] = 0;
+            --gStockCount;
+        }
+    }
+}
+
+void DealTwoCards(int player, int place)
+{
+    for (int s = place; s <= place + 1; ++s) {
+        gHands[player][s] = gDeck[0][gStockCount];
+        gDeck[0][gStockCount] = 0;
+        --gStockCount;
+    }
+}
+
+void AnimateDeal()
+{
+    if (gRoundOver == -1)
+        return;
+    FrmVorano& w = *frmVorano;
+    gDealing = -1;
+    const int first = gFirstPlayer;
+    const int second = first == 1 ? 2 : 1;
+    AnimateDealTwo(first, 1);
+    AnimateDealTwo(second, 1);
+    AnimateDealTwo(first, 3);
+    AnimateDealTwo(second, 3);
+    if (gFirstDeal == -1) {
+        for (int t : {3, 4, 9, 10}) {
+            MoveCard(w.picStock, 0, 0, w.picCenter, t);
+            DrawCard(w.picCenter, t, gCenter[t][1], 3);
+            w.picCenter(t)->show();
+            Pause(0.1F);
+        }
+        gFirstDeal = 0;
+    }
+    if (gStockCount == 0) {
+        PlaySoundFile(gAppPath + QStringLiteral("/Data/LastRound.wav"));
+        DrawCard(w.picStock, 0, 0, kDrawEmptySlot);
+        w.picSmoke(0)->hide();
+        if (gNetGame != 0)
+            Pause(0.5F);
+        UpdateStatusBar(false);
+    }
+    gDealing = 0;
+}
+
+void AnimateDealTwo(int player, int place)
+{
+    FrmVorano& w = *frmVorano;
+    for (int s = place; s <= place + 1; ++s) {
+        const int box = 4 * player + s - 4;
+        MoveCard(w.picStock, 0, 0, w.picPlay, box);
+        const bool faceUp = player == 1 || gShowOpponentCards == -1;
+        DrawCard(w.picPlay, box, faceUp ? gHands[player][s] : 0, 3);
+        w.picPlay(box)->show();
+        Pause(0.2F);
+    }
+}
+
+void PlayHandCard(int box)
+{
+    FrmVorano& w = *frmVorano;
+    const int slot = gTurn == 1 ? box : box - 4;
+    RememberMoveOrigin(w.picPlay, box);
+    gMovingCard = gHands[gTurn][slot];
+    AddCardToPile(0);
+    MoveCard(w.picPlay, box, gMovingCard, w.picCenter, 0);
+    PlaySoundEffect(4);
+    w.picCenter(0)->show();
+    gHands[gTurn][slot] = 0;
+    if (gTurn == 1) {
+        w.cmdDone->show();
+        w.cmdUndo->show();
+    }
+}
+
+void AddCardToPile(int t)
+{
+    MarkCardSeen(gMovingCard);
+    ++gPileCount[t];
+    gCenter[t][gPileCount[t]] = gMovingCard;
+    gCenter[t][0] = CardValue(gMovingCard);
+    DrawCard(frmVorano->picCenter, t, gCenter[t][1], t != 0 ? 2 : kDrawOnly);
+    gLastPile = t;
+}
+
+void PlaceOnFreeSpot()
+{
+    FrmVorano& w = *frmVorano;
+    for (int t = 1; t <= 12; ++t) {
+        if (gCenter[t][0] != 0)
+            continue;
+        MoveCard(w.picCenter, 0, gMovingCard, w.picCenter, t);
+        AddCardToPile(t);
+        gCenter[0][0] = 0;
+        gCenter[0][1] = 0;
+        gPileCount[0] = 0;
+        gNewBuildPos = t;
+        return;
+    }
+    gTableFull = -1;
+    ShowRuleMessage(16);
+}
+
+void CaptureSelected(int player)
+{
+    FrmVorano& w = *frmVorano;
+    gTableFull = 0;
+    for (int t = 1; t <= 12; ++t) {
+        if (gSelected[t] == 0)
+            continue;
+        for (int k = gPileCount[t]; k >= 1; --k) {
+            const int card = gCenter[t][k];
+            MoveCard(w.picCenter, t, card, w.picCapture, player);
+            DrawCard(w.picCapture, player, 0, 1);
+            gCaptured[player][++gCapturedCount[player]] = card;
+            gCenter[t][k] = 0;
+        }
+        gCenter[t][0] = 0;
+        gCenter[t][1] = 0;
+        gPileCount[t] = 0;
+        w.picCenter(t)->SetBorderStyle(0);
+        gBuildKind[t] = 0;
+        for (int p = 1; p <= 4; ++p)
+            if (gHands[p][0] == t)
+                gHands[p][0] = 0;
+    }
+    if (gRoundOver != 0)
+        return;
+
+    MoveCard(w.picCenter, gLastPile, gCenter[gLastPile][1], w.picCapture, player);
+    for (int k = 1; k <= gPileCount[gLastPile]; ++k) {
+        gCaptured[player][++gCapturedCount[player]] = gCenter[gLastPile][k];
+        gCenter[gLastPile][k] = 0;
+    }
+    gCenter[gLastPile][0] = 0;
+    gPileCount[gLastPile] = 0;
+    w.picCenter(gLastPile)->hide();
+    gLastCapturer = player;
+
+    for (int t = 1; t <= 12; ++t)
+        if (gCenter[t][0] != 0)
+            return;
+    ++gRoundPoints[gTurn][6];
+    w.StatusBar1->SetText(gTurn + 2, Str(gRoundPoints[gTurn][6]));
+}
+
+int BuildCardCount()
+{
+    int cards = 1;
+    for (int t = 1; t <= 12; ++t)
+        if (gSelected[t] != 0)
+            cards += gPileCount[t];
+    return cards;
+}
+
+void MakeBuild()
+{
+    FrmVorano& w = *frmVorano;
+    PlaceOnFreeSpot();
+    if (gTableFull == -1)
+        return;
+    const int b = gNewBuildPos;
+    for (int t = 1; t <= 12; ++t) {
+        if (gSelected[t] == 0 || t == b)
+            continue;
+        for (int k = gPileCount[t]; k >= 1; --k) {
+            gCenter[b][++gPileCount[b]] = gCenter[t][k];
+            gCenter[t][k] = 0;
+        }
+        if (gBuildKind[t] != 0)
+            for (int p = 1; p <= 4; ++p)
+                if (gHands[p][0] == t)
+                    gHands[p][0] = 0;
+        gBuildKind[t] = 0;
+        MoveCard(w.picCenter, t, gCenter[b][1], w.picCenter, b);
+        gCenter[t][0] = 0;
+        gPileCount[t] = 0;
+        w.picCenter(t)->hide();
+    }
+    gCenter[b][0] = gBuildValue;
+    gBuildKind[b] = gBuildKind[0];
+    DrawBuildPile(b, gBuildValue);
+    gHands[gTurn][0] = b;
+}
+
+void ResetSelections()
+{
+    const int offset = gCompactLayout == -1 ? 45 : 0;
+    for (int t = 1; t <= 12; ++t) {
+        gSelected[0] += gSelected[t];
+        gSelected[t] = 0;
+        frmVorano->picCenter(t)->Move(gCenterPos[t][0], gCenterPos[t][1] - offset);
+    }
 }

@@ -18,9 +18,35 @@ inline ImageBox* gEmptySlotPicture = nullptr;   // the place-holder picture of a
 inline QString gErrorText;
 inline int gSeen[14][5] = {};     // (value, suit): 1 once the card was seen on the table or in play
 inline int gTableFull = 0;        // -1 when a card found no free table position
+inline int gFirstDeal = 0;        // -1 from a round's start until its first deal is on the table
+inline int gMovingCard = 0;       // the card being played
+inline int gNewBuildPos = 0;      // where the last trailed card or new build was put
+inline int gLastPile = 0;         // the pile that received the last card; 0 the played-card slot
 
+// The most cards a pile can hold.
+constexpr int kPileCapacity = 10;
+
+// The card engine: the stock, the deal, and the moves of both players.
+void ShuffleDeck();
+void StartRound();
+void DealCards();
+void DealTwoCards(int player, int place);
+void AnimateDeal();
+void AnimateDealTwo(int player, int place);
+void PlayHandCard(int box);
+void AddCardToPile(int t);
+void PlaceOnFreeSpot();
+void CaptureSelected(int player);
+void MakeBuild();
+void ResetSelections();
+void MarkCardSeen(int card);
+int IsCardSeen(int card, int suit);
 // Enables or disables the human's four hand boxes.
 void EnableHand(bool enabled);
+void EnableCardBox(const BoxArray& boxes, int index);
+void RememberMoveOrigin(const BoxArray& boxes, int index);
+// The cards a build made now of the card in play and the selected piles would hold.
+int BuildCardCount();
 
 // DrawCard modes besides the sound effects 1..5.
 constexpr int kDrawOnly = 0;

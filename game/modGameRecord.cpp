@@ -1,7 +1,30 @@
 #include "game/modGameRecord.h"
 
+#include "game/frmVorano.h"
+#include "game/modCards.h"
+#include "game/modComputer.h"
 #include "game/modGlobals.h"
+#include "game/modLayout.h"
+#include "game/modPlay.h"
+#include "game/modPlayer.h"
 #include "game/modRecords.h"
+#include "game/modStatus.h"
+#include "platform/RecordIO.h"
+#include "platform/StatusBar.h"
+#include "platform/Wait.h"
+
+namespace {
+
+// The game clock as a time of day, from the seconds that have passed.
+double ElapsedNow()
+{
+    if (!gGameStart.isValid())
+        return 0.0;
+    const int64_t seconds = gGameStart.secsTo(QDateTime::currentDateTime());
+    return DateFromSeconds(static_cast<double>(std::clamp<int64_t>(seconds, 0, 86399)));
+}
+
+} // namespace
 
 void GameToRecord()
 {
@@ -35,7 +58,136 @@ void GameToRecord()
         for (int k = 0; k <= 10; ++k)
             g.Centre[t][k] = gCenter[t][k];
     }
-    // The game clock arrives with the status bar; until then a game is stored
-    // with the clock at 00:00:00.
-    g.Elapsed = 0.0;
+    g.Elapsed = ElapsedNow();
+}
+
+void RecordToGame()
+{
+    const GameRecord& g = gGameRecord;
+    gPlayerCount = g.PlayerCount;
+    gFirstPlayer = g.FirstPlayer;
+    gTurn = g.Turn;
+    gPlayNumber = g.PlayNumber;
+    gLastCapturer = g.LastCapturer;
+    gGameOver = g.GameOver;
+    gRoundsPlayed = g.RoundsPlayed;
+    gGamePoints = g.GamePoints;
+    for (int p = 1; p <= 4; ++p) {
+        gGameScore[p] = g.GameScore[p];
+        gRoundHistory[p][0] = g.RoundTable[0][p];
+        for (int c = 0; c <= 6; ++c)
+            gRoundPoints[p][c] = g.RoundTable[p][c];
+        for (int s = 0; s <= 4; ++s)
+            gHands[p][s] = g.Hands[p][s];
+    }
+    gStockCount = g.StockCount;
+    for (int r = 0; r <= 1; ++r)
+        for (int i = 1; i <= 52; ++i)
+            gDeck[r][i] = g.Deck[r][i];
+    for (int p = 1; p <= 4; ++p) {
+        gCapturedCount[p] = g.CapturedCount[p];
+        for (int i = 1; i <= 52; ++i) {
+            gCaptured[p][i] = g.Captured[p][i];
+            if (gCaptured[p][i] != 0)
+                MarkCardSeen(gCaptured[p][i]);
+        }
+    }
+    std::fill(&gCenter[0][0], &gCenter[0][0] + sizeof gCenter / sizeof(int), 0);
+    std::fill(std::begin(gPileCount), std::end(gPileCount), 0);
+    for (int t = 1; t <= 12; ++t) {
+        gPileCount[t] = g.PileCount[t];
+        gBuildKind[t] = g.BuildKind[t];
+        if (g.Centre[t][0] == 0)
+            continue;
+        for (int k = 0; k <= gPileCount[t]; ++k) {
+            gCenter[t][k] = g.Centre[t][k];
+            if (k >= 1 && gCenter[t][k] != 0)
+                MarkCardSeen(gCenter[t][k]);
+        }
+    }
+    if (gUndoRequested != -1)
+        gGameStart = QDateTime::currentDateTime().addMSecs(-static_cast<int64_t>(SecondsFromDate(g.Elapsed) * 1000));
+    gMessage = g.Description.left(30);
+    if (gMessage.startsWith(QStringLiteral("^^")))
+        gMessage = gMessage.mid(2);
+}
+
+void SaveTurnSnapshot()
+{
+    gSaveSlot = gTurnCount == 0 || gTurnCount % 2 == 1 ? 12 : 11;
+    GameToRecord();
+    PutGameRecord(gSaveSlot);
+    PutGameRecord(14);
+    if (gTurnCount == 0) {
+        PutGameRecord(11);
+        PutGameRecord(13);
+    }
+}
+
+void RestoreGame(int recNo, int /*fileNo*/, int mode)
+{
+    FrmVorano& w = *frmVorano;
+    ClearTable();
+    w.cmdDeal->hide();
+    GetGameRecord(recNo);
+    RecordToGame();
+    if (mode == 99)
+        gTurn = gTurn == 1 ? 2 : 1;
+    RedrawTable();
+    gRoundOver = 0;
+    if (gUndoRequested != -1) {
+        PutGameRecord(11);
+        PutGameRecord(12);
+    }
+    if (recNo != 13 && gUndoRequested != -1 && gRestoringTurn == 0 && gSampleMode == -1) {
+        const QString description = gGameRecord.Description.trimmed();
+        w.StatusBar1->SetText(kPanelName, gPlayerName + QStringLiteral("   ") + description);
+        const QString number = description.section(QLatin1Char(' '), -1);
+        bool ok = false;
+        const int n = number.toInt(&ok);
+        if (ok)
+            gSampleGameNo = n;
+    }
+    UpdateStatusBar(true);
+    if (recNo == 13) {
+        gTurnCount = 1;
+        gGameStart = QDateTime::currentDateTime();
+    }
+    if (recNo >= 1 && recNo <= 10) {
+        ClearRoundHistory(gPlayerNo, gPlayerNo);
+        GetGameRecord(recNo + 20);
+        PutGameRecord(13);
+    }
+    if (gTutorialMode == 0)
+        w.Timer1->start();
+    ShowTurnIndicator();
+    if (gNetGame == 0 && gTurn == 2) {
+        if (gTutorialMode == -1) {
+            PutGameRecord(13);
+            gTurnCount = 1;
+            AnimateDeal();
+            WaitUntil([] { return gTutorialGo == -1 || gClosing != 0; }, 24 * 3600.0);
+            gTutorialGo = 0;
+            w.Timer1->start();
+        }
+        ComputerTurn();
+    }
+}
+
+void ClearGameRecord()
+{
+    gGameRecord = GameRecord{};
+    gGameRecord.PlayerCount = 2;
+    gGameRecord.GameOver = -1;
+    gGameRecord.GamePoints = 21;
+    gGameRecord.Description = QString(30, QLatin1Char(' '));
+}
+
+void UndoMove()
+{
+    if (gUndoRequested != -1)
+        return;
+    gSaveSlot = gTurnCount % 2 == 1 ? 12 : 11;
+    RestoreGame(gSaveSlot, kBackupChannel, 0);
+    gUndoRequested = 0;
 }

@@ -1,4 +1,20 @@
 #pragma once
-// Copying the live game into the game record buffer and back.
+// Copying the live game into the game record and back: the snapshot at the
+// start of each of the human's turns, restoring a record onto the table, and
+// undo. Records of "backup.sav": 1-10 saved games, 11 and 12 the turn
+// snapshots, 13 the start of the round, 14 the latest snapshot, 21-30 the round
+// starts of the saved games, 31-40 tutorial positions, 41-50 each player's
+// current game.
+
+#include <QString>
+
+inline int gSaveSlot = 0;        // the record to save to or restore from
+inline int gRestoringTurn = 0;   // -1 while a previous-turn restore runs
+inline QString gMessage;         // the description of the game last restored
 
 void GameToRecord();
+void RecordToGame();
+void SaveTurnSnapshot();
+void RestoreGame(int recNo, int fileNo, int mode);
+void ClearGameRecord();
+void UndoMove();

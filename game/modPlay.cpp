@@ -1,6 +1,317 @@
 #include "game/modPlay.h"
 
 #include "game/frmVorano.h"
+#include "game/modCards.h"
+#include "game/modComputer.h"
+#include "game/modGameRecord.h"
+#include "game/modGlobals.h"
+#include "game/modLayout.h"
+#include "game/modPlayer.h"
+#include "game/modRules.h"
+#include "game/modScore.h"
+#include "game/modStatus.h"
+#include "game/modUtil.h"
+#include "platform/Dialogs.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
 
-// Dealing arrives with the card engine; until then the Deal button stays.
-void NewGame() { frmVorano->cmdDeal->show(); }
+#include <QApplication>
+
+namespace {
+
+const QString kApp = QStringLiteral("Brindlow");
+const QString kOptions = QStringLiteral("Verrano-Options");
+
+FrmVorano& W() { return *frmVorano; }
+
+int StoredSampleGame() { return GetSetting(kApp, kOptions, gPlayerName, QStringLiteral("0")).toInt(); }
+
+// Where a selected pile is raised to: 30 pixels towards the middle, on row 350
+// (300 in the compact layout), in front of the others.
+void RaisePile(int index)
+{
+    PictureBox* box = W().picCenter(index);
+    box->Move(gCenterPos[index][0] + (index <= 6 ? 30 : -30), gCompactLayout == -1 ? 300 : 350);
+    box->ZOrder(0);
+}
+
+void DropPile(int index)
+{
+    W().picCenter(index)->Move(gCenterPos[index][0], gCenterPos[index][1] - (gCompactLayout == -1 ? 45 : 0));
+}
+
+void CancelBuild()
+{
+    gBuildCard = 0;
+    W().lblCombineSelected->hide();
+    W().lblMessage->clear();
+}
+
+} // namespace
+
+void NewGame()
+{
+    FrmVorano& w = W();
+    gRoundOver = 0;
+    w.cmdDeal->hide();
+    w.cmdUndo->hide();
+    w.cmdDone->hide();
+    ClearTable();
+    gTurnCount = 0;
+    HideScoreDisplay();
+    gBusy = -1;
+
+    if (gTutorialMode == -1)
+        RandomizeRepeatable(2);
+    else
+        Randomize();
+
+    if (gSampleMode == -1 && gTutorialMode == 0) {
+        gSampleGameNo = StoredSampleGame();
+        if (gGameOver == -1) {
+            gRoundsPlayed = 0;
+            ++gSampleGameNo;
+            if (gSampleGameNo > 10) {
+                MsgBox(QStringLiteral("How are you doing so far? You've played 10 different games.\r\n\r\n"
+                                      "Out of the 10 sample games, 5 of them are winnable if you play your cards "
+                                      "right!\r\n\r\nDon't forget to read the User's Manual for helpful "
+                                      "information about improving your game."),
+                       vbInformation, QStringLiteral("Sample Games"));
+                gSampleGameNo = 1;
+            }
+            gFirstPlayer = 0;
+        }
+        if (gSampleGameNo == 0)
+            gSampleGameNo = 1;
+        RandomizeRepeatable(gSampleGameNo * 6 - 5 + gRoundsPlayed);
+        SaveSetting(kApp, kOptions, gPlayerName, QString::number(gSampleGameNo));
+    }
+
+    if (gGameOver == -1) {
+        ResetGameTotals();
+        ResetStatusBar();
+    }
+    ShuffleDeck();
+    if (gStateSynced != 0)
+        gStateSynced = 0;
+    else
+        StartRound();
+
+    if (gTurn == 2) {
+        w.ImgTurn2->show();
+        if (gTutorialMode == 0)
+            ComputerTurn();
+        if (gClosing == -1)
+            return;
+        w.ImgTurn1->setVisible(gTurn == 1);
+        w.ImgTurn2->setVisible(gTurn == 2);
+    } else if (gTurn == 1) {
+        w.ImgTurn1->show();
+    }
+    if (gTutorialMode == -1)
+        EnableHand(false);
+    gBusy = 0;
+}
+
+void HandBoxMouseDown(int index, int button)
+{
+    FrmVorano& w = W();
+    // Nothing in the hands is played while the opponent moves or an action runs.
+    if (gBusy == -1 || gTurn != 1)
+        return;
+    if (gNetGame == 0)
+        w.lblMessage->clear();
+    if (index > 4) {
+        QApplication::beep();
+        return;
+    }
+    if (gCenter[0][0] != 0) {
+        ShowRuleMessage(17);
+        return;
+    }
+    if (button == vbRightButton || gBuildCard != 0) {
+        w.lblTurn->clear();
+        if (gBuildCard == 0) {
+            if (CheckHandForBuild() == 0)
+                return;
+            gBuildCard = index;
+            PictureBox* box = w.picPlay(index);
+            w.lblCombineSelected->move(box->Left() - 5, box->Top() - 5);
+            w.lblCombineSelected->show();
+            w.lblCombineSelected->stackUnder(box);
+            w.lblMessage->setText(QStringLiteral("COMBINING to form a build. Right-click your hand card that is able "
+                                                 "to capture the BUILD you are creating."));
+            Pause(0.1F);
+            return;
+        }
+        if (index == gBuildCard) {
+            CancelBuild();
+            return;
+        }
+        gBuildValue = CardValue(gHands[1][index]);
+        const int combined = CardValue(gHands[1][gBuildCard]);
+        if (gBuildValue == 0 || gBuildValue > 10) {
+            CancelBuild();
+            ShowRuleMessage(9);
+            return;
+        }
+        if (CanCreateBuild(gBuildValue, combined) == 0) {
+            gBuildCard = 0;
+            w.lblCombineSelected->hide();
+            return;
+        }
+        w.lblMessage->setText(QStringLiteral("BUILDING :") + Str(gBuildValue) +
+                              QStringLiteral("\r\nSelect the table card(s) you wish to combine with your card in "
+                                             "play to create this Build."));
+        w.lblCombineSelected->hide();
+        index = gBuildCard;
+    }
+    PlayHandCard(index);
+}
+
+void TablePileMouseDown(int index, int button)
+{
+    if (gBusy == -1 || gTurn != 1)
+        return;
+    if (button == vbRightButton && gBuildKind[index] != 0) {
+        ViewBuildPile(index);
+        return;
+    }
+    if (button == vbLeftButton) {
+        W().lblMessage->clear();
+        SelectCenterCard(index);
+    }
+}
+
+void SelectCenterCard(int index)
+{
+    if (gTurn == 1 && gCenter[0][0] == 0)
+        return;
+    if (index != gLastPile || gTurn == 2) {
+        if (gSelected[index] != 0 && gTurn <= 1) {
+            gSelected[index] = 0;
+            DropPile(index);
+        } else {
+            gSelected[index] = gCenter[index][0];
+            RaisePile(index);
+        }
+        return;
+    }
+    if (gBuildCard != 0 && MsgBox(QStringLiteral("Cancel the build?"), vbYesNo) == vbYes) {
+        gBuildCard = 0;
+        gUndoRequested = -1;
+        UndoMove();
+    }
+}
+
+void EndTurnClick()
+{
+    if (gBusy == -1 || gTurn != 1 || gCenter[0][0] == 0)
+        return;
+    W().cmdDone->hide();
+    EndTurn();
+    if (TurnDone == 0)
+        W().cmdDone->show();
+    W().CloseIfRequested();
+}
+
+void UndoClick()
+{
+    if (gTurn != 1 || gBusy == -1)
+        return;
+    gUndoRequested = -1;
+    UndoMove();
+}
+
+void EndTurn()
+{
+    FrmVorano& w = W();
+    TurnDone = 0;
+    if (gBuildCard != 0) {
+        if (gBuildValue == 0 || BuildCardCount() > kPileCapacity || CheckBuildSelection() == 0) {
+            if (gBuildValue != 0 && BuildCardCount() > kPileCapacity)
+                ShowRuleMessage(18);
+            ResetSelections();
+            gSelected[0] = 0;
+            return;
+        }
+        MakeBuild();
+        if (gTableFull == -1) {
+            ResetSelections();
+            gSelected[0] = 0;
+            return;
+        }
+        PlaceCenterCards();
+        gBuildCard = 0;
+        gBuildValue = 0;
+    } else if (CheckCapture() != 0) {
+        CaptureSelected(gTurn);
+        PlaceCenterCards();
+    } else {
+        ResetSelections();
+        if (gSelected[0] != 0) {
+            gSelected[0] = 0;
+            return;
+        }
+        const int b = gHands[gTurn][0];
+        if (b != 0) {
+            const int buildValue = gCenter[b][0];
+            bool holdsIt = CardValue(gCenter[gLastPile][1]) == buildValue;
+            for (int s = 1; s <= 4; ++s)
+                holdsIt = holdsIt || (gHands[gTurn][s] != 0 && CardValue(gHands[gTurn][s]) == buildValue);
+            if (holdsIt) {
+                gUndoRequested = -1;
+                UndoMove();
+                TurnDone = -1;
+                ShowRuleMessage(15);
+                return;
+            }
+        }
+        PlaceOnFreeSpot();
+        if (gTableFull == -1)
+            return;
+    }
+
+    std::fill(std::begin(gSelected), std::end(gSelected), 0);
+    gLastPile = 0;
+    gBuildCard = 0;
+    w.lblMessage->clear();
+    gBuildKind[0] = 0;
+    TurnDone = -1;
+
+    if (gTurn == 1) {
+        w.cmdDone->hide();
+        w.cmdUndo->hide();
+        gTurn = 2;
+    } else {
+        gTurn = 1;
+        ++gTurnCount;
+        w.lblTurn->setText(QStringLiteral("\r\nYour turn"));
+    }
+    PlaySoundEffect(10);
+    w.ImgTurn1->setVisible(gTurn == 1);
+    w.ImgTurn2->setVisible(gTurn == 2);
+
+    if (gTurn == gFirstPlayer) {
+        ++gPlayNumber;
+        if (gPlayNumber > 4) {
+            DealCards();
+            if (gRoundOver == -1)
+                return;
+            AnimateDeal();
+            gPlayNumber = 1;
+        }
+    }
+    if (gTurn == 1)
+        SaveTurnSnapshot();
+    gBusy = 0;
+    EnableHand(true);
+    if (gNetGame == 0)
+        Pause(0.5F);
+    if (gTutorialMode == -1) {
+        EnableHand(false);
+        return;
+    }
+    if (gTurn == 2 && gNetGame == 0)
+        ComputerTurn();
+}

@@ -106,6 +106,16 @@ void SavePlayer()
     PutPlayerRecord(gPlayerNo);
 }
 
+void ResetGameTotals()
+{
+    gGameOver = 0;
+    gRoundsPlayed = 0;
+    std::fill(std::begin(gGameScore), std::end(gGameScore), 0);
+    std::fill(&gRoundHistory[0][0], &gRoundHistory[0][0] + sizeof gRoundHistory / sizeof(int), 0);
+    if (gPlayerNo != 0)
+        ClearRoundHistory(gPlayerNo, gPlayerNo);
+}
+
 void ClearRoundHistory(int first, int last)
 {
     for (int n = first; n <= last; ++n) {

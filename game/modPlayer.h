@@ -11,6 +11,8 @@ bool ReadStartupRecord();
 void LoadPlayer(int recNo);
 // Stores the current options into the current player's record.
 void SavePlayer();
+// Starts a fresh match tally.
+void ResetGameTotals();
 // Clears the round histories of records first..last, in the file and in memory.
 void ClearRoundHistory(int first, int last);
 // The processor's clock in MHz; with setSteps = -1 also the default slide steps.

@@ -1,0 +1,4 @@
+#pragma once
+// The computer opponent.
+
+void ComputerTurn();
