@@ -324,6 +324,9 @@ void FrmVorano::Form_Load()
         [] {
             GetPlayerRecord(kAppRecord);
             gPlayerNo = gPlayerRecord.Speed;
+            // A damaged application record names no player: start as on a first run.
+            if (gPlayerNo < 0 || gPlayerNo > 10)
+                gPlayerNo = 0;
         },
         [] {
             if (gPlayerNo != 0) {

@@ -9,6 +9,7 @@
 #include "game/modPlayer.h"
 #include "game/modRecords.h"
 #include "game/modStatus.h"
+#include "platform/Dialogs.h"
 #include "platform/RecordIO.h"
 #include "platform/StatusBar.h"
 #include "platform/Wait.h"
@@ -127,9 +128,20 @@ void SaveTurnSnapshot()
 void RestoreGame(int recNo, int /*fileNo*/, int mode)
 {
     FrmVorano& w = *frmVorano;
+    const GameRecord kept = gGameRecord;
+    GetGameRecord(recNo);
+    const QString problem = GameRecordProblem(gGameRecord);
+    if (!problem.isEmpty()) {
+        gGameRecord = kept;
+        gUndoRequested = 0;
+        MsgBox(QStringLiteral("The saved game cannot be restored: its record is damaged.\r\n\r\nIt holds an "
+                              "impossible value for ") +
+                   problem + QStringLiteral("."),
+               vbExclamation);
+        return;
+    }
     ClearTable();
     w.cmdDeal->hide();
-    GetGameRecord(recNo);
     RecordToGame();
     if (mode == 99)
         gTurn = gTurn == 1 ? 2 : 1;

@@ -2,12 +2,14 @@
 
 #include "game/clsDLL.h"
 #include "game/frmVorano.h"
+#include "game/modGameRecord.h"
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
 #include "game/modRecords.h"
 #include "game/modStatus.h"
 #include "game/modUtil.h"
 #include "platform/Cpu.h"
+#include "platform/Dialogs.h"
 #include "platform/StatusBar.h"
 #include "platform/Settings.h"
 
@@ -18,9 +20,55 @@ bool ReadStartupRecord()
     return true;
 }
 
+namespace {
+
+// Options out of their range (a damaged file) fall back to a new player's.
+void MendOptions(PlayerRecord& r)
+{
+    if (r.FaceStyle < 1 || r.FaceStyle > 4)
+        r.FaceStyle = 1;
+    if (r.BackStyle < 0 || r.BackStyle > 9)
+        r.BackStyle = 0;
+    if (r.CardSound < 0 || r.CardSound > 2)
+        r.CardSound = 0;
+    if (r.MoveSteps <= 0)
+        r.MoveSteps = MoveStepsForMhz(ProcessorMhz());
+    if (r.FontSize < 0 || r.FontSize > 72)
+        r.FontSize = 0;
+}
+
+// The match standing of the player's current game, when its record is sound.
+void LoadMatchStanding()
+{
+    GetGameRecord(gPlayerNo + 40);
+    const QString problem = GameRecordProblem(gGameRecord);
+    if (!problem.isEmpty()) {
+        MsgBox(QStringLiteral("The current game of ") + gPlayerName +
+                   QStringLiteral(" could not be read back: its record is damaged (an impossible value for ") +
+                   problem + QStringLiteral(").\r\n\r\nA new game will start."),
+               vbExclamation);
+        ClearGameRecord();
+    }
+    const GameRecord& g = gGameRecord;
+    gGameOver = g.GameOver;
+    gRoundsPlayed = g.RoundsPlayed;
+    gGamePoints = g.GamePoints == 0 ? 21 : g.GamePoints;
+    gRoundHistory[0][0] = g.RoundTable[0][0];
+    for (int p = 1; p <= 4; ++p) {
+        gGameScore[p] = g.GameScore[p];
+        gRoundHistory[p][0] = g.RoundTable[0][p];
+        for (int c = 0; c <= 6; ++c)
+            gRoundPoints[p][c] = g.RoundTable[p][c];
+    }
+    gFirstPlayer = g.FirstPlayer;
+}
+
+} // namespace
+
 void LoadPlayer(int recNo)
 {
     GetPlayerRecord(recNo);
+    MendOptions(gPlayerRecord);
     const PlayerRecord& r = gPlayerRecord;
     gPlayerName = r.Name.trimmed();
     frmVorano->StatusBar1->SetText(kPanelName, gPlayerName);
@@ -50,19 +98,7 @@ void LoadPlayer(int recNo)
         gSampleGameNo = GetSetting(QStringLiteral("Brindlow"), QStringLiteral("Verrano-Options"), gPlayerName,
                                    QStringLiteral("0"))
                             .toInt();
-        GetGameRecord(gPlayerNo + 40);
-        const GameRecord& g = gGameRecord;
-        gGameOver = g.GameOver;
-        gRoundsPlayed = g.RoundsPlayed;
-        gGamePoints = g.GamePoints == 0 ? 21 : g.GamePoints;
-        gRoundHistory[0][0] = g.RoundTable[0][0];
-        for (int p = 1; p <= 4; ++p) {
-            gGameScore[p] = g.GameScore[p];
-            gRoundHistory[p][0] = g.RoundTable[0][p];
-            for (int c = 0; c <= 6; ++c)
-                gRoundPoints[p][c] = g.RoundTable[p][c];
-        }
-        gFirstPlayer = g.FirstPlayer;
+        LoadMatchStanding();
 
         GetRoundsRecord(gPlayerNo);
         for (int p = 1; p <= 4; ++p)
@@ -72,6 +108,8 @@ void LoadPlayer(int recNo)
         if (gRoundsPlayed == 0)
             gFirstPlayer = 0;
     }
+
+    frmVorano->SizeStatusBar();
 
     // The plain mat until table backgrounds arrive.
     if (r.TableBackground.trimmed() == QStringLiteral("None"))
@@ -128,19 +166,46 @@ void ClearRoundHistory(int first, int last)
     }
 }
 
+int MoveStepsForMhz(int32_t mhz)
+{
+    if (mhz < 850)
+        return 20;
+    if (mhz < 1800)
+        return 70;
+    if (mhz < 2400)
+        return 210;
+    return 240;
+}
+
 int32_t ReadCpuMhz(int setSteps)
 {
     const int32_t mhz = ProcessorMhz();
-    if (setSteps == -1) {
-        if (mhz < 850)
-            gMoveSteps = 20;
-        else if (mhz < 1800)
-            gMoveSteps = 70;
-        else if (mhz < 2400)
-            gMoveSteps = 210;
-        else
-            gMoveSteps = 240;
-    }
+    if (setSteps == -1)
+        gMoveSteps = MoveStepsForMhz(mhz);
     gPlayerRecord.MoveSteps = gMoveSteps;
     return mhz;
+}
+
+void ResetPlayerStats(int slot)
+{
+    PlayerStats& s = gPlayerRecord.Stats[slot];
+    s.A = 0;
+    s.B = 0;
+    s.C = 0;
+    s.D = gGamePoints;
+    s.Stamp = 0.0;
+}
+
+bool HasBadFileChars(const QString& name)
+{
+    static const QString bad = QStringLiteral("!\"*./:<>?\\|");
+    for (const QChar c : bad) {
+        if (name.contains(c)) {
+            MsgBox(QStringLiteral("Please do not use the following characters:  \r\n\r\n/ \\ : * . ? ! < > | \"\r\n\r\n"
+                                  "Please re-enter."),
+                   vbExclamation, QStringLiteral("Non-standard filename character"));
+            return true;
+        }
+    }
+    return false;
 }

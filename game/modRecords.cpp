@@ -177,3 +177,48 @@ void GetPlayerRecord(int32_t recNo) { gPlayerRecord = PlayerRecord::FromBytes(Ch
 void PutPlayerRecord(int32_t recNo) { Channel(kPlayersChannel).Put(recNo, gPlayerRecord.ToBytes()); }
 void GetRoundsRecord(int32_t recNo) { gRoundsRecord = RoundsRecord::FromBytes(Channel(kRoundsChannel).Get(recNo)); }
 void PutRoundsRecord(int32_t recNo) { Channel(kRoundsChannel).Put(recNo, gRoundsRecord.ToBytes()); }
+
+QString GameRecordProblem(const GameRecord& g)
+{
+    const auto outside = [](int v, int low, int high) { return v < low || v > high; };
+    if (outside(g.Turn, 0, 2))
+        return QStringLiteral("whose turn it is (%1)").arg(g.Turn);
+    if (outside(g.FirstPlayer, 0, 2) || outside(g.LastCapturer, 0, 2))
+        return QStringLiteral("a player number");
+    if (outside(g.PlayNumber, 0, 4))
+        return QStringLiteral("the play number (%1)").arg(g.PlayNumber);
+    if (outside(g.GameOver, -1, 0))
+        return QStringLiteral("whether a game is running");
+    if (g.GamePoints < 0 || g.RoundsPlayed < 0)
+        return QStringLiteral("the game's target or rounds");
+    if (outside(g.StockCount, 0, 52))
+        return QStringLiteral("the number of cards in the stock (%1)").arg(g.StockCount);
+    for (int p = 0; p <= 4; ++p) {
+        if (outside(g.CapturedCount[p], 0, 52))
+            return QStringLiteral("the number of captured cards (%1)").arg(g.CapturedCount[p]);
+        if (outside(g.Hands[p][0], 0, 12))
+            return QStringLiteral("the position of a build");
+        for (int s = 1; s <= 4; ++s)
+            if (outside(g.Hands[p][s], 0, 52))
+                return QStringLiteral("a card in a hand (%1)").arg(g.Hands[p][s]);
+        for (int i = 0; i <= 52; ++i)
+            if (outside(g.Captured[p][i], 0, 52))
+                return QStringLiteral("a captured card (%1)").arg(g.Captured[p][i]);
+    }
+    for (int r = 0; r <= 1; ++r)
+        for (int i = 0; i <= 52; ++i)
+            if (outside(g.Deck[r][i], 0, 52))
+                return QStringLiteral("a card in the stock (%1)").arg(g.Deck[r][i]);
+    for (int t = 0; t <= 12; ++t) {
+        if (outside(g.PileCount[t], 0, 10))
+            return QStringLiteral("the number of cards in a pile (%1)").arg(g.PileCount[t]);
+        if (outside(g.BuildKind[t], 0, 2))
+            return QStringLiteral("the kind of a pile (%1)").arg(g.BuildKind[t]);
+        if (outside(g.Centre[t][0], 0, 13))
+            return QStringLiteral("the value of a pile (%1)").arg(g.Centre[t][0]);
+        for (int k = 1; k <= 10; ++k)
+            if (outside(g.Centre[t][k], 0, 52))
+                return QStringLiteral("a card on the table (%1)").arg(g.Centre[t][k]);
+    }
+    return QString();
+}

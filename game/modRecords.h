@@ -100,6 +100,12 @@ inline RoundsRecord gRoundsRecord;
 constexpr int kAppRecord = 11;        // the application record
 constexpr int kTemplateRecord = 12;   // the options a new player starts with
 
+// Whether a game record can be put on the table: every count, card, player
+// and pile number within its range. A damaged file or a peer can hold
+// anything, so every place that applies a game record asks this first; the
+// answer names the first field out of range, or is empty for a sound record.
+QString GameRecordProblem(const GameRecord& g);
+
 // Reading and writing the buffers through the open channels.
 void GetGameRecord(int32_t recNo);
 void PutGameRecord(int32_t recNo);
