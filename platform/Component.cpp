@@ -1,5 +1,6 @@
 #include "Component.h"
 
+#include "Folders.h"
 #include "RuntimeError.h"
 
 #include <QDir>
@@ -23,17 +24,7 @@ HResult EditRegistry(Body body)
 
 } // namespace
 
-QString ComponentRegistryPath()
-{
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty() || !QDir::isAbsolutePath(configHome)) {
-        QString home = qEnvironmentVariable("HOME");
-        if (home.isEmpty())
-            home = QDir::homePath();
-        configHome = home + QStringLiteral("/.config");
-    }
-    return configHome + QStringLiteral("/Brindlow/Components.ini");
-}
+QString ComponentRegistryPath() { return UserConfigFolder() + QStringLiteral("/Components.ini"); }
 
 HResult RegisterServer(const ServerRegistration& server)
 {

@@ -62,6 +62,18 @@ QString ProgramFolder()
 
 void SetProgramFolder(const QString& folder) { ProgramFolderOverride() = folder; }
 
+QString UserConfigFolder()
+{
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (configHome.isEmpty() || !QDir::isAbsolutePath(configHome)) {
+        QString home = qEnvironmentVariable("HOME");
+        if (home.isEmpty())
+            home = QDir::homePath();
+        configHome = home + QStringLiteral("/.config");
+    }
+    return WithoutTrailingSeparator(configHome) + QStringLiteral("/Brindlow");
+}
+
 QString UserDataFolder()
 {
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");

@@ -12,6 +12,9 @@ void SetProgramFolder(const QString& folder);
 // The user's data folder ($XDG_DATA_HOME, default ~/.local/share), without a
 // trailing separator; empty when it cannot be told. Nothing is created.
 QString UserDataFolder();
+// The folder of the program's per-user settings: $XDG_CONFIG_HOME/Brindlow
+// (default ~/.config/Brindlow), read from the environment on every call.
+QString UserConfigFolder();
 // The user's documents folder; empty when it cannot be told.
 QString DocumentsFolder();
 // True when something matches path: a file, a folder, or a pattern with

@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "Folders.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -10,14 +12,7 @@ namespace {
 // tests give each case a home of its own.
 QString SettingsPath(const QString& appName)
 {
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty() || !QDir::isAbsolutePath(configHome)) {
-        QString home = qEnvironmentVariable("HOME");
-        if (home.isEmpty())
-            home = QDir::homePath();
-        configHome = home + QStringLiteral("/.config");
-    }
-    return configHome + QStringLiteral("/Brindlow/") + appName + QStringLiteral(".ini");
+    return UserConfigFolder() + QLatin1Char('/') + appName + QStringLiteral(".ini");
 }
 
 } // namespace
