@@ -1,0 +1,708 @@
+// The end of a round and of a game: the leftovers, the score by category, the
+// game's end, the statistics and the round history; the scoring breakdown and
+// the pile viewer.
+
+#include "game/frmScoreDisplay.h"
+#include "game/frmStdSm.h"
+#include "game/frmView.h"
+#include "game/frmVorano.h"
+#include "game/modCards.h"
+#include "game/modGameRecord.h"
+#include "game/modGlobals.h"
+#include "game/modLayout.h"
+#include "game/modPlay.h"
+#include "game/modRecords.h"
+#include "game/modScore.h"
+#include "game/modStatus.h"
+#include "platform/Dialogs.h"
+#include "platform/Screen.h"
+#include "platform/Sound.h"
+#include "platform/StatusBar.h"
+#include "tests/game/GameFixture.h"
+
+#include <QPainter>
+#include <QTest>
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int32_t kLightYellow = 0x00C0FFFF;
+constexpr int32_t kLightCyan = 0x00FFFFC0;
+
+std::vector<int> Cards(int from, int to)
+{
+    std::vector<int> cards;
+    for (int c = from; c <= to; ++c)
+        cards.push_back(c);
+    return cards;
+}
+
+void GiveCaptured(int player, const std::vector<int>& cards)
+{
+    gCapturedCount[player] = 0;
+    for (int card : cards)
+        gCaptured[player][++gCapturedCount[player]] = card;
+}
+
+void PutPile(int t, const std::vector<int>& cards, int value, int kind)
+{
+    gPileCount[t] = 0;
+    for (int card : cards)
+        gCenter[t][++gPileCount[t]] = card;
+    gCenter[t][0] = value;
+    gBuildKind[t] = kind;
+}
+
+// Round totals (category 0) and categories 1..6 of both players.
+using Tally = std::array<int, 7>;
+Tally PointsOf(int player)
+{
+    Tally t{};
+    for (int c = 0; c <= 6; ++c)
+        t[static_cast<size_t>(c)] = gRoundPoints[player][c];
+    return t;
+}
+
+int Px(int twips) { return static_cast<int>(std::lround(TwipsToPixelsX(twips))); }
+
+// What a white box shows after a card face is drawn into it.
+QImage Face(int card)
+{
+    const int s = (card - 1) / 13 + 1;
+    const int v = card - 13 * (s - 1);
+    QImage img(71, 96, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.drawPixmap(0, 0, frmStdSm->imgALL->Picture(), 71 * (v - 1) + 1, 96 * (s - 1), 71, 96);
+    return img;
+}
+
+} // namespace
+
+class ScoringTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        Install();
+        // Ann is the current player, in record 1.
+        PlayerRecord ann = PlayerRecord::FromBytes(GetRecord("players.sav", kTemplateRecord, PlayerRecord::kLength));
+        ann.Name = QStringLiteral("Ann");
+        PutRecord("players.sav", 1, ann.ToBytes());
+        PlayerRecord app = PlayerRecord::FromBytes(GetRecord("players.sav", kAppRecord, PlayerRecord::kLength));
+        app.Speed = 1;
+        PutRecord("players.sav", kAppRecord, app.ToBytes());
+        StartProgram();
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        ASSERT_EQ(gPlayerNo, 1);
+        SetSoundObserver([this](const QString& path) { heard_ << path.mid(path.lastIndexOf('/') + 1); });
+        // A game in progress, in the last hand of a round.
+        gGameOver = 0;
+        gRoundOver = 0;
+        gTurn = 1;
+        gBusy = -1;
+    }
+
+    void TearDown() override
+    {
+        SetSoundObserver(nullptr);
+        frmScoreDisplay.Unload();
+        frmView.Unload();
+        GameTest::TearDown();
+    }
+
+    // The round ends as the card engine ends it: a deal asked for with an empty stock.
+    void FinishRound()
+    {
+        gStockCount = 0;
+        DealCards();
+    }
+
+    PlayerStats StatsOfAnn() const
+    {
+        return PlayerRecord::FromBytes(GetRecord("players.sav", 1, PlayerRecord::kLength)).Stats[0];
+    }
+
+    FlexGrid& Grid() { return *frmScoreDisplay->GridScoring; }
+
+    QStringList heard_;
+};
+
+TEST_F(ScoringTest, EachCategoryIsScoredAtTheEndOfTheRound)
+{
+    const struct {
+        const char* name;
+        std::vector<int> human, opponent;
+        int humanSweeps, opponentSweeps;
+        Tally humanPoints, opponentPoints;   // total, cards, spades, aces, ten of diamonds, two of spades, sweeps
+        int counts[2][2];                    // cards and spades of each player
+    } cases[] = {
+        {"27 cards to 25; all the spades to the opponent", Cards(1, 27), Cards(28, 52), 2, 0,
+         {10, 3, 0, 3, 2, 0, 2}, {3, 0, 1, 1, 0, 1, 0}, {{27, 0}, {25, 13}}},
+        {"26 cards each: nobody gets the 3 points", Cards(1, 26), Cards(27, 52), 0, 1,
+         {4, 0, 0, 2, 2, 0, 0}, {5, 0, 1, 2, 0, 1, 1}, {{26, 0}, {26, 13}}},
+        {"equal spades: nobody gets the spade point", {40, 41, 42, 1}, {43, 44, 45, 2, 3}, 0, 0,
+         {3, 0, 0, 2, 0, 1, 0}, {3, 3, 0, 0, 0, 0, 0}, {{4, 3}, {5, 3}}},
+        {"the two Verranos and all four aces to one player", {1, 14, 23, 27, 40, 41}, {2, 3}, 3, 0,
+         {14, 3, 1, 4, 2, 1, 3}, {0, 0, 0, 0, 0, 0, 0}, {{6, 2}, {2, 0}}},
+        {"nothing captured by either", {}, {}, 0, 0, {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, {{0, 0}, {0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GiveCaptured(1, c.human);
+        GiveCaptured(2, c.opponent);
+        gRoundPoints[1][6] = c.humanSweeps;
+        gRoundPoints[2][6] = c.opponentSweeps;
+        gRoundOver = -1;
+        ScoreRound();
+        EXPECT_EQ(PointsOf(1), c.humanPoints);
+        EXPECT_EQ(PointsOf(2), c.opponentPoints);
+        for (int p = 1; p <= 2; ++p) {
+            EXPECT_EQ(gRoundCounts[p][1], c.counts[p - 1][0]) << "cards of " << p;
+            EXPECT_EQ(gRoundCounts[p][2], c.counts[p - 1][1]) << "spades of " << p;
+        }
+    }
+}
+
+TEST_F(ScoringTest, DuringARoundTheTallyShowsCountsAndNoTotal)
+{
+    GiveCaptured(1, {40, 41, 1, 5, 23});
+    GiveCaptured(2, {42, 2});
+    gRoundPoints[1][6] = 1;
+    gRoundPoints[1][0] = 7;   // the total stays as it was
+    ScoreRound();
+    EXPECT_EQ(PointsOf(1), (Tally{7, 5, 2, 2, 2, 1, 1}));
+    EXPECT_EQ(PointsOf(2), (Tally{0, 2, 1, 0, 0, 0, 0}));
+
+    ASSERT_TRUE(frmScoreDisplay.IsLoaded());
+    EXPECT_TRUE(frmScoreDisplay->isVisible());
+    EXPECT_EQ(Grid().TextMatrix(1, 1), QStringLiteral(" (5)"));
+    EXPECT_EQ(Grid().TextMatrix(2, 1), QStringLiteral(" (2)"));
+    EXPECT_EQ(Grid().TextMatrix(1, 3), QStringLiteral(" (2)"));
+    EXPECT_EQ(Grid().TextMatrix(3, 1), QStringLiteral("  2"));
+    EXPECT_EQ(Grid().TextMatrix(7, 1), QString()) << "no score while the round runs";
+    EXPECT_EQ(Grid().TextMatrix(7, 3), QString());
+}
+
+TEST_F(ScoringTest, TheLastCapturerTakesTheTableWithoutASweep)
+{
+    GiveCaptured(1, Cards(1, 20));
+    GiveCaptured(2, Cards(21, 40));
+    PutPile(2, {41}, 2, 0);
+    PutPile(5, {44, 45, 46}, 9, 1);   // a build of three cards
+    PutPile(12, {52}, 13, 0);
+    gRoundPoints[2][6] = 1;
+    gLastCapturer = 2;
+    RedrawTable();
+    ASSERT_TRUE(frmVorano->picCenter(5)->isVisible());
+    FinishRound();
+
+    EXPECT_EQ(gCapturedCount[2], 25);
+    EXPECT_EQ(gCaptured[2][21], 41);
+    EXPECT_EQ(gCaptured[2][22], 46) << "a pile goes over top card first";
+    EXPECT_EQ(gCaptured[2][25], 52);
+    EXPECT_EQ(gCapturedCount[1], 20);
+    EXPECT_EQ(gRoundPoints[2][6], 1) << "taking the leftovers is no sweep";
+    EXPECT_EQ(gLastCapturer, 2);
+    for (int t = 1; t <= 12; ++t) {
+        EXPECT_EQ(gCenter[t][0], 0) << t;
+        EXPECT_EQ(gPileCount[t], 0) << t;
+        EXPECT_EQ(gSelected[t], 0) << t;
+        EXPECT_FALSE(frmVorano->picCenter(t)->isVisible()) << t;
+    }
+    // Most cards and spades, two aces, both Verranos and the sweep for the opponent.
+    EXPECT_EQ(PointsOf(2)[0], 3 + 1 + 2 + 2 + 1 + 1);
+    EXPECT_EQ(gRoundCounts[2][1], 25);
+}
+
+TEST_F(ScoringTest, TheRoundIsWonTiedAndKeptInTheHistory)
+{
+    const struct {
+        const char* name;
+        std::vector<int> human, opponent;
+        int winner;
+        QString message;
+    } cases[] = {
+        {"the human", Cards(1, 27), Cards(28, 52), 1,
+         "Round over: You won this round!\r\n\r\n 8  -Your score for this round\r\n 3  -Opponent's score for this "
+         "round"},
+        {"the computer", Cards(28, 52), Cards(1, 27), 2,
+         "Round over: I won this round!\r\n\r\n 3  -Your score for this round\r\n 8  -Opponent's score for this round"},
+        {"nobody", Cards(1, 26), Cards(27, 52), 0,
+         "Round over: Scores tied this round!\r\n\r\n 4  -Your score for this round\r\n 4  -Opponent's score for this "
+         "round"},
+    };
+    int round = 0;
+    int won[3] = {};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GiveCaptured(1, c.human);
+        GiveCaptured(2, c.opponent);
+        std::fill(&gRoundPoints[0][0], &gRoundPoints[0][0] + 35, 0);
+        gRoundOver = 0;
+        gBusy = -1;
+        gTurn = 1;
+        heard_.clear();
+        FinishRound();
+        ++round;
+        ++won[c.winner];
+
+        EXPECT_EQ(gRoundWinner, c.winner);
+        EXPECT_EQ(gRoundHistory[0][0], won[0]);
+        EXPECT_EQ(gRoundHistory[1][0], won[1]);
+        EXPECT_EQ(gRoundHistory[2][0], won[2]);
+        EXPECT_EQ(gRoundsPlayed, round);
+        EXPECT_EQ(gGameOver, 0);
+        EXPECT_EQ(gMessage, c.message);
+        EXPECT_EQ(frmVorano->lblMessage->text(), c.message);
+        EXPECT_TRUE(heard_.contains(QStringLiteral("EndRound.wav")));
+        EXPECT_FALSE(heard_.contains(QStringLiteral("win.wav")));
+
+        const RoundsRecord stored = RoundsRecord::FromBytes(GetRecord("rounds.sav", 1, RoundsRecord::kLength));
+        for (int p = 1; p <= 2; ++p) {
+            EXPECT_EQ(gRoundHistory[p][round], gRoundPoints[p][0]);
+            EXPECT_EQ(stored.Scores[p][round], gRoundPoints[p][0]);
+        }
+        // The round is over: the table waits for the next deal.
+        EXPECT_EQ(gRoundOver, -1);
+        EXPECT_EQ(gTurn, 0);
+        EXPECT_EQ(gTurnCount, 0);
+        EXPECT_EQ(gBusy, 0);
+        EXPECT_FALSE(frmVorano->Timer1->isActive());
+        EXPECT_TRUE(frmVorano->cmdDeal->isVisible());
+        EXPECT_TRUE(frmVorano->imgLogo->isVisible());
+        EXPECT_FALSE(frmVorano->picPlay(1)->isEnabled());
+        EXPECT_TRUE(frmScoreDisplay->isVisible());
+        EXPECT_FALSE(frmVorano->lblMatch->isVisible());
+    }
+    EXPECT_EQ(gGameScore[1], 8 + 3 + 4);
+    EXPECT_EQ(gGameScore[2], 3 + 8 + 4);
+    EXPECT_EQ(frmVorano->StatusBar1->Text(kPanelRounds), QStringLiteral(" 3"));
+    EXPECT_EQ(frmVorano->StatusBar1->Text(kPanelPlayerScore), QStringLiteral(" 15"));
+}
+
+TEST_F(ScoringTest, TheGameEndsAtTheTarget)
+{
+    const struct {
+        const char* name;
+        int target;
+        int before[2];
+        int round[2];
+        int winner;
+        int gameOver;
+        bool tie;
+    } cases[] = {
+        {"the human reaches it", 21, {15, 10}, {6, 3}, 1, -1, false},
+        {"the opponent reaches it", 21, {10, 18}, {2, 3}, 2, -1, false},
+        {"exactly the target", 21, {20, 0}, {1, 0}, 1, -1, false},
+        {"neither reaches it", 21, {5, 5}, {3, 3}, 0, 0, false},
+        {"both reach it, the human higher", 21, {18, 19}, {5, 3}, 1, -1, false},
+        {"both reach it, the opponent higher", 21, {18, 19}, {3, 5}, 2, -1, false},
+        {"both reach it with equal totals", 21, {18, 19}, {4, 3}, 0, 0, true},
+        {"a tie above the target is settled by the next round", 21, {22, 22}, {0, 1}, 2, -1, false},
+        {"equal again above the target", 21, {22, 22}, {2, 2}, 0, 0, true},
+        {"a higher target", 61, {55, 58}, {6, 2}, 1, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogScript::ClearLog();
+        if (c.tie)
+            DialogScript::AnswerButton(vbOK);
+        gGamePoints = c.target;
+        gGameOver = 0;
+        gRoundsPlayed = 4;
+        for (int p = 1; p <= 2; ++p) {
+            gGameScore[p] = c.before[p - 1];
+            gRoundPoints[p][0] = c.round[p - 1];
+        }
+        TotalRound();
+        EXPECT_EQ(gGameScore[1], c.before[0] + c.round[0]);
+        EXPECT_EQ(gGameScore[2], c.before[1] + c.round[1]);
+        EXPECT_EQ(gGameWinner, c.winner);
+        EXPECT_EQ(gGameOver, c.gameOver);
+        ASSERT_EQ(DialogScript::Log().size(), c.tie ? 1u : 0u);
+        if (c.tie) {
+            EXPECT_EQ(DialogScript::Log()[0].title, QStringLiteral("Tie Game"));
+            EXPECT_EQ(DialogScript::Log()[0].prompt,
+                      QStringLiteral("Tie Score -- please play another round to determine the winner of this game!"));
+            EXPECT_EQ(DialogScript::Log()[0].style, vbOKOnly);
+        }
+    }
+}
+
+TEST_F(ScoringTest, TheEndOfAGameIsAnnouncedAndCounted)
+{
+    const struct {
+        const char* name;
+        std::vector<int> human, opponent;
+        int won;
+        QString match;
+    } cases[] = {
+        {"the human wins", Cards(1, 27), Cards(28, 52), 1, "\r\nGame Over!\r\nYou won the game!"},
+        {"the computer wins", Cards(28, 52), Cards(1, 27), 0, "\r\nGame Over!\r\nI won the game!"},
+    };
+    const PlayerStats before = StatsOfAnn();
+    int played = before.A;
+    int won = before.B;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GiveCaptured(1, c.human);
+        GiveCaptured(2, c.opponent);
+        gRoundOver = 0;
+        gGameOver = 0;
+        gGamePoints = 31;
+        gGameScore[1] = gGameScore[2] = 25;
+        gFirstPlayer = 2;
+        gSampleMode = -1;
+        gSoundOff = 2;   // the game's sound is heard even with the effects off
+        heard_.clear();
+        FinishRound();
+        ++played;
+        won += c.won;
+
+        EXPECT_EQ(gGameOver, -1);
+        EXPECT_EQ(gFirstPlayer, 0) << "the next game starts with a toss";
+        EXPECT_EQ(gSampleMode, 0);
+        EXPECT_TRUE(heard_.contains(QStringLiteral("win.wav")));
+        EXPECT_FALSE(heard_.contains(QStringLiteral("EndRound.wav")));
+        EXPECT_EQ(frmVorano->lblMatch->text(), c.match);
+        EXPECT_TRUE(frmVorano->lblMatch->isVisible());
+        EXPECT_TRUE(frmVorano->cmdDeal->isVisible());
+        const PlayerStats stats = StatsOfAnn();
+        EXPECT_EQ(stats.A, played);
+        EXPECT_EQ(stats.B, won);
+        EXPECT_EQ(stats.D, 31) << "the target of the last game";
+    }
+}
+
+TEST_F(ScoringTest, TheGamesCountStopsAtItsLimit)
+{
+    PlayerRecord ann = PlayerRecord::FromBytes(GetRecord("players.sav", 1, PlayerRecord::kLength));
+    ann.Stats[0].A = kMaxGamesPlayed;
+    ann.Stats[0].B = 100;
+    PutRecord("players.sav", 1, ann.ToBytes());
+
+    GiveCaptured(1, Cards(1, 27));
+    GiveCaptured(2, Cards(28, 52));
+    gGameScore[1] = 20;
+    DialogScript::AnswerButton(vbOK);
+    FinishRound();
+
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].title, QStringLiteral("Score file not updated"));
+    EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("The number of games has exceed my memory.") + kCrLf +
+                                                 QStringLiteral("Please clear your score file and start fresh!"));
+    EXPECT_EQ(DialogScript::Log()[0].style, vbInformation);
+    const PlayerStats stats = StatsOfAnn();
+    EXPECT_EQ(stats.A, kMaxGamesPlayed);
+    EXPECT_EQ(stats.B, 101) << "the win is still counted";
+    EXPECT_EQ(stats.D, 21);
+}
+
+TEST_F(ScoringTest, WithoutAPlayerNoRecordIsWritten)
+{
+    gPlayerNo = 0;
+    const QByteArray players = ReadFile(DataPath() + "players.sav");
+    const QByteArray rounds = ReadFile(DataPath() + "rounds.sav");
+    GiveCaptured(1, Cards(1, 27));
+    GiveCaptured(2, Cards(28, 52));
+    gGameScore[1] = 20;
+    FinishRound();
+    EXPECT_EQ(gGameOver, -1);
+    EXPECT_EQ(gRoundHistory[1][1], 8);
+    EXPECT_EQ(ReadFile(DataPath() + "players.sav"), players);
+    EXPECT_EQ(ReadFile(DataPath() + "rounds.sav"), rounds);
+}
+
+TEST_F(ScoringTest, ALongGameGoesOnPastTheHistorysLastRound)
+{
+    gGamePoints = 999;
+    gRoundsPlayed = kHistoryRounds;
+    for (int r = 1; r <= kHistoryRounds; ++r) {
+        gRoundHistory[1][r] = gRoundsRecord.Scores[1][r] = r % 7;
+        gRoundHistory[2][r] = gRoundsRecord.Scores[2][r] = r % 5;
+    }
+    PutRoundsRecord(1);
+    gRoundHistory[1][0] = 30;
+    gRoundHistory[2][0] = 18;
+    gGameScore[1] = 400;
+    gGameScore[2] = 380;
+    const QByteArray rounds = ReadFile(DataPath() + "rounds.sav");
+    int history[5][51];
+    std::copy(&gRoundHistory[0][0], &gRoundHistory[0][0] + 5 * 51, &history[0][0]);
+
+    for (int round = kHistoryRounds + 1; round <= kHistoryRounds + 2; ++round) {
+        GiveCaptured(1, Cards(1, 27));
+        GiveCaptured(2, Cards(28, 52));
+        std::fill(&gRoundPoints[0][0], &gRoundPoints[0][0] + 35, 0);
+        gRoundOver = 0;
+        FinishRound();
+        EXPECT_EQ(gRoundsPlayed, round);
+        ++history[1][0];
+        EXPECT_TRUE(std::equal(&gRoundHistory[0][0], &gRoundHistory[0][0] + 5 * 51, &history[0][0]))
+            << "the history holds its 50 rounds and the rounds won, and nothing else changed";
+    }
+    EXPECT_EQ(gGameScore[1], 400 + 2 * 8);
+    EXPECT_EQ(gGameScore[2], 380 + 2 * 3);
+    EXPECT_EQ(gGamePoints, 999);
+    EXPECT_EQ(gGameOver, 0);
+    EXPECT_EQ(ReadFile(DataPath() + "rounds.sav"), rounds) << "nothing is written outside a record";
+
+    // The round totals show the rounds the history holds.
+    frmScoreDisplay->cmdMatchScores->click();
+    EXPECT_EQ(Grid().Rows(), kHistoryRounds + 1);
+    EXPECT_EQ(Grid().TextMatrix(kHistoryRounds, 0), QStringLiteral(" 50"));
+}
+
+TEST_F(ScoringTest, TheBreakdownOfAFinishedRound)
+{
+    GiveCaptured(1, Cards(1, 27));
+    GiveCaptured(2, Cards(28, 52));
+    gRoundPoints[1][6] = 2;
+    gLastCapturer = 1;
+    FinishRound();
+
+    ASSERT_TRUE(frmScoreDisplay.IsLoaded());
+    FrmScoreDisplay& d = *frmScoreDisplay;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Scoring Breakdown"));
+    EXPECT_TRUE(d.isVisible());
+    FlexGrid& g = Grid();
+    ASSERT_EQ(g.Rows(), 8);
+    ASSERT_EQ(g.Cols(), 4);
+    const char* expected[8][4] = {
+        {"This Round", "Your cards:", " ", "My cards:"},
+        {"Total Cards:", " (27) +3", "", " (25) +0"},
+        {"Total Spades:", " (0) +0", "", " (13) +1"},
+        {"Total Aces:", "  3", "", "  1"},
+        {"Big Verrano:", "  2", "", "  0"},
+        {"Little Verrano:", "  0", "", "  1"},
+        {"Sweeps:", "  2", "", "  0"},
+        {"Score:", "  10", "", "  3"},
+    };
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(g.TextMatrix(r, c), QString::fromLatin1(expected[r][c])) << r << "," << c;
+    for (int r = 0; r < 8; ++r) {
+        EXPECT_EQ(g.CellBackColor(r, 0), r >= 1 && r <= 6 ? kLightYellow : g.CellBackColor(0, 0)) << r;
+        EXPECT_EQ(g.CellBackColor(r, 2), kLightYellow) << r;
+        if (r >= 1) {
+            EXPECT_EQ(g.CellAlignment(r, 1), FlexGrid::flexAlignLeftTop) << r;
+            EXPECT_EQ(g.CellAlignment(r, 3), FlexGrid::flexAlignLeftTop) << r;
+        }
+    }
+    EXPECT_NE(g.CellBackColor(0, 0), kLightYellow);
+    EXPECT_EQ(g.ColWidth(0), 1800);
+    EXPECT_EQ(g.ColWidth(2), 50);
+    EXPECT_EQ(g.width(), Px(1800 + g.ColWidth(1) + 50 + g.ColWidth(3) + 100));
+    int rows = 0;
+    for (int r = 0; r < 8; ++r)
+        rows += g.RowHeight(r);
+    EXPECT_EQ(g.height(), static_cast<int>(std::lround(TwipsToPixelsY(rows + 100))));
+    EXPECT_TRUE(d.lblPoints->isVisible());
+    EXPECT_TRUE(d.lblPoints->text().startsWith(QStringLiteral("Distribution of Points aquired.")));
+    EXPECT_FALSE(d.StatusBarScoring->isVisible());
+    EXPECT_EQ(d.cmdMatchScores->text(), QStringLiteral("Round Totals"));
+
+    // It sits on the main window's status bar, its own width divided by 1.2 in
+    // from the main window's left edge (placed before its frame is known).
+    const QRect table = frmVorano->frameGeometry();
+    const QRect own = d.frameGeometry();
+    const int frame = own.height() - d.height();
+    EXPECT_NEAR(own.bottom(), table.bottom() - frmVorano->StatusBar1->height(), frame);
+    EXPECT_NEAR(own.left(), table.left() + own.width() / 1.2, frame);
+}
+
+TEST_F(ScoringTest, OnlineTheOpponentIsNamedAndTheStatisticsAreLeftAlone)
+{
+    gNetGame = 1;
+    gOpponentName = QStringLiteral("Bea");
+    const QByteArray players = ReadFile(DataPath() + "players.sav");
+    GiveCaptured(1, Cards(28, 52));
+    GiveCaptured(2, Cards(1, 27));
+    gGameScore[2] = 20;
+    frmVorano->cmdDeal->hide();
+    FinishRound();
+    gNetGame = 0;
+
+    EXPECT_EQ(gMessage.left(gMessage.indexOf(kCrLf)), QStringLiteral("Round over: Bea won this round!"));
+    EXPECT_EQ(frmVorano->lblMatch->text(), QStringLiteral("\r\nGame Over!\r\nBea won the game!"));
+    EXPECT_EQ(Grid().TextMatrix(0, 3), QStringLiteral("Opponent's cards:"));
+    EXPECT_FALSE(frmVorano->cmdDeal->isVisible()) << "online the host deals the next game";
+    EXPECT_EQ(ReadFile(DataPath() + "players.sav"), players) << "an online game is counted in the opponent's record";
+}
+
+TEST_F(ScoringTest, WhenNobodyCapturedTheTableStaysAsItIs)
+{
+    PutPile(3, {7}, 7, 0);
+    gLastCapturer = 0;
+    FinishRound();
+    EXPECT_EQ(gCenter[3][1], 7);
+    EXPECT_EQ(gCapturedCount[1] + gCapturedCount[2], 0);
+    EXPECT_EQ(gRoundWinner, 0);
+}
+
+TEST_F(ScoringTest, TheRoundTotalsViewAndBack)
+{
+    const struct {
+        int rounds;
+        int rows;
+        int extraTwips;
+    } cases[] = {{5, 8, 0}, {6, 8, 300}, {9, 10, 300}};
+    const int history[10][2] = {{}, {5, 3}, {0, 0}, {4, 4}, {2, 9}, {1, 0}, {6, 2}, {3, 3}, {0, 7}, {8, 1}};
+    for (int r = 1; r <= 9; ++r) {
+        gRoundHistory[1][r] = history[r][0];
+        gRoundHistory[2][r] = history[r][1];
+    }
+    gGameScore[1] = 29;
+    gGameScore[2] = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rounds);
+        gRoundsPlayed = c.rounds;
+        ScoreRound();
+        FrmScoreDisplay& d = *frmScoreDisplay;
+        FlexGrid& g = Grid();
+        const int columns = g.ColWidth(1) + 50 + g.ColWidth(3);
+
+        d.cmdMatchScores->click();
+        EXPECT_EQ(d.cmdMatchScores->text(), QStringLiteral("This Round Tally"));
+        EXPECT_TRUE(d.StatusBarScoring->isVisible());
+        EXPECT_FALSE(d.lblPoints->isVisible());
+        EXPECT_EQ(d.StatusBarScoring->Text(1), QStringLiteral("Totals"));
+        EXPECT_EQ(d.StatusBarScoring->Text(2), QStringLiteral(" 29"));
+        EXPECT_EQ(d.StatusBarScoring->Text(3), QString()) << "a game score of 0 is left out";
+        ASSERT_EQ(g.Rows(), c.rows);
+        EXPECT_EQ(g.ColWidth(0), 1000);
+        EXPECT_EQ(g.width(), Px(1000 + columns + 100 + c.extraTwips));
+        EXPECT_EQ(g.TextMatrix(0, 0), QStringLiteral("Round"));
+        EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("Player"));
+        EXPECT_EQ(g.TextMatrix(0, 3), QStringLiteral("Opponent"));
+        for (int r = 1; r <= c.rounds; ++r) {
+            SCOPED_TRACE(r);
+            const bool blank = history[r][0] == 0 && history[r][1] == 0;
+            EXPECT_EQ(g.TextMatrix(r, 0), QStringLiteral(" ") + QString::number(r));
+            const auto cell = [&](int player) {
+                return blank ? QStringLiteral("-") : QStringLiteral(" ") + QString::number(history[r][player - 1]);
+            };
+            EXPECT_EQ(g.TextMatrix(r, 1), cell(1));
+            EXPECT_EQ(g.TextMatrix(r, 3), cell(2));
+            EXPECT_EQ(g.CellBackColor(r, 1) == kLightYellow, history[r][0] > history[r][1]);
+            EXPECT_EQ(g.CellBackColor(r, 3) == kLightYellow, history[r][1] > history[r][0]);
+        }
+        for (int r = c.rounds + 1; r < g.Rows(); ++r)
+            EXPECT_EQ(g.TextMatrix(r, 0), QString()) << "the round view's texts are cleared";
+        for (int r = 0; r < g.Rows(); ++r)
+            EXPECT_EQ(g.CellBackColor(r, 2), kLightCyan) << r;
+        EXPECT_NE(g.CellBackColor(1, 0), kLightYellow) << "the round view's colours are cleared";
+
+        d.cmdMatchScores->click();
+        EXPECT_EQ(d.cmdMatchScores->text(), QStringLiteral("Round Totals"));
+        EXPECT_FALSE(d.StatusBarScoring->isVisible());
+        EXPECT_TRUE(d.lblPoints->isVisible());
+        EXPECT_EQ(g.Rows(), 8);
+        EXPECT_EQ(g.ColWidth(0), 1800);
+        EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("Total Cards:"));
+        EXPECT_EQ(g.CellBackColor(1, 0), kLightYellow);
+    }
+}
+
+TEST_F(ScoringTest, KeysInTheBreakdownReachTheTablesKeyHandler)
+{
+    struct KeySpy : QObject {
+        QList<int> keys;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                keys << static_cast<QKeyEvent*>(e)->key();
+            return false;
+        }
+    } spy;
+    frmVorano->installEventFilter(&spy);
+    ScoreRound();
+    QTest::keyClick(frmScoreDisplay.get(), Qt::Key_Space);
+    QTest::keyClick(frmScoreDisplay.get(), Qt::Key_F8, Qt::ControlModifier);
+    frmVorano->removeEventFilter(&spy);
+    EXPECT_EQ(spy.keys, (QList<int>{Qt::Key_Space, Qt::Key_Control, Qt::Key_F8}));
+}
+
+TEST_F(ScoringTest, ThePileViewerShowsABuildTopCardFirst)
+{
+    const struct {
+        const char* name;
+        std::vector<int> pile;   // bottom first
+        int shown;
+    } cases[] = {
+        {"a build of three", {4, 31, 9}, 3},
+        {"a build of ten shows its top eight", {1, 2, 3, 14, 15, 16, 27, 28, 29, 40}, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutPile(5, c.pile, 8, 2);
+        gTurn = 1;
+        gBusy = 0;
+        // A right click on a build on the human's turn.
+        TablePileMouseDown(5, vbRightButton);
+        ASSERT_TRUE(frmView.IsLoaded());
+        FrmView& v = *frmView;
+        EXPECT_EQ(v.windowTitle(), QStringLiteral("View Build Pile"));
+        EXPECT_TRUE(v.isVisible());
+        for (int n = 1; n <= 8; ++n) {
+            SCOPED_TRACE(n);
+            const bool shown = n <= c.shown;
+            EXPECT_EQ(v.picView(n)->isVisible(), shown);
+            if (!shown) {
+                EXPECT_EQ(v.CardsShown[n], 0);
+                continue;
+            }
+            const int card = c.pile[c.pile.size() - static_cast<size_t>(n)];
+            EXPECT_EQ(v.CardsShown[n], card);
+            EXPECT_EQ(v.picView(n)->Snapshot().convertToFormat(QImage::Format_ARGB32), Face(card));
+            EXPECT_TRUE(v.rect().contains(v.picView(n)->geometry())) << "every card is whole in the window";
+            if (n > 1) {
+                EXPECT_EQ(v.picView(n)->x() - v.picView(n - 1)->x(), 71);
+            }
+        }
+    }
+    EXPECT_TRUE(heard_.isEmpty()) << "viewing plays no card sounds";
+}
+
+TEST_F(ScoringTest, ThePileViewerShowsTheNextStockCardsOrNothing)
+{
+    for (int i = 1; i <= 10; ++i)
+        gDeck[0][i] = 40 + i;
+    gStockCount = 10;
+    frmView->ViewCards(QStringLiteral("picStock"), 0);
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(frmView->CardsShown[n], 51 - n) << "the next card to be dealt comes first";
+
+    frmView->ViewCards(QStringLiteral("picPlay"), 1);
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_FALSE(frmView->picView(n)->isVisible()) << n;
+        EXPECT_TRUE(frmView->picView(n)->Snapshot().pixelColor(30, 40) == Qt::white) << "emptied " << n;
+    }
+    EXPECT_TRUE(frmView->isVisible());
+
+    frmView->close();
+    FlushDeletes();
+    EXPECT_FALSE(frmView.IsLoaded()) << "closing forgets the window; the next view makes a fresh one";
+}
+
+TEST_F(ScoringTest, WithLargeFontsThePileViewerKeepsItsCardsApart)
+{
+    SetScreenOverride(ScreenMetrics{1600, 1200, 120, 120, 24, 24});
+    gLargeFonts = -1;
+    PutPile(5, Cards(1, 8), 8, 2);
+    frmView->ViewCards(QStringLiteral("picCenter"), 5);
+    FrmView& v = *frmView;
+    EXPECT_EQ(v.height(), 125) << "1500 twips";
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_EQ(v.picView(n)->size(), QSize(74, 100)) << "885 x 1200 twips: " << n;
+        EXPECT_TRUE(v.rect().contains(v.picView(n)->geometry())) << n;
+        if (n > 1) {
+            EXPECT_GE(v.picView(n)->x(), v.picView(n - 1)->x() + 71) << "no card covers another: " << n;
+        }
+    }
+}
