@@ -1,13 +1,14 @@
 #include "game/frmVorano.h"
 
+#include "game/frmView.h"
 #include "game/modGameRecord.h"
-#include "game/modStatus.h"
-#include "game/modTableArt.h"
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
 #include "game/modPlay.h"
 #include "game/modPlayer.h"
 #include "game/modRecords.h"
+#include "game/modStatus.h"
+#include "game/modTableArt.h"
 #include "game/modUtil.h"
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
@@ -233,6 +234,12 @@ PictureBox* FrmVorano::NewCardBox(const QString& name, int index, const QString&
         connect(box, &PictureBox::MouseDown, this, [index](int button, int, int, int) { HandBoxMouseDown(index, button); });
     else if (name == QStringLiteral("picCenter") && index != 0)
         connect(box, &PictureBox::MouseDown, this, [index](int button, int, int, int) { TablePileMouseDown(index, button); });
+    else if (name == QStringLiteral("picStock"))
+        connect(box, &PictureBox::MouseDown, this, [](int button, int, int, int) {
+            // The developer's look at the next cards of the stock.
+            if (button == vbRightButton && gDevMode == -1)
+                frmView->ViewCards(QStringLiteral("picStock"), 0);
+        });
     ControlArray<PictureBox>* arrays[] = {&picCenter, &picPlay, &picCapture, &picStock, &picSmoke};
     for (ControlArray<PictureBox>* array : arrays)
         if (array->Name() == name)

@@ -42,6 +42,9 @@ void ResetGameState()
     gGamePoints = 21;
     gPlayerNo = 0;
     gPlayerName.clear();
+    gNetGame = 0;
+    gNetRole = 0;
+    gOpponentName.clear();
     gGameRecord = GameRecord{};
     gPlayerRecord = PlayerRecord{};
     gRoundsRecord = RoundsRecord{};
@@ -76,6 +79,18 @@ void GameTest::Install()
     installer.start(QStringLiteral(VERRANO_STAGE_DIR "/verrano-install"), {});
     ASSERT_TRUE(installer.waitForFinished(30000));
     ASSERT_EQ(installer.exitCode(), 0) << installer.readAllStandardOutput().toStdString();
+}
+
+void GameTest::AddCurrentPlayer(const QString& name, const std::function<void(PlayerRecord&)>& change)
+{
+    PlayerRecord player = PlayerRecord::FromBytes(GetRecord("players.sav", kTemplateRecord, PlayerRecord::kLength));
+    player.Name = name;
+    if (change)
+        change(player);
+    PutRecord("players.sav", 1, player.ToBytes());
+    PlayerRecord app = PlayerRecord::FromBytes(GetRecord("players.sav", kAppRecord, PlayerRecord::kLength));
+    app.Speed = 1;
+    PutRecord("players.sav", kAppRecord, app.ToBytes());
 }
 
 void GameTest::StartProgram() { frmVorano.get(); }

@@ -4,7 +4,10 @@
 
 #include "tests/TestSupport.h"
 
+#include "game/modRecords.h"
+
 #include <QString>
+#include <functional>
 
 class GameTest : public HomeTest {
 protected:
@@ -13,6 +16,9 @@ protected:
 
     // Runs the staged installer for this test's home.
     void Install();
+    // Makes a player of that name from the new-player template, as record 1,
+    // and the current player; change sets options of the record first.
+    void AddCurrentPlayer(const QString& name, const std::function<void(PlayerRecord&)>& change = {});
     // Loads the main window (the program's start-up).
     void StartProgram();
     // Closes it as the user's close box does; true when the close went through.

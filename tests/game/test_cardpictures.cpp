@@ -118,15 +118,10 @@ TEST_F(CardPicturesTest, AStyleTheLibraryRefusesIsARunTimeError)
 
 TEST_F(CardPicturesTest, APlayersLibraryPicturesAreLoadedAtStartUp)
 {
-    const QByteArray templ = GetRecord("players.sav", kTemplateRecord, PlayerRecord::kLength);
-    PlayerRecord ann = PlayerRecord::FromBytes(templ);
-    ann.Name = "Ann";
-    ann.FaceStyle = 4;
-    ann.BackStyle = 9;
-    PutRecord("players.sav", 1, ann.ToBytes());
-    PlayerRecord app = PlayerRecord::FromBytes(GetRecord("players.sav", kAppRecord, PlayerRecord::kLength));
-    app.Speed = 1;
-    PutRecord("players.sav", kAppRecord, app.ToBytes());
+    AddCurrentPlayer("Ann", [](PlayerRecord& ann) {
+        ann.FaceStyle = 4;
+        ann.BackStyle = 9;
+    });
 
     StartProgram();
     ASSERT_TRUE(frmVorano.IsLoaded());
@@ -139,16 +134,11 @@ TEST_F(CardPicturesTest, WithoutTheLibraryStartUpCompletesWithTheBuiltInPictures
     ASSERT_TRUE(QFile::remove(ComponentRegistryPath()));
     EXPECT_THROW(clsDLL(), RuntimeError);
 
-    const QByteArray templ = GetRecord("players.sav", kTemplateRecord, PlayerRecord::kLength);
-    PlayerRecord ann = PlayerRecord::FromBytes(templ);
-    ann.Name = "Ann";
-    ann.FaceStyle = 3;
-    ann.BackStyle = 2;
-    ann.CompactLayout = -1;
-    PutRecord("players.sav", 1, ann.ToBytes());
-    PlayerRecord app = PlayerRecord::FromBytes(GetRecord("players.sav", kAppRecord, PlayerRecord::kLength));
-    app.Speed = 1;
-    PutRecord("players.sav", kAppRecord, app.ToBytes());
+    AddCurrentPlayer("Ann", [](PlayerRecord& ann) {
+        ann.FaceStyle = 3;
+        ann.BackStyle = 2;
+        ann.CompactLayout = -1;
+    });
 
     DialogScript::AnswerButton(vbOK);
     StartProgram();

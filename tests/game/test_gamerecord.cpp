@@ -22,13 +22,7 @@ protected:
     {
         GameTest::SetUp();
         Install();
-        const QByteArray templ = GetRecord("players.sav", kTemplateRecord, PlayerRecord::kLength);
-        PlayerRecord ann = PlayerRecord::FromBytes(templ);
-        ann.Name = "Ann";
-        PutRecord("players.sav", 1, ann.ToBytes());
-        PlayerRecord app = PlayerRecord::FromBytes(GetRecord("players.sav", kAppRecord, PlayerRecord::kLength));
-        app.Speed = 1;
-        PutRecord("players.sav", kAppRecord, app.ToBytes());
+        AddCurrentPlayer("Ann");
         StartProgram();
         ASSERT_TRUE(frmVorano.IsLoaded());
     }

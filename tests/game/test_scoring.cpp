@@ -89,13 +89,7 @@ protected:
     {
         GameTest::SetUp();
         Install();
-        // Ann is the current player, in record 1.
-        PlayerRecord ann = PlayerRecord::FromBytes(GetRecord("players.sav", kTemplateRecord, PlayerRecord::kLength));
-        ann.Name = QStringLiteral("Ann");
-        PutRecord("players.sav", 1, ann.ToBytes());
-        PlayerRecord app = PlayerRecord::FromBytes(GetRecord("players.sav", kAppRecord, PlayerRecord::kLength));
-        app.Speed = 1;
-        PutRecord("players.sav", kAppRecord, app.ToBytes());
+        AddCurrentPlayer(QStringLiteral("Ann"));
         StartProgram();
         ASSERT_TRUE(frmVorano.IsLoaded());
         ASSERT_EQ(gPlayerNo, 1);

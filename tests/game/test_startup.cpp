@@ -29,13 +29,6 @@ QStringList TempSoundFiles(const QString& dataPath)
     return QDir(dataPath).entryList({QStringLiteral("*.tmp")}, QDir::Files, QDir::Name);
 }
 
-PlayerRecord PlayerFromTemplate(const QByteArray& templateBytes, const QString& name)
-{
-    PlayerRecord p = PlayerRecord::FromBytes(templateBytes);
-    p.Name = name;
-    return p;
-}
-
 } // namespace
 
 class StartupTest : public GameTest {
@@ -44,11 +37,7 @@ protected:
     void InstallWithPlayer()
     {
         Install();
-        const QByteArray templ = GetRecord("players.sav", kTemplateRecord, PlayerRecord::kLength);
-        PutRecord("players.sav", 1, PlayerFromTemplate(templ, "Ann").ToBytes());
-        PlayerRecord app = PlayerRecord::FromBytes(GetRecord("players.sav", kAppRecord, PlayerRecord::kLength));
-        app.Speed = 1;
-        PutRecord("players.sav", kAppRecord, app.ToBytes());
+        AddCurrentPlayer("Ann");
     }
 
     PlayerRecord AppRecord() const
