@@ -1,0 +1,138 @@
+// A whole offline game in the real window, from an installed folder to the
+// exit: the deals, the human's moves made with the mouse, the computer's
+// answers, an undo, a restart of the round, the scoring after every round, and
+// what the record files hold afterwards.
+
+#include "game/frmScoreDisplay.h"
+#include "game/frmVorano.h"
+#include "game/modCards.h"
+#include "game/modGameRecord.h"
+#include "game/modGlobals.h"
+#include "game/modRecords.h"
+#include "game/modRules.h"
+#include "platform/Dialogs.h"
+#include "platform/RecordFile.h"
+#include "tests/game/GameFixture.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Click(QWidget* w)
+{
+    ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+}
+
+// The human's move: capture a loose card of the same value when there is one,
+// else trail the first card.
+void HumanMove()
+{
+    FrmVorano& w = *frmVorano;
+    for (int s = 1; s <= 4; ++s) {
+        if (gHands[1][s] == 0)
+            continue;
+        for (int t = 1; t <= 12; ++t) {
+            if (gBuildKind[t] == 0 && gCenter[t][0] != 0 && gCenter[t][0] == CardValue(gHands[1][s])) {
+                Click(w.picPlay(s));
+                Click(w.picCenter(t));
+                Click(w.cmdDone);
+                return;
+            }
+        }
+    }
+    for (int s = 1; s <= 4; ++s) {
+        if (gHands[1][s] != 0) {
+            Click(w.picPlay(s));
+            Click(w.cmdDone);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+class EndToEndTest : public GameTest {};
+
+TEST_F(EndToEndTest, AWholeGameAgainstTheComputer)
+{
+    Install();
+    AddCurrentPlayer("Ann");
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    FrmVorano& w = *frmVorano;
+    // A tied game asks for another round; every other box would be a fault.
+    DialogScript::Enable([](const ShownDialog& shown) {
+        if (!shown.prompt.startsWith(QStringLiteral("Tie Score")))
+            ADD_FAILURE() << "an unexpected box: " << shown.prompt.toStdString();
+    });
+
+    bool undone = false;
+    bool restarted = false;
+    int rounds = 0;
+    for (; rounds < 40; ++rounds) {
+        ASSERT_TRUE(w.cmdDeal->isVisible()) << "round " << rounds;
+        Click(w.cmdDeal);
+        int turns = 0;
+        while (gRoundOver == 0 && gTurn == 1) {
+            ASSERT_LT(++turns, 60) << "the round does not end";
+            if (!undone && rounds == 0 && turns == 2) {
+                // Play a card, think better of it.
+                const int card = gHands[1][1] != 0 ? gHands[1][1] : gHands[1][2];
+                const int box = gHands[1][1] != 0 ? 1 : 2;
+                Click(w.picPlay(box));
+                EXPECT_EQ(gCenter[0][1], card);
+                Click(w.cmdUndo);
+                EXPECT_EQ(gHands[1][box], card) << "the card is back in the hand";
+                EXPECT_EQ(gCenter[0][0], 0);
+                undone = true;
+            }
+            if (!restarted && rounds == 0 && turns == 4) {
+                // Restart the round from its first deal.
+                const GameRecord start = GameRecord::FromBytes(Channel(kBackupChannel).Get(13));
+                RestoreGame(13, kBackupChannel, 0);
+                EXPECT_EQ(gTurnCount, 1);
+                for (int s = 1; s <= 4; ++s)
+                    EXPECT_EQ(gHands[1][s], start.Hands[1][s]);
+                restarted = true;
+                if (gTurn != 1)
+                    continue;
+            }
+            HumanMove();
+        }
+        ASSERT_EQ(gRoundOver, -1) << "round " << rounds;
+        EXPECT_TRUE(frmScoreDisplay.IsLoaded() && frmScoreDisplay->isVisible()) << "the breakdown after the round";
+        if (gGameOver == -1)
+            break;
+    }
+    ASSERT_EQ(gGameOver, -1) << "the game ends";
+    EXPECT_TRUE(undone);
+    EXPECT_TRUE(restarted);
+    EXPECT_TRUE(gGameScore[1] >= 21 || gGameScore[2] >= 21);
+    const bool humanWon = gGameScore[1] > gGameScore[2];
+    const int roundsPlayed = gRoundsPlayed;
+    const int lastHumanTotal = gRoundHistory[1][std::min(roundsPlayed, 50)];
+
+    // The snapshots of the last round are in the backup file.
+    EXPECT_NE(GameRecord::FromBytes(Channel(kBackupChannel).Get(13)).Turn, 0);
+    EXPECT_NE(GameRecord::FromBytes(Channel(kBackupChannel).Get(14)).Turn, 0);
+
+    DialogScript::Enable([](const ShownDialog& shown) {
+        ADD_FAILURE() << "a dialog the test did not script: " << shown.prompt.toStdString();
+    });
+    ASSERT_TRUE(CloseProgram());
+
+    const PlayerRecord ann = PlayerRecord::FromBytes(GetRecord("players.sav", 1, PlayerRecord::kLength));
+    EXPECT_EQ(ann.Name.trimmed(), QStringLiteral("Ann"));
+    EXPECT_EQ(ann.Stats[0].A, 1) << "one game played";
+    EXPECT_EQ(ann.Stats[0].B, humanWon ? 1 : 0);
+    EXPECT_EQ(ann.Stats[0].D, 21);
+    EXPECT_EQ(PlayerRecord::FromBytes(GetRecord("players.sav", kAppRecord, PlayerRecord::kLength)).Speed, 1);
+    const GameRecord current = GameRecord::FromBytes(GetRecord("backup.sav", 41, GameRecord::kLength));
+    EXPECT_EQ(current.GameOver, -1) << "the finished game is the player's current game";
+    EXPECT_EQ(current.RoundsPlayed, roundsPlayed);
+    EXPECT_EQ(current.GameScore[1], gGameScore[1]);
+    const RoundsRecord history = RoundsRecord::FromBytes(GetRecord("rounds.sav", 1, RoundsRecord::kLength));
+    EXPECT_EQ(history.Scores[1][std::min(roundsPlayed, 50)], lastHumanTotal);
+}
