@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -462,10 +463,36 @@ int BuildCardCount()
 void MakeBuild()
 {
     FrmVorano& w = *frmVorano;
+    // With every position taken the build goes where its first selected pile
+    // lies: that pile's cards are set aside and join the build like the others.
+    std::vector<int> setAside;
+    int first = 0;
+    bool full = true;
+    for (int t = 1; t <= 12; ++t) {
+        full = full && gCenter[t][0] != 0;
+        if (first == 0 && gSelected[t] != 0)
+            first = t;
+    }
+    if (full && first != 0) {
+        for (int k = gPileCount[first]; k >= 1; --k) {
+            setAside.push_back(gCenter[first][k]);
+            gCenter[first][k] = 0;
+        }
+        if (gBuildKind[first] != 0)
+            for (int p = 1; p <= 4; ++p)
+                if (gHands[p][0] == first)
+                    gHands[p][0] = 0;
+        gBuildKind[first] = 0;
+        gCenter[first][0] = 0;
+        gPileCount[first] = 0;
+        gSelected[first] = 0;
+    }
     PlaceOnFreeSpot();
     if (gTableFull == -1)
         return;
     const int b = gNewBuildPos;
+    for (int card : setAside)
+        gCenter[b][++gPileCount[b]] = card;
     for (int t = 1; t <= 12; ++t) {
         if (gSelected[t] == 0 || t == b)
             continue;

@@ -40,6 +40,23 @@ void DropPile(int index)
     W().picCenter(index)->Move(gCenterPos[index][0], gCenterPos[index][1] - (gCompactLayout == -1 ? 45 : 0));
 }
 
+// The opponent's refused trail: its card goes back to the first free hand
+// slot (the human's is taken back by undoing to the start of the turn).
+void ReturnCardToHand()
+{
+    for (int s = 1; s <= 4; ++s) {
+        if (gHands[gTurn][s] == 0) {
+            gHands[gTurn][s] = gCenter[gLastPile][1];
+            break;
+        }
+    }
+    gCenter[gLastPile][0] = 0;
+    gCenter[gLastPile][1] = 0;
+    gPileCount[gLastPile] = 0;
+    W().picCenter(gLastPile)->hide();
+    RedrawTable();
+}
+
 void CancelBuild()
 {
     gBuildCard = 0;
@@ -260,8 +277,12 @@ void EndTurn()
             for (int s = 1; s <= 4; ++s)
                 holdsIt = holdsIt || (gHands[gTurn][s] != 0 && CardValue(gHands[gTurn][s]) == buildValue);
             if (holdsIt) {
-                gUndoRequested = -1;
-                UndoMove();
+                if (gTurn == 1) {
+                    gUndoRequested = -1;
+                    UndoMove();
+                } else {
+                    ReturnCardToHand();
+                }
                 TurnDone = -1;
                 ShowRuleMessage(15);
                 return;

@@ -118,6 +118,10 @@ int CanCreateBuild(int buildValue, int playedValue) { return CanCreate(buildValu
 
 int CheckBuildSelection()
 {
+    // The card in play is part of the build's total, so it can never be
+    // worth more than the build (the hand-card click checks this too).
+    if (PlayedValue() <= 10 && PlayedValue() > gBuildValue && gBuildValue != 0)
+        return Refuse(14);
     int total = PlayedValue();
     int count = 0;
     for (int t = 1; t <= 12; ++t) {

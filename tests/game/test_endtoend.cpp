@@ -62,6 +62,8 @@ TEST_F(EndToEndTest, AWholeGameAgainstTheComputer)
     StartProgram();
     ASSERT_TRUE(frmVorano.IsLoaded());
     FrmVorano& w = *frmVorano;
+    // The sample games deal the same cards every time, so the game is repeatable.
+    gSampleMode = -1;
     // A tied game asks for another round; every other box would be a fault.
     DialogScript::Enable([](const ShownDialog& shown) {
         if (!shown.prompt.startsWith(QStringLiteral("Tie Score")))
@@ -92,7 +94,8 @@ TEST_F(EndToEndTest, AWholeGameAgainstTheComputer)
                 // Restart the round from its first deal.
                 const GameRecord start = GameRecord::FromBytes(Channel(kBackupChannel).Get(13));
                 RestoreGame(13, kBackupChannel, 0);
-                EXPECT_EQ(gTurnCount, 1);
+                // When the computer began the round it has moved again already.
+                EXPECT_EQ(gTurnCount, start.Turn == 2 ? 2 : 1);
                 for (int s = 1; s <= 4; ++s)
                     EXPECT_EQ(gHands[1][s], start.Hands[1][s]);
                 restarted = true;

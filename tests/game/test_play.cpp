@@ -301,6 +301,26 @@ TEST_F(PlayTest, ABuildPastTenCardsIsRefused)
     EXPECT_EQ(gCenter[0][1], 1) << "the card stays in play";
 }
 
+TEST_F(PlayTest, ABuildOnAFullTableTakesThePlaceOfItsFirstPile)
+{
+    // Twelve piles; the 2 of clubs joins the 5 of hearts at position 7 as a 7.
+    std::vector<std::pair<int, int>> table;
+    const int cards[] = {9, 10, 11, 12, 22, 24, 31, 35, 36, 37, 38, 39};
+    for (int t = 1; t <= 12; ++t)
+        table.push_back({t, cards[t - 1]});
+    SetPosition(table, {2, 7}, {26, 52});
+    Click(W().picPlay(1), Qt::RightButton);
+    Click(W().picPlay(2), Qt::RightButton);
+    Click(W().picCenter(7));
+    Click(W().cmdDone);
+    EXPECT_EQ(gBuildKind[7], 1);
+    EXPECT_EQ(gCenter[7][0], 7);
+    EXPECT_EQ(gCenter[7][1], 2) << "the played card at the bottom";
+    EXPECT_EQ(gCenter[7][2], 31);
+    EXPECT_EQ(gHands[1][0], 7);
+    ExpectCardsConserved();
+}
+
 TEST_F(PlayTest, ClicksOutOfTurnAreIgnored)
 {
     SetPosition({{2, 3}}, {7, 30}, {26, 39});

@@ -141,6 +141,7 @@ TEST_F(RulesTest, BuildSelections)
         {"a multiple 8 grows", 3, 8, {{1, 8, 2, true}, {2, 5, 0, true}}, -1, 2, 0},
         {"2 and 3 do not make 6", 2, 6, {{1, 3, 0, true}}, 0, 0, 10},
         {"a jack in play", 11, 6, {{1, 3, 0, true}}, 0, 0, 9},
+        {"a played 7 cannot build 5", 7, 5, {{1, 3, 0, true}}, 0, 0, 14},
         {"nothing selected", 2, 6, {{1, 4, 0, false}}, 0, 0, 0},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,269 @@
+// A seeded soak: whole games of the computer against a scripted human who
+// plays legal moves chosen from the seed, through the real window and the
+// real End Turn. After every turn each of the 52 cards must be in exactly one
+// place, every turn must pass and every round must end.
+//
+// VERRANO_SOAK_ROUNDS sets how many rounds are played (30 by default) and
+// VERRANO_SOAK_SEED the first seed; a failure names the seed to run again.
+
+#include "game/frmVorano.h"
+#include "game/modCards.h"
+#include "game/modComputer.h"
+#include "game/modGlobals.h"
+#include "game/modLayout.h"
+#include "game/modPlay.h"
+#include "game/modPlayer.h"
+#include "game/modStatus.h"
+#include "platform/Dialogs.h"
+#include "platform/Random.h"
+#include "tests/game/GameFixture.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+
+namespace {
+
+int EnvNumber(const char* name, int fallback)
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue(name, &ok);
+    return ok && n > 0 ? n : fallback;
+}
+
+// What is wrong with the whereabouts of the cards; empty when each of the 52
+// is in exactly one place.
+std::string CardsOutOfPlace()
+{
+    int count[53] = {};
+    std::ostringstream wrong;
+    const auto see = [&](int card, const char* where) {
+        if (card < 1 || card > 52)
+            wrong << "card " << card << " in " << where << "; ";
+        else
+            ++count[card];
+    };
+    for (int i = 1; i <= gStockCount; ++i)
+        see(gDeck[0][i], "the stock");
+    for (int p = 1; p <= 2; ++p) {
+        for (int s = 1; s <= 4; ++s)
+            if (gHands[p][s] != 0)
+                see(gHands[p][s], "a hand");
+        for (int i = 1; i <= gCapturedCount[p]; ++i)
+            see(gCaptured[p][i], "a captured pile");
+    }
+    for (int t = 0; t <= 12; ++t)
+        for (int k = 1; k <= gPileCount[t]; ++k)
+            see(gCenter[t][k], "a table pile");
+    for (int c = 1; c <= 52; ++c)
+        if (count[c] != 1)
+            wrong << "card " << c << " " << count[c] << " times; ";
+    return wrong.str();
+}
+
+// The box of the human's hand that holds card.
+int HumanBox(int card)
+{
+    for (int s = 1; s <= 4; ++s)
+        if (gHands[1][s] == card)
+            return s;
+    return 0;
+}
+
+} // namespace
+
+class SoakTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        Install();
+        StartProgram();
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        gMoveSteps = 1;   // every slide in one step: the soak is about the game, not the animation
+        // Checks the cards as each of the computer's turns begins, after the
+        // human's move and before the computer's.
+        QObject::connect(&watch_, &QTimer::timeout, [this] {
+            const bool computerMoving = frmVorano->lblTurn->text() == QStringLiteral("\r\nMy turn");
+            if (computerMoving && !checked_)
+                Check("before the computer's turn");
+            checked_ = computerMoving;
+        });
+        watch_.start(0);
+    }
+
+    void TearDown() override
+    {
+        watch_.stop();
+        GameTest::TearDown();
+    }
+
+    void Check(const char* when)
+    {
+        ++checks_;
+        const std::string wrong = CardsOutOfPlace();
+        if (!wrong.empty())
+            ADD_FAILURE() << Where() << " " << when << ": " << wrong;
+    }
+
+    std::string Where() const
+    {
+        std::ostringstream s;
+        s << "seed " << seed_ << " (VERRANO_SOAK_SEED=" << firstSeed_ << " VERRANO_SOAK_ROUNDS=" << round_ + 1
+          << "), turn " << gTurnCount;
+        return s.str();
+    }
+
+    // The Deal button's new round, with the shuffle taken from the seed.
+    void DealRound()
+    {
+        gRoundOver = 0;
+        ClearTable();
+        gTurnCount = 0;
+        gBusy = -1;
+        if (gGameOver == -1) {
+            ResetGameTotals();
+            ResetStatusBar();
+        }
+        RandomizeRepeatable(static_cast<int32_t>(seed_));
+        ShuffleDeck();
+        StartRound();
+        if (gTurn == 2)
+            ComputerTurn();
+        gBusy = 0;
+    }
+
+    // The human's moves this turn: the best capture of each card, a build when
+    // one can be planned, and a trail of any card when trailing is allowed.
+    ComputerMove ChooseHumanMove(const ComputerState& st)
+    {
+        std::vector<ComputerMove> captures;
+        bool canTrail = false;
+        for (const ComputerMove& m : FallbackMoves(st, 0)) {
+            if (m.kind == ComputerMove::Capture)
+                captures.push_back(m);
+            else
+                canTrail = true;
+        }
+        ComputerState plan = st;
+        MoveCkForBuild(plan);
+        ComputerMove build;
+        if (plan.BuildChosen != 0) {
+            build = MoveBuilding(plan);
+            buildCard_ = plan.SortedHand[plan.BuildPlan.BuildCardPos];
+            if (!IsLegalMove(st, build))
+                build = ComputerMove{};
+        }
+        const auto pick = [this](const std::vector<ComputerMove>& moves) {
+            return moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng_)];
+        };
+        const int roll = std::uniform_int_distribution<int>(0, 9)(rng_);
+        if (!captures.empty() && roll < 6)
+            return pick(captures);
+        if (build.kind != ComputerMove::None && roll < 8)
+            return build;
+        if (canTrail) {
+            std::vector<ComputerMove> trails;
+            for (int s = 1; s <= 4; ++s) {
+                if (st.SortedHand[s] == 0)
+                    continue;
+                ComputerMove m;
+                m.kind = ComputerMove::Trail;
+                m.Slot = s;
+                trails.push_back(m);
+            }
+            return pick(trails);
+        }
+        if (!captures.empty())
+            return pick(captures);
+        return build;
+    }
+
+    // Plays the human's move with the mouse: the card (for a build, the card
+    // combined and then the card that will take the build, with the right
+    // button), the piles, and End Turn. False when the human had no move.
+    bool HumanTurn()
+    {
+        ComputerState st;
+        ReadHandAndTable(st);
+        const ComputerMove m = ChooseHumanMove(st);
+        if (m.kind == ComputerMove::None)
+            return false;
+        const int box = HumanBox(st.SortedHand[m.Slot]);
+        if (m.kind == ComputerMove::Build) {
+            HandBoxMouseDown(box, vbRightButton);
+            HandBoxMouseDown(HumanBox(buildCard_), vbRightButton);
+            if (gCenter[0][0] == 0)
+                ADD_FAILURE() << Where()
+                              << ": a legal build was refused: " << frmVorano->lblMessage->text().toStdString();
+        } else {
+            HandBoxMouseDown(box, vbLeftButton);
+        }
+        for (int t = 1; t <= 12; ++t)
+            if (m.Piles[t] != 0)
+                TablePileMouseDown(t, vbLeftButton);
+        DialogScript::AnswerButton(vbOK);   // the tie box a round's end may show
+        EndTurnClick();
+        DialogScript::ClearAnswers();
+        for (const ShownDialog& shown : DialogScript::Log())
+            EXPECT_EQ(shown.title, QStringLiteral("Tie Game")) << Where() << ": " << shown.prompt.toStdString();
+        DialogScript::ClearLog();
+        if (TurnDone == 0)
+            ADD_FAILURE() << Where() << ": the human's legal move was refused: "
+                          << frmVorano->lblMessage->text().toStdString();
+        return true;
+    }
+
+    QTimer watch_;
+    bool checked_ = false;
+    int checks_ = 0;
+    std::mt19937 rng_;
+    int buildCard_ = 0;
+    uint32_t firstSeed_ = 0;
+    uint32_t seed_ = 0;
+    int round_ = 0;
+};
+
+TEST_F(SoakTest, WholeGamesAgainstAScriptedHuman)
+{
+    const int rounds = EnvNumber("VERRANO_SOAK_ROUNDS", 30);
+    firstSeed_ = static_cast<uint32_t>(EnvNumber("VERRANO_SOAK_SEED", 1));
+    int games = 0;
+    int blockedRounds = 0;
+    int stuckHumans = 0;
+    for (round_ = 0; round_ < rounds && !HasFatalFailure(); ++round_) {
+        seed_ = firstSeed_ + static_cast<uint32_t>(round_);
+        rng_.seed(seed_);
+        DealRound();
+        Check("after the deal");
+        bool stuck = false;
+        int turns = 0;
+        while (gRoundOver != -1 && !stuck) {
+            // A round has 24 plays of each player; anything longer has hung.
+            ASSERT_LT(turns++, 30) << Where() << ": the round did not end";
+            ASSERT_EQ(gTurn, 1) << Where() << ": the computer's turn did not pass";
+            ASSERT_EQ(gCenter[0][0], 0) << Where() << ": a card was left in play";
+            stuck = !HumanTurn();
+            Check("after a turn");
+        }
+        if (stuck) {
+            // No capture and no free table position: the program asks the
+            // player to start a new game, and so does the script.
+            ++stuckHumans;
+            gGameOver = -1;
+            continue;
+        }
+        int cardsLeft = 0;
+        for (int p = 1; p <= 2; ++p)
+            for (int s = 1; s <= 4; ++s)
+                cardsLeft += gHands[p][s] != 0 ? 1 : 0;
+        if (cardsLeft != 0)
+            ++blockedRounds;
+        if (gGameOver == -1)
+            ++games;
+    }
+    std::printf("soak: %d rounds from seed %u, %d games ended, %d rounds ended blocked, the human stuck %d times, "
+                "%d checks of the cards\n",
+                round_, firstSeed_, games, blockedRounds, stuckHumans, checks_);
+}
