@@ -1,5 +1,6 @@
 #include "tests/game/GameFixture.h"
 
+#include "game/frmStdSm.h"
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
 #include "game/modRecords.h"
@@ -8,6 +9,8 @@
 #include "platform/Screen.h"
 
 #include <QCoreApplication>
+#include <QPainter>
+#include <sstream>
 #include <QFile>
 #include <QProcess>
 
@@ -48,6 +51,45 @@ void ResetGameState()
     gGameRecord = GameRecord{};
     gPlayerRecord = PlayerRecord{};
     gRoundsRecord = RoundsRecord{};
+}
+
+std::string CardsOutOfPlace()
+{
+    int count[53] = {};
+    std::ostringstream wrong;
+    const auto see = [&](int card, const char* where) {
+        if (card < 1 || card > 52)
+            wrong << "card " << card << " in " << where << "; ";
+        else
+            ++count[card];
+    };
+    for (int i = 1; i <= gStockCount; ++i)
+        see(gDeck[0][i], "the stock");
+    for (int p = 1; p <= 2; ++p) {
+        for (int s = 1; s <= 4; ++s)
+            if (gHands[p][s] != 0)
+                see(gHands[p][s], "a hand");
+        for (int i = 1; i <= gCapturedCount[p]; ++i)
+            see(gCaptured[p][i], "a captured pile");
+    }
+    for (int t = 0; t <= 12; ++t)
+        for (int k = 1; k <= gPileCount[t]; ++k)
+            see(gCenter[t][k], "a table pile");
+    for (int c = 1; c <= 52; ++c)
+        if (count[c] != 1)
+            wrong << "card " << c << " " << count[c] << " times; ";
+    return wrong.str();
+}
+
+QImage FaceAsDrawn(int card)
+{
+    const int s = (card - 1) / 13 + 1;
+    const int v = card - 13 * (s - 1);
+    QImage img(71, 96, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.drawPixmap(0, 0, frmStdSm->imgALL->Picture(), 71 * (v - 1) + 1, 96 * (s - 1), 71, 96);
+    return img;
 }
 
 void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

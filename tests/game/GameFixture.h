@@ -6,8 +6,10 @@
 
 #include "game/modRecords.h"
 
+#include <QImage>
 #include <QString>
 #include <functional>
+#include <string>
 
 class GameTest : public HomeTest {
 protected:
@@ -31,6 +33,14 @@ protected:
     void PutRecord(const QString& file, int n, const QByteArray& record);
     QByteArray GetRecord(const QString& file, int n, int length) const;
 };
+
+// What is wrong with the whereabouts of the cards (stock, hands, table piles,
+// captured piles); empty when each of the 52 is in exactly one place.
+std::string CardsOutOfPlace();
+#define EXPECT_CARDS_CONSERVED() EXPECT_EQ(CardsOutOfPlace(), std::string())
+
+// What a white card box shows after the face of card is drawn into it.
+QImage FaceAsDrawn(int card);
 
 // Every shared variable back to its value at program start.
 void ResetGameState();

@@ -30,18 +30,6 @@ protected:
     }
 };
 
-// What a white card box shows after a face is drawn into it.
-QImage ExpectedFace(int card)
-{
-    const int s = (card - 1) / 13 + 1;
-    const int v = card - 13 * (s - 1);
-    QImage img(71, 96, QImage::Format_ARGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.drawPixmap(0, 0, frmStdSm->imgALL->Picture(), 71 * (v - 1) + 1, 96 * (s - 1), 71, 96);
-    return img;
-}
-
 } // namespace
 
 class CardsTest : public GameTest {
@@ -67,11 +55,11 @@ TEST_F(CardsTest, FacesAreCutFromTheirCellOfTheSheet)
     // Card 13 sits at (853, 0), 52 at (853, 288), 23 at (640, 96), 41 at (72, 288).
     for (int card : {13, 52, 23, 41, 1}) {
         DrawCard(frmVorano->picCenter, 3, card, kDrawOnly);
-        EXPECT_EQ(frmVorano->picCenter(3)->Snapshot().convertToFormat(QImage::Format_ARGB32), ExpectedFace(card))
+        EXPECT_EQ(frmVorano->picCenter(3)->Snapshot().convertToFormat(QImage::Format_ARGB32), FaceAsDrawn(card))
             << card;
     }
     EXPECT_TRUE(frmVorano->picCenter(3)->isVisibleTo(frmVorano.get())) << "drawing shows the box";
-    EXPECT_NE(ExpectedFace(23), ExpectedFace(41));
+    EXPECT_NE(FaceAsDrawn(23), FaceAsDrawn(41));
     EXPECT_TRUE(heard_.isEmpty()) << "mode 0 plays nothing";
 }
 
@@ -132,7 +120,7 @@ TEST_F(CardsTest, DrawingWithASoundModePlaysItUnlessEffectsAreOff)
     gSoundOff = 2;
     DrawCard(frmVorano->picCenter, 2, 7, 3);
     EXPECT_TRUE(heard_.isEmpty());
-    EXPECT_EQ(frmVorano->picCenter(2)->Snapshot().convertToFormat(QImage::Format_ARGB32), ExpectedFace(7))
+    EXPECT_EQ(frmVorano->picCenter(2)->Snapshot().convertToFormat(QImage::Format_ARGB32), FaceAsDrawn(7))
         << "the card is drawn all the same";
 }
 
@@ -244,6 +232,6 @@ TEST_F(SlideTest, AHandCardLeavesItsFaceOnTheSpareBox)
     Place(frmVorano->picPlay, 4, 100, 500);
     Place(frmVorano->picCenter, 4, 300, 200);
     MoveCard(frmVorano->picPlay, 4, 23, frmVorano->picCenter, 4);
-    EXPECT_EQ(frmVorano->picSmoke(0)->Snapshot().convertToFormat(QImage::Format_ARGB32), ExpectedFace(23));
+    EXPECT_EQ(frmVorano->picSmoke(0)->Snapshot().convertToFormat(QImage::Format_ARGB32), FaceAsDrawn(23));
     EXPECT_EQ(frmVorano->picSmoke(0)->pos(), QPoint(100, 500));
 }

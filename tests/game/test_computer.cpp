@@ -102,30 +102,6 @@ std::set<int> PilesOf(const ComputerMove& m)
     return piles;
 }
 
-// Every card of the round is in exactly one place.
-void ExpectCardsConserved()
-{
-    std::multiset<int> cards;
-    for (int i = 1; i <= gStockCount; ++i)
-        cards.insert(gDeck[0][i]);
-    for (int p = 1; p <= 2; ++p) {
-        for (int s = 1; s <= 4; ++s)
-            if (gHands[p][s] != 0)
-                cards.insert(gHands[p][s]);
-        for (int i = 1; i <= gCapturedCount[p]; ++i)
-            cards.insert(gCaptured[p][i]);
-    }
-    for (int t = 0; t <= 12; ++t)
-        for (int k = 1; k <= gPileCount[t]; ++k)
-            cards.insert(gCenter[t][k]);
-    EXPECT_EQ(cards, [] {
-        std::multiset<int> all;
-        for (int c = 1; c <= 52; ++c)
-            all.insert(c);
-        return all;
-    }());
-}
-
 struct ChoiceCase {
     const char* name;
     Position position;
@@ -472,7 +448,7 @@ TEST_F(ComputerTurnTest, ABuildIsPlayedOntoTheTableAndOwned)
     EXPECT_EQ(gTurn, 1);
     EXPECT_EQ(gBusy, 0);
     EXPECT_EQ(frmVorano->lblTurn->text(), QStringLiteral("\r\nYour turn"));
-    ExpectCardsConserved();
+    EXPECT_CARDS_CONSERVED();
 }
 
 TEST_F(ComputerTurnTest, ACaptureGoesToTheComputersPile)
@@ -489,7 +465,7 @@ TEST_F(ComputerTurnTest, ACaptureGoesToTheComputersPile)
     EXPECT_EQ(gCenter[4][1], Spade(5));
     EXPECT_EQ(Hand(2), (std::vector<int>{Heart(9), 0, 0, 0}));
     EXPECT_EQ(gTurn, 1);
-    ExpectCardsConserved();
+    EXPECT_CARDS_CONSERVED();
 }
 
 TEST_F(ComputerTurnTest, AFullTableStillTakesABuild)
@@ -504,7 +480,7 @@ TEST_F(ComputerTurnTest, AFullTableStillTakesABuild)
         builds += gBuildKind[t] != 0 ? 1 : 0;
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(gCenter[0][0], 0) << "no card is left in play";
-    ExpectCardsConserved();
+    EXPECT_CARDS_CONSERVED();
 }
 
 TEST_F(ComputerTurnTest, ABuildTooBigForAPileGivesWayToACapture)
@@ -518,7 +494,7 @@ TEST_F(ComputerTurnTest, ABuildTooBigForAPileGivesWayToACapture)
     EXPECT_EQ(gCenter[4][0], 5);
     EXPECT_EQ(gHands[1][0], 4);
     EXPECT_EQ(Hand(2), (std::vector<int>{Club(3), 0, 0, 0}));
-    ExpectCardsConserved();
+    EXPECT_CARDS_CONSERVED();
 }
 
 TEST_F(ComputerTurnTest, AMoveTheEngineRefusesFallsBackToAnotherMoveOfTheSameCard)
@@ -536,7 +512,7 @@ TEST_F(ComputerTurnTest, AMoveTheEngineRefusesFallsBackToAnotherMoveOfTheSameCar
     EXPECT_EQ(gCenter[4][0], 0);
     EXPECT_EQ(Hand(2), (std::vector<int>{0, Diamond(13), 0, 0}));
     EXPECT_EQ(gBuildCard, 0);
-    ExpectCardsConserved();
+    EXPECT_CARDS_CONSERVED();
 }
 
 TEST_F(ComputerTurnTest, ABuildTheEngineRefusesEndsInATrailOfThatCard)
@@ -554,7 +530,7 @@ TEST_F(ComputerTurnTest, ABuildTheEngineRefusesEndsInATrailOfThatCard)
     EXPECT_EQ(gCenter[1][1], Club(3)) << "trailed onto the first free position";
     EXPECT_EQ(gBuildKind[1], 0);
     EXPECT_EQ(gHands[2][0], 0);
-    ExpectCardsConserved();
+    EXPECT_CARDS_CONSERVED();
 }
 
 TEST_F(ComputerTurnTest, WithNoMoveAtAllTheRoundEnds)
@@ -569,7 +545,7 @@ TEST_F(ComputerTurnTest, WithNoMoveAtAllTheRoundEnds)
     EXPECT_EQ(Hand(2), (std::vector<int>{Club(2), Club(3), 0, 0})) << "no card was played";
     for (int t = 1; t <= 12; ++t)
         EXPECT_EQ(gCenter[t][0], 0) << "the last capturer took the table";
-    ExpectCardsConserved();
+    EXPECT_CARDS_CONSERVED();
 }
 
 TEST_F(ComputerTurnTest, AnEmptyHandPlaysNothingAndHoldsNothingUp)

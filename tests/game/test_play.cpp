@@ -18,31 +18,6 @@
 #include <gtest/gtest.h>
 #include <set>
 
-namespace {
-
-// Every card of the round is in exactly one place.
-void ExpectCardsConserved()
-{
-    std::multiset<int> cards;
-    for (int i = 1; i <= gStockCount; ++i)
-        cards.insert(gDeck[0][i]);
-    for (int p = 1; p <= 2; ++p) {
-        for (int s = 1; s <= 4; ++s)
-            if (gHands[p][s] != 0)
-                cards.insert(gHands[p][s]);
-        for (int i = 1; i <= gCapturedCount[p]; ++i)
-            cards.insert(gCaptured[p][i]);
-    }
-    for (int t = 0; t <= 12; ++t)
-        for (int k = 1; k <= gPileCount[t]; ++k)
-            cards.insert(gCenter[t][k]);
-    ASSERT_EQ(cards.size(), 52u);
-    for (int c = 1; c <= 52; ++c)
-        EXPECT_EQ(cards.count(c), 1u) << "card " << c;
-}
-
-} // namespace
-
 class PlayTest : public GameTest {
 protected:
     void SetUp() override
@@ -149,7 +124,7 @@ TEST_F(PlayTest, TheFirstDealGoesToTheFirstPlayerFirstAndFourCardsToTheTable)
     for (int t : {1, 2, 5, 6, 7, 8, 11, 12})
         EXPECT_EQ(gCenter[t][0], 0);
     EXPECT_EQ(gStockCount, 40);
-    ExpectCardsConserved();
+    EXPECT_CARDS_CONSERVED();
 }
 
 TEST_F(PlayTest, SixDealsEmptyTheStockAndASeventhEndsTheRound)
@@ -189,7 +164,7 @@ TEST_F(PlayTest, ACaptureThatEmptiesTheTableIsASweep)
     std::set<int> captured(&gCaptured[1][1], &gCaptured[1][1] + gCapturedCount[1]);
     EXPECT_TRUE(captured.count(3) && captured.count(17) && captured.count(7));
     EXPECT_EQ(gLastCapturer, 1);
-    ExpectCardsConserved();
+    EXPECT_CARDS_CONSERVED();
 }
 
 TEST_F(PlayTest, ARefusedCaptureDropsThePilesBackAndKeepsTheCardInPlay)
@@ -209,7 +184,7 @@ TEST_F(PlayTest, ARefusedCaptureDropsThePilesBackAndKeepsTheCardInPlay)
     Click(W().cmdDone);
     EXPECT_EQ(gCenter[3][1], 7) << "trailed onto the first free position";
     EXPECT_EQ(gTurnCount, 2) << "the turn passed, and came back after the opponent's move";
-    ExpectCardsConserved();
+    EXPECT_CARDS_CONSERVED();
 }
 
 TEST_F(PlayTest, ABuildMadeWithTheRightButtonIsCapturedOnALaterTurn)
@@ -232,7 +207,7 @@ TEST_F(PlayTest, ABuildMadeWithTheRightButtonIsCapturedOnALaterTurn)
     EXPECT_EQ(gCenter[build][0], 8);
     EXPECT_EQ(gPileCount[build], 2);
     EXPECT_EQ(gHands[1][0], build) << "the builder owns the build";
-    ExpectCardsConserved();
+    EXPECT_CARDS_CONSERVED();
 
     // The opponent has moved meanwhile; on the human's next turn the 8 takes the build.
     ASSERT_EQ(gTurn, 1);
@@ -243,7 +218,7 @@ TEST_F(PlayTest, ABuildMadeWithTheRightButtonIsCapturedOnALaterTurn)
     const std::set<int> captured(&gCaptured[1][1], &gCaptured[1][1] + gCapturedCount[1]);
     EXPECT_TRUE(captured.count(3) && captured.count(31) && captured.count(8));
     EXPECT_EQ(gHands[1][0], 0) << "capturing a build ends its ownership";
-    ExpectCardsConserved();
+    EXPECT_CARDS_CONSERVED();
 }
 
 TEST_F(PlayTest, TrailingWhileOwningABuildIsRefusedUntilNoCardCanTakeIt)
@@ -318,7 +293,7 @@ TEST_F(PlayTest, ABuildOnAFullTableTakesThePlaceOfItsFirstPile)
     EXPECT_EQ(gCenter[7][1], 2) << "the played card at the bottom";
     EXPECT_EQ(gCenter[7][2], 31);
     EXPECT_EQ(gHands[1][0], 7);
-    ExpectCardsConserved();
+    EXPECT_CARDS_CONSERVED();
 }
 
 TEST_F(PlayTest, ClicksOutOfTurnAreIgnored)
@@ -347,7 +322,7 @@ TEST_F(PlayTest, TheSecondPlayersFourthPlayDealsNewHands)
     Click(W().cmdDone);
     EXPECT_EQ(gStockCount, 0) << "the last eight cards were dealt";
     EXPECT_EQ(gPlayNumber, 1);
-    ExpectCardsConserved();
+    EXPECT_CARDS_CONSERVED();
 }
 
 TEST_F(PlayTest, SampleGamesGoRoundTenGamesAndStartAtOne)

@@ -69,18 +69,6 @@ Tally PointsOf(int player)
 
 int Px(int twips) { return static_cast<int>(std::lround(TwipsToPixelsX(twips))); }
 
-// What a white box shows after a card face is drawn into it.
-QImage Face(int card)
-{
-    const int s = (card - 1) / 13 + 1;
-    const int v = card - 13 * (s - 1);
-    QImage img(71, 96, QImage::Format_ARGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.drawPixmap(0, 0, frmStdSm->imgALL->Picture(), 71 * (v - 1) + 1, 96 * (s - 1), 71, 96);
-    return img;
-}
-
 } // namespace
 
 class ScoringTest : public GameTest {
@@ -653,7 +641,7 @@ TEST_F(ScoringTest, ThePileViewerShowsABuildTopCardFirst)
             }
             const int card = c.pile[c.pile.size() - static_cast<size_t>(n)];
             EXPECT_EQ(v.CardsShown[n], card);
-            EXPECT_EQ(v.picView(n)->Snapshot().convertToFormat(QImage::Format_ARGB32), Face(card));
+            EXPECT_EQ(v.picView(n)->Snapshot().convertToFormat(QImage::Format_ARGB32), FaceAsDrawn(card));
             EXPECT_TRUE(v.rect().contains(v.picView(n)->geometry())) << "every card is whole in the window";
             if (n > 1) {
                 EXPECT_EQ(v.picView(n)->x() - v.picView(n - 1)->x(), 71);

@@ -32,36 +32,6 @@ int EnvNumber(const char* name, int fallback)
     return ok && n > 0 ? n : fallback;
 }
 
-// What is wrong with the whereabouts of the cards; empty when each of the 52
-// is in exactly one place.
-std::string CardsOutOfPlace()
-{
-    int count[53] = {};
-    std::ostringstream wrong;
-    const auto see = [&](int card, const char* where) {
-        if (card < 1 || card > 52)
-            wrong << "card " << card << " in " << where << "; ";
-        else
-            ++count[card];
-    };
-    for (int i = 1; i <= gStockCount; ++i)
-        see(gDeck[0][i], "the stock");
-    for (int p = 1; p <= 2; ++p) {
-        for (int s = 1; s <= 4; ++s)
-            if (gHands[p][s] != 0)
-                see(gHands[p][s], "a hand");
-        for (int i = 1; i <= gCapturedCount[p]; ++i)
-            see(gCaptured[p][i], "a captured pile");
-    }
-    for (int t = 0; t <= 12; ++t)
-        for (int k = 1; k <= gPileCount[t]; ++k)
-            see(gCenter[t][k], "a table pile");
-    for (int c = 1; c <= 52; ++c)
-        if (count[c] != 1)
-            wrong << "card " << c << " " << count[c] << " times; ";
-    return wrong.str();
-}
-
 // The box of the human's hand that holds card.
 int HumanBox(int card)
 {
