@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds Verrano (installing what is missing) and runs every test suite.
+# Builds Verrano (installing what is missing) and runs every test: the seeded
+# soak of whole games under AddressSanitizer and UndefinedBehaviorSanitizer in
+# a build of its own, then every test suite of the normal build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/bootstrap.sh
+tools/soak-sanitized.sh build-sanitized
 ctest --test-dir build --output-on-failure -j "$(nproc)"
