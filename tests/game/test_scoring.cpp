@@ -20,6 +20,7 @@
 #include "platform/StatusBar.h"
 #include "tests/game/GameFixture.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QTest>
 #include <array>
@@ -687,4 +688,17 @@ TEST_F(ScoringTest, WithLargeFontsThePileViewerKeepsItsCardsApart)
             EXPECT_GE(v.picView(n)->x(), v.picView(n - 1)->x() + 71) << "no card covers another: " << n;
         }
     }
+}
+
+// A picture of the breakdown for a person to look at: set VERRANO_PICTURES to a folder.
+TEST_F(ScoringTest, PictureOfTheBreakdown)
+{
+    const QString folder = qEnvironmentVariable("VERRANO_PICTURES", QDir::currentPath());
+    GiveCaptured(1, Cards(1, 30));
+    GiveCaptured(2, Cards(31, 52));
+    gRoundPoints[2][6] = 1;
+    gLastCapturer = 2;
+    FinishRound();
+    ASSERT_TRUE(frmScoreDisplay.IsLoaded());
+    EXPECT_TRUE(frmScoreDisplay->grab().toImage().save(folder + "/score-breakdown.png"));
 }
