@@ -122,6 +122,7 @@ PictureButton* NewButton(QWidget* parent, const QString& name, ButtonArt art, in
 void FrmVorano::CreateTableControls()
 {
     picTable = new PictureBox(this, QStringLiteral("picTable"));
+    picTable->SetBackground(true);
     picTable->SetBackColor(BgrFromColor(palette().color(QPalette::Base)));
     NewCardBox(QStringLiteral("picCenter"), 0, QString())->hide();
     NewCardBox(QStringLiteral("picPlay"), 1, QStringLiteral("Your cards"));
@@ -205,6 +206,13 @@ void FrmVorano::CreateTableControls()
     ImgTurn2->SetPicture(TurnMarkerPicture(false));
     ImgTurn2->setToolTip(QStringLiteral("It's your opponent's turn."));
     ImgTurn2->hide();
+
+    // Labels and images lie behind every card box, and the table behind them all.
+    for (QObject* child : children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w != nullptr && qobject_cast<PictureBox*>(w) == nullptr && qobject_cast<PictureButton*>(w) == nullptr)
+            w->stackUnder(picCenter(0));
+    }
 
     StatusBar1 = new StatusBar(this);
     CreateStatusPanels(*StatusBar1);

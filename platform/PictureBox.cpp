@@ -78,10 +78,21 @@ void PictureBox::SetBorderStyle(int style)
 
 void PictureBox::ZOrder(int position)
 {
-    if (position == 0)
+    if (position == 0) {
         raise();
-    else
-        lower();
+        return;
+    }
+    if (!background_ && parentWidget() != nullptr) {
+        // Children are listed from the back of the stack to the front.
+        for (QObject* child : parentWidget()->children()) {
+            auto* box = qobject_cast<PictureBox*>(child);
+            if (box != nullptr && box != this && !box->background_) {
+                stackUnder(box);
+                return;
+            }
+        }
+    }
+    lower();
 }
 
 QImage PictureBox::Snapshot() const

@@ -44,8 +44,12 @@ public:
     int BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int style);
 
-    // 0 brings the box to the front, 1 sends it to the back.
+    // 0 brings the box to the front, 1 sends it to the back. The back is the
+    // back of the picture boxes: labels and images stay behind every box, as
+    // windowless controls do, and a box marked as the background (SetBackground)
+    // goes behind everything.
     void ZOrder(int position = 0);
+    void SetBackground(bool background) { background_ = background; }
 
     // What the box shows now, as an image (for tests and pictures of the table).
     QImage Snapshot() const;
@@ -69,6 +73,7 @@ private:
     int32_t backColor_ = 0xFFFFFF;
     int borderStyle_ = 0;
     bool pressed_ = false;
+    bool background_ = false;
 };
 
 // Image controls: a picture with no back colour of its own, drawn at its size

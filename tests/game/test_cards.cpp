@@ -235,3 +235,17 @@ TEST_F(SlideTest, AHandCardLeavesItsFaceOnTheSpareBox)
     EXPECT_EQ(frmVorano->picSmoke(0)->Snapshot().convertToFormat(QImage::Format_ARGB32), FaceAsDrawn(23));
     EXPECT_EQ(frmVorano->picSmoke(0)->pos(), QPoint(100, 500));
 }
+
+TEST_F(SlideTest, ACardBoxSentBackStaysInFrontOfLabelsAndTheTable)
+{
+    FrmVorano& w = *frmVorano;
+    PictureBox* pile = w.picCapture(2);
+    Place(w.picCenter, 5, 300, 200);
+    MoveCard(w.picCenter, 5, 0, w.picCapture, 2);
+    DrawCard(w.picCapture, 2, 0, kDrawOnly);
+    const QPoint middle = pile->geometry().center();
+    EXPECT_EQ(w.childAt(middle), pile) << "the captured pile is not hidden behind its black frame";
+    w.picTable->ZOrder(1);
+    const QPoint onTable = w.picTable->geometry().topLeft() + QPoint(2, 2);
+    EXPECT_EQ(w.childAt(onTable), w.picTable);
+}
