@@ -22,7 +22,7 @@ TEST_F(SettingsTest, ValuesRoundTripInAnIniFileUnderTheConfigHome)
         << "an empty value is a value, not a missing key";
 
     const QString file = home_.ConfigHome() + QStringLiteral("/Brindlow/Verrano.ini");
-    ASSERT_TRUE(QFile::exists(file)) << "written at once, where the design says";
+    ASSERT_TRUE(QFile::exists(file)) << "written at once, in the per-user settings folder";
     EXPECT_TRUE(ReadFile(file).contains("[Players]"));
 
     SaveSetting(kApp, kSection, QStringLiteral("Mary Ann"), QStringLiteral("4"));
