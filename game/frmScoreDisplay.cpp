@@ -16,8 +16,6 @@ constexpr int32_t kLightYellow = 0x00C0FFFF;
 constexpr int32_t kLightCyan = 0x00FFFFC0;
 const QString kRoundTotals = QStringLiteral("Round Totals");
 
-int Px(int twips) { return static_cast<int>(std::lround(TwipsToPixelsX(twips))); }
-int Py(int twips) { return static_cast<int>(std::lround(TwipsToPixelsY(twips))); }
 
 QFont Arial(double points)
 {
@@ -31,7 +29,7 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption, i
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
-    label->setGeometry(Px(left), Py(top), Px(width), Py(height));
+    label->setGeometry(TwipsToPxX(left), TwipsToPxY(top), TwipsToPxX(width), TwipsToPxY(height));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
@@ -53,11 +51,11 @@ FrmScoreDisplay::FrmScoreDisplay()
 {
     setWindowTitle(QStringLiteral("Scoring Breakdown"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(Px(8010), Py(3705));
+    setFixedSize(TwipsToPxX(8010), TwipsToPxY(3705));
     setFont(Arial(8.25));
 
     GridScoring = new FlexGrid(this, QStringLiteral("GridScoring"));
-    GridScoring->setGeometry(Px(240), Py(285), Px(5400), Py(2400));
+    GridScoring->setGeometry(TwipsToPxX(240), TwipsToPxY(285), TwipsToPxX(5400), TwipsToPxY(2400));
     GridScoring->SetRows(7);
     GridScoring->SetCols(4);
     GridScoring->SetFixedRows(1);
@@ -67,7 +65,7 @@ FrmScoreDisplay::FrmScoreDisplay()
     cmdMatchScores = new QPushButton(kRoundTotals, this);
     cmdMatchScores->setObjectName(QStringLiteral("cmdMatchScores"));
     cmdMatchScores->setFont(Arial(9.75));
-    cmdMatchScores->setGeometry(Px(5985), Py(225), Px(1905), Py(405));
+    cmdMatchScores->setGeometry(TwipsToPxX(5985), TwipsToPxY(225), TwipsToPxX(1905), TwipsToPxY(405));
     // The window keeps the keyboard, so the space bar explains the points.
     cmdMatchScores->setFocusPolicy(Qt::NoFocus);
     connect(cmdMatchScores, &QPushButton::clicked, this, &FrmScoreDisplay::cmdMatchScores_Click);

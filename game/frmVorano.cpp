@@ -42,8 +42,6 @@ QString CommandLine()
     return args.join(QLatin1Char(' '));
 }
 
-int TwipsToPxX(int twips) { return static_cast<int>(std::lround(TwipsToPixelsX(twips))); }
-int TwipsToPxY(int twips) { return static_cast<int>(std::lround(TwipsToPixelsY(twips))); }
 
 } // namespace
 

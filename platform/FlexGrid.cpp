@@ -14,10 +14,6 @@ namespace {
 constexpr int kOwnColorRole = Qt::UserRole;       // true when the cell has a colour of its own
 constexpr int kAlignmentRole = Qt::UserRole + 1;  // the cell's alignment number
 
-int TwipsToPxX(int twips) { return static_cast<int>(std::lround(TwipsToPixelsX(twips))); }
-int TwipsToPxY(int twips) { return static_cast<int>(std::lround(TwipsToPixelsY(twips))); }
-int PxToTwipsX(int px) { return static_cast<int>(std::lround(PixelsToTwipsX(px))); }
-int PxToTwipsY(int px) { return static_cast<int>(std::lround(PixelsToTwipsY(px))); }
 
 Qt::Alignment QtAlignment(int alignment)
 {

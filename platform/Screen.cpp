@@ -49,3 +49,8 @@ double PixelsToTwipsX(double px) { return px * 1440.0 / Dpi(CurrentScreen().logi
 double PixelsToTwipsY(double px) { return px * 1440.0 / Dpi(CurrentScreen().logicalDpiY); }
 double TwipsToPixelsX(double twips) { return twips * Dpi(CurrentScreen().logicalDpiX) / 1440.0; }
 double TwipsToPixelsY(double twips) { return twips * Dpi(CurrentScreen().logicalDpiY) / 1440.0; }
+
+int TwipsToPxX(double twips) { return static_cast<int>(std::lround(TwipsToPixelsX(twips))); }
+int TwipsToPxY(double twips) { return static_cast<int>(std::lround(TwipsToPixelsY(twips))); }
+int PxToTwipsX(double px) { return static_cast<int>(std::lround(PixelsToTwipsX(px))); }
+int PxToTwipsY(double px) { return static_cast<int>(std::lround(PixelsToTwipsY(px))); }

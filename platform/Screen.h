@@ -24,3 +24,9 @@ double PixelsToTwipsX(double px);
 double PixelsToTwipsY(double px);
 double TwipsToPixelsX(double twips);
 double TwipsToPixelsY(double twips);
+
+// The same, rounded to whole pixels or twips.
+int TwipsToPxX(double twips);
+int TwipsToPxY(double twips);
+int PxToTwipsX(double px);
+int PxToTwipsY(double px);

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kTextMargin = 4;
 
-int TwipsToPx(int twips) { return static_cast<int>(std::lround(TwipsToPixelsX(twips))); }
 
 } // namespace
 
@@ -86,7 +85,7 @@ void StatusBar::Layout()
     int used = 0;
     int springs = 0;
     for (const Panel& p : panels_) {
-        int w = TwipsToPx(p.widthTw);
+        int w = TwipsToPxX(p.widthTw);
         if (p.autoSize == Contents)
             w = std::max(w, fontMetrics().horizontalAdvance(p.text) + 2 * kTextMargin);
         if (p.autoSize == Spring)
@@ -97,7 +96,7 @@ void StatusBar::Layout()
     const int spare = width() - used;
     for (size_t i = 0; i < panels_.size(); ++i)
         if (panels_[i].autoSize == Spring)
-            widths[i] = std::max(TwipsToPx(panels_[i].minWidthTw), widths[i] + std::max(0, spare) / springs);
+            widths[i] = std::max(TwipsToPxX(panels_[i].minWidthTw), widths[i] + std::max(0, spare) / springs);
     rects_.clear();
     int x = 0;
     for (int w : widths) {

@@ -68,7 +68,6 @@ Tally PointsOf(int player)
     return t;
 }
 
-int Px(int twips) { return static_cast<int>(std::lround(TwipsToPixelsX(twips))); }
 
 } // namespace
 
@@ -480,11 +479,11 @@ TEST_F(ScoringTest, TheBreakdownOfAFinishedRound)
     EXPECT_NE(g.CellBackColor(0, 0), kLightYellow);
     EXPECT_EQ(g.ColWidth(0), 1800);
     EXPECT_EQ(g.ColWidth(2), 50);
-    EXPECT_EQ(g.width(), Px(1800 + g.ColWidth(1) + 50 + g.ColWidth(3) + 100));
+    EXPECT_EQ(g.width(), TwipsToPxX(1800 + g.ColWidth(1) + 50 + g.ColWidth(3) + 100));
     int rows = 0;
     for (int r = 0; r < 8; ++r)
         rows += g.RowHeight(r);
-    EXPECT_EQ(g.height(), static_cast<int>(std::lround(TwipsToPixelsY(rows + 100))));
+    EXPECT_EQ(g.height(), TwipsToPxY(rows + 100));
     EXPECT_TRUE(d.lblPoints->isVisible());
     EXPECT_TRUE(d.lblPoints->text().startsWith(QStringLiteral("Distribution of Points aquired.")));
     EXPECT_FALSE(d.StatusBarScoring->isVisible());
@@ -559,7 +558,7 @@ TEST_F(ScoringTest, TheRoundTotalsViewAndBack)
         EXPECT_EQ(d.StatusBarScoring->Text(3), QString()) << "a game score of 0 is left out";
         ASSERT_EQ(g.Rows(), c.rows);
         EXPECT_EQ(g.ColWidth(0), 1000);
-        EXPECT_EQ(g.width(), Px(1000 + columns + 100 + c.extraTwips));
+        EXPECT_EQ(g.width(), TwipsToPxX(1000 + columns + 100 + c.extraTwips));
         EXPECT_EQ(g.TextMatrix(0, 0), QStringLiteral("Round"));
         EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("Player"));
         EXPECT_EQ(g.TextMatrix(0, 3), QStringLiteral("Opponent"));
