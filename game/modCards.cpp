@@ -48,6 +48,14 @@ int SlideStep(int distance, int steps)
     return step == 0 ? 1 : step;
 }
 
+// Nobody owns a build at position t any more.
+void ReleaseOwnership(int t)
+{
+    for (int p = 1; p <= 4; ++p)
+        if (gHands[p][0] == t)
+            gHands[p][0] = 0;
+}
+
 } // namespace
 
 QString SoundEffectFile(int effect)
@@ -427,9 +435,7 @@ void CaptureSelected(int player)
         gPileCount[t] = 0;
         w.picCenter(t)->SetBorderStyle(0);
         gBuildKind[t] = 0;
-        for (int p = 1; p <= 4; ++p)
-            if (gHands[p][0] == t)
-                gHands[p][0] = 0;
+        ReleaseOwnership(t);
     }
     if (gRoundOver != 0)
         return;
@@ -479,9 +485,7 @@ void MakeBuild()
             gCenter[first][k] = 0;
         }
         if (gBuildKind[first] != 0)
-            for (int p = 1; p <= 4; ++p)
-                if (gHands[p][0] == first)
-                    gHands[p][0] = 0;
+            ReleaseOwnership(first);
         gBuildKind[first] = 0;
         gCenter[first][0] = 0;
         gPileCount[first] = 0;
@@ -501,9 +505,7 @@ void MakeBuild()
             gCenter[t][k] = 0;
         }
         if (gBuildKind[t] != 0)
-            for (int p = 1; p <= 4; ++p)
-                if (gHands[p][0] == t)
-                    gHands[p][0] = 0;
+            ReleaseOwnership(t);
         gBuildKind[t] = 0;
         MoveCard(w.picCenter, t, gCenter[b][1], w.picCenter, b);
         gCenter[t][0] = 0;

@@ -19,7 +19,7 @@ struct Pile {
 };
 
 // Puts a card of value `played` in play and the piles on the table.
-void SetTable(int played, std::initializer_list<Pile> piles)
+void SetTable(int played, const std::vector<Pile>& piles)
 {
     for (int t = 0; t <= 12; ++t) {
         gCenter[t][0] = 0;
@@ -84,12 +84,7 @@ TEST_F(RulesTest, Captures)
     };
     for (const auto& c : cases) {
         frmVorano->lblMessage->clear();
-        SetTable(c.played, {});
-        for (const Pile& p : c.piles) {
-            gCenter[p.position][0] = p.value;
-            gBuildKind[p.position] = p.kind;
-            gSelected[p.position] = p.selected ? p.value : 0;
-        }
+        SetTable(c.played, c.piles);
         EXPECT_EQ(CheckCapture(), c.allowed) << c.what;
         EXPECT_EQ(ShownMessage(), c.message) << c.what;
     }
@@ -118,9 +113,7 @@ TEST_F(RulesTest, WhetherABuildCanBeMade)
     };
     for (const auto& c : cases) {
         frmVorano->lblMessage->clear();
-        SetTable(0, {});
-        for (const Pile& p : c.piles)
-            gCenter[p.position][0] = p.value;
+        SetTable(0, c.piles);
         EXPECT_EQ(CanCreateBuild(c.buildValue, c.played), c.allowed) << c.what;
         EXPECT_EQ(ShownMessage(), c.message) << c.what;
     }
@@ -146,12 +139,7 @@ TEST_F(RulesTest, BuildSelections)
     };
     for (const auto& c : cases) {
         frmVorano->lblMessage->clear();
-        SetTable(c.played, {});
-        for (const Pile& p : c.piles) {
-            gCenter[p.position][0] = p.value;
-            gBuildKind[p.position] = p.kind;
-            gSelected[p.position] = p.selected ? p.value : 0;
-        }
+        SetTable(c.played, c.piles);
         gBuildValue = c.declared;
         gBuildKind[0] = 0;
         EXPECT_EQ(CheckBuildSelection(), c.allowed) << c.what;
