@@ -1,5 +1,6 @@
 #include "game/modUtil.h"
 
+#include "game/modCards.h"
 #include "game/modGlobals.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
@@ -11,6 +12,8 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QUrl>
+#include <exception>
+#include <new>
 
 void HookWaitsToClosing() { SetWaitAbortFlag(&gClosing); }
 
@@ -71,4 +74,23 @@ QString GetSpecialFolder(int32_t csidl)
 QString Str(long long number)
 {
     return number < 0 ? QString::number(number) : QStringLiteral(" ") + QString::number(number);
+}
+
+void ShowProblemBox(int number, const QString& description)
+{
+    gErrorText = QStringLiteral("Here's the problem:\r\nError ") + Str(number) + QStringLiteral("\r\n: ") + description;
+    MsgBox(gErrorText, vbExclamation);
+}
+
+void RunHandler(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const RuntimeError& e) {
+        ShowProblemBox(e.Number(), e.Description());
+    } catch (const std::bad_alloc&) {
+        ShowProblemBox(errOutOfMemory, ErrorDescription(errOutOfMemory));
+    } catch (const std::exception& e) {
+        ShowProblemBox(errInvalidCall, QString::fromLocal8Bit(e.what()));
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // Waits, keeping the window alive; returns early once the program is closing.
 void Pause(float seconds);
@@ -38,3 +39,12 @@ QString Str(long long number);
 
 // Lets every wait of the platform end as soon as the program is closing.
 void HookWaitsToClosing();
+
+// The program's error box: "Here's the problem:", the error number and its
+// description (warning icon). The text is kept in gErrorText as well.
+void ShowProblemBox(int number, const QString& description);
+
+// Runs the handler of a user action (a click, a key, a menu command, a timer,
+// a socket event). A run-time error it raises is shown in the program's error
+// box and the game goes on: no exception ever crosses the event loop.
+void RunHandler(const std::function<void()>& handler);

@@ -6,6 +6,7 @@ QString ErrorDescription(int number)
     case errReturnWithoutGosub: return QStringLiteral("Return without GoSub");
     case errInvalidCall: return QStringLiteral("Invalid procedure call or argument");
     case errOverflow: return QStringLiteral("Overflow");
+    case errOutOfMemory: return QStringLiteral("Out of memory");
     case errSubscript: return QStringLiteral("Subscript out of range");
     case errBadFileNameOrNumber: return QStringLiteral("Bad file name or number");
     case errFileNotFound: return QStringLiteral("File not found");

@@ -13,6 +13,7 @@ enum ErrorNumber : int {
     errReturnWithoutGosub = 3,
     errInvalidCall = 5,
     errOverflow = 6,
+    errOutOfMemory = 7,
     errSubscript = 9,
     errBadFileNameOrNumber = 52,
     errFileNotFound = 53,

@@ -1,5 +1,6 @@
 #include "game/modGlobals.h"
 #include "game/modUtil.h"
+#include "platform/Dialogs.h"
 #include "platform/Resources.h"
 #include "platform/RuntimeError.h"
 #include "platform/Wait.h"
@@ -95,4 +96,17 @@ TEST(Util, StrPutsABlankBeforeNumbersThatAreNotNegative)
     EXPECT_EQ(Str(53), QStringLiteral(" 53"));
     EXPECT_EQ(Str(0), QStringLiteral(" 0"));
     EXPECT_EQ(Str(-1), QStringLiteral("-1"));
+}
+
+TEST_F(UtilTest, ARunTimeErrorInAHandlerIsShownInTheProblemBoxAndTheProgramGoesOn)
+{
+    DialogScript::AnswerButton(vbOK);
+    bool after = false;
+    RunHandler([] { RaiseError(errPermissionDenied); });
+    after = true;
+    const auto& shown = DialogScript::Log();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().prompt, QStringLiteral("Here's the problem:\r\nError  70\r\n: Permission denied"));
+    EXPECT_EQ(shown.back().style, vbExclamation);
+    EXPECT_TRUE(after);
 }
