@@ -8,3 +8,6 @@ void SaveNetMatchState() {}
 
 // There is no chat window yet to log into.
 void AppendChatLog(const QString& /*text*/) {}
+
+// There is no connection to send on until online play arrives.
+void NetSend(QString& /*line*/, int& /*socket*/) {}

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace {
 
@@ -18,6 +19,49 @@ void Forget(Form* form)
 {
     auto& forms = Registry();
     forms.erase(std::remove(forms.begin(), forms.end(), form), forms.end());
+}
+
+struct ScriptedAction {
+    QString formName;
+    std::function<void(Form&)> action;
+};
+
+struct Script {
+    bool enabled = false;
+    std::function<void(const QString&, const QString&)> onUnscripted;
+    std::deque<ScriptedAction> actions;
+};
+
+Script& TheScript()
+{
+    static Script script;
+    return script;
+}
+
+// Closes a modal window the script could not answer, as its close box does;
+// a window that refuses is hidden, which ends the modal wait all the same.
+void CloseUnanswered(Form& form, const QString& problem)
+{
+    if (TheScript().onUnscripted)
+        TheScript().onUnscripted(form.Name(), problem);
+    QPointer<Form> guard(&form);
+    if (!form.Unload(vbFormControlMenu) && guard)
+        guard->hide();
+}
+
+void RunScriptedAction(Form& form)
+{
+    Script& s = TheScript();
+    if (s.actions.empty() || s.actions.front().formName != form.Name()) {
+        CloseUnanswered(form, QStringLiteral("no action was scripted for it"));
+        return;
+    }
+    const auto action = std::move(s.actions.front().action);
+    s.actions.pop_front();
+    QPointer<Form> guard(&form);
+    action(form);
+    if (guard && !guard->IsUnloaded() && guard->isVisible())
+        CloseUnanswered(*guard, QStringLiteral("its scripted action left it open"));
 }
 
 } // namespace
@@ -72,9 +116,13 @@ void Form::ShowModal()
         return;
     setWindowModality(Qt::ApplicationModal);
     show();
-    while (isVisible() && !unloaded_)
+    QPointer<Form> guard(this);
+    if (ModalScript::Enabled())
+        RunScriptedAction(*this);
+    while (guard && guard->isVisible() && !guard->unloaded_)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    setWindowModality(Qt::NonModal);
+    if (guard)
+        guard->setWindowModality(Qt::NonModal);
 }
 
 std::vector<Form*> Form::LoadedForms() { return Registry(); }
@@ -87,5 +135,24 @@ void Form::closeEvent(QCloseEvent* event)
     else
         event->ignore();
 }
+
+namespace ModalScript {
+
+void Enable(std::function<void(const QString&, const QString&)> onUnscripted)
+{
+    TheScript().enabled = true;
+    TheScript().onUnscripted = std::move(onUnscripted);
+}
+
+void Disable() { TheScript().enabled = false; }
+bool Enabled() { return TheScript().enabled; }
+void Act(const QString& formName, std::function<void(Form&)> action)
+{
+    TheScript().actions.push_back({formName, std::move(action)});
+}
+void ClearActions() { TheScript().actions.clear(); }
+int Pending() { return static_cast<int>(TheScript().actions.size()); }
+
+} // namespace ModalScript
 
 int ToPixel(double value) { return static_cast<int>(std::floor(value + 0.5)); }

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 // Why a window is closing, as QueryUnload is told.
@@ -40,6 +41,7 @@ public:
     // Shows the window (an unloaded one stays hidden).
     void Show();
     // Shows the window modally: returns when it is hidden or unloaded.
+    // Under the modal script (below) the scripted action runs first.
     void ShowModal();
 
     // Every window loaded now, in the order they were loaded.
@@ -61,6 +63,23 @@ private:
     bool unloading_ = false;
     bool unloaded_ = false;
 };
+
+// Tests answer modal windows from a script, as they answer message boxes
+// (Dialogs.h). Once the script is enabled, a window shown modally is handed
+// straight away to the next scripted action, which acts on it (types, clicks)
+// inside its modal wait and closes it. A modal window that finds no action
+// for its name waiting, or that its action leaves open, is reported to the
+// script's handler and closed as its close box closes it: a test never hangs
+// on a window.
+namespace ModalScript {
+void Enable(std::function<void(const QString& formName, const QString& problem)> onUnscripted);
+void Disable();
+bool Enabled();
+
+void Act(const QString& formName, std::function<void(Form&)> action);
+void ClearActions();
+int Pending();
+} // namespace ModalScript
 
 template <class T>
 class FormRef {

@@ -1,6 +1,7 @@
 #include "tests/TestSupport.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,8 @@ void HomeTest::TearDown()
 {
     EXPECT_EQ(DialogScript::Pending(), 0) << "scripted dialog answers were left unused";
     DialogScript::ClearAnswers();
+    EXPECT_EQ(ModalScript::Pending(), 0) << "scripted modal-window actions were left unused";
+    ModalScript::ClearActions();
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -52,3 +55,5 @@ QByteArray ReadFile(const QString& path)
         return {};
     return f.readAll();
 }
+
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

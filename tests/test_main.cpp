@@ -1,7 +1,9 @@
 // The main of every test suite: an offscreen Qt application in a private home,
-// waits and card slides made instant, and dialogs answered from the script.
+// waits and card slides made instant, and dialogs and modal windows answered
+// from their scripts.
 
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/Sound.h"
 #include "platform/Wait.h"
 
@@ -33,6 +35,10 @@ int main(int argc, char** argv)
     DialogScript::Enable([](const ShownDialog& shown) {
         ADD_FAILURE() << "a dialog the test did not script: " << shown.kind.toStdString() << " \""
                       << shown.prompt.toStdString() << "\"";
+    });
+    ModalScript::Enable([](const QString& formName, const QString& problem) {
+        ADD_FAILURE() << "a modal window the test did not answer: " << formName.toStdString() << " ("
+                      << problem.toStdString() << ")";
     });
     return RUN_ALL_TESTS();
 }

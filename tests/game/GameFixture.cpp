@@ -5,6 +5,7 @@
 #include "game/modGlobals.h"
 #include "game/modRecords.h"
 #include "platform/Folders.h"
+#include "platform/Form.h"
 #include "platform/RecordFile.h"
 #include "platform/Screen.h"
 
@@ -48,6 +49,8 @@ void ResetGameState()
     gNetGame = 0;
     gNetRole = 0;
     gOpponentName.clear();
+    gHostName.clear();
+    gDialogCancelled = 0;
     gGameRecord = GameRecord{};
     gPlayerRecord = PlayerRecord{};
     gRoundsRecord = RoundsRecord{};
@@ -135,7 +138,17 @@ void GameTest::AddCurrentPlayer(const QString& name, const std::function<void(Pl
     PutRecord("players.sav", kAppRecord, app.ToBytes());
 }
 
-void GameTest::StartProgram() { frmVorano.get(); }
+void GameTest::StartProgram()
+{
+    // A first run asks for a player. A test that does not answer the dialog
+    // itself closes it, as a player can, and goes on without a player.
+    const bool answered = ModalScript::Pending() != 0;
+    if (!answered)
+        ModalScript::Act(QStringLiteral("frmName"), [](Form& form) { form.close(); });
+    frmVorano.get();
+    if (!answered)
+        ModalScript::ClearActions();   // not a first run, or start-up ended before it asked
+}
 
 bool GameTest::CloseProgram()
 {

@@ -21,7 +21,8 @@ protected:
     // Makes a player of that name from the new-player template, as record 1,
     // and the current player; change sets options of the record first.
     void AddCurrentPlayer(const QString& name, const std::function<void(PlayerRecord&)>& change = {});
-    // Loads the main window (the program's start-up).
+    // Loads the main window (the program's start-up). Unless the test has
+    // scripted a modal window, a first run's player dialog is closed unanswered.
     void StartProgram();
     // Closes it as the user's close box does; true when the close went through.
     bool CloseProgram();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,15 @@ protected:
 FormRef<FrmProbe> frmProbe;
 
 void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// The script as the test main sets it up: a window nobody answers fails the test.
+void EnableFailingScript()
+{
+    ModalScript::Enable([](const QString& name, const QString& problem) {
+        ADD_FAILURE() << "a modal window the test did not answer: " << name.toStdString() << " ("
+                      << problem.toStdString() << ")";
+    });
+}
 
 } // namespace
 
@@ -98,10 +108,49 @@ TEST(Form, UnloadingAWindowThatIsNotLoadedDoesNothing)
 
 TEST(Form, ShowModalReturnsWhenTheWindowIsUnloaded)
 {
+    // Without the script the modal wait runs until something unloads the window.
+    ModalScript::Disable();
     QTimer::singleShot(10, [] { frmProbe.Unload(); });
     frmProbe->ShowModal();
+    EnableFailingScript();
     EXPECT_FALSE(frmProbe.IsLoaded());
     Flush();
+}
+
+TEST(Form, TheModalScriptActsOnTheWindowInsideItsWait)
+{
+    std::vector<QString> unanswered;
+    ModalScript::Enable([&](const QString& name, const QString&) { unanswered.push_back(name); });
+    bool wasModal = false;
+    ModalScript::Act(QStringLiteral("frmProbe"), [&](Form& form) {
+        wasModal = form.isVisible() && form.isModal();
+        form.Unload();
+    });
+    frmProbe->ShowModal();
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(frmProbe.IsLoaded());
+    EXPECT_TRUE(unanswered.empty());
+    Flush();
+
+    // A window nobody answers, or one its action leaves open, is reported and
+    // closed as by its close box, so the wait ends.
+    FrmProbe::lastMode = -1;
+    frmProbe->ShowModal();
+    ModalScript::Act(QStringLiteral("frmProbe"), [](Form&) {});
+    frmProbe->ShowModal();
+    EXPECT_EQ(unanswered, (std::vector<QString>{QStringLiteral("frmProbe"), QStringLiteral("frmProbe")}));
+    EXPECT_EQ(FrmProbe::lastMode, vbFormControlMenu);
+    EXPECT_FALSE(frmProbe.IsLoaded());
+    Flush();
+
+    // A window that refuses to close is hidden, which ends the wait all the same.
+    FrmProbe::refuseIn = 1;
+    frmProbe->ShowModal();
+    FrmProbe::refuseIn = 0;
+    EXPECT_FALSE(frmProbe->isVisible());
+    frmProbe.Unload();
+    Flush();
+    EnableFailingScript();
 }
 
 TEST(Form, ToPixelRoundsHalvesUp)

@@ -1,0 +1,82 @@
+#pragma once
+// The saved games: the player picks one of the ten slots of "backup.sav"
+// (records 1-10) and types a description, to save the current game there or
+// to restore the game saved there; in restore mode the previous turn is on
+// offer too. The dialog itself writes and restores nothing: it leaves the slot
+// in gSaveSlot, the description in gSaveDescription and a cancel in
+// gDialogCancelled, and its caller does the work.
+//
+//     frmSave->LoadForm(0);   // 0 saves, any other value restores
+//     frmSave->ShowModal();
+
+#include "game/modRecords.h"
+#include "platform/ControlArray.h"
+#include "platform/Form.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+inline QString gSaveDescription;      // the description to store with a saved game
+inline int gNetRestore = 0;           // -1: the game chosen to restore online was saved online
+inline QString gSlotDescriptions[11]; // (1..10) what the slots show in save mode
+
+constexpr int kPreviousTurnBox = 11;  // the Previous Turn box, and the snapshot record it stands for
+
+// What slot n shows in save mode, from its record: the description without
+// the online mark, or "game  n" for a slot never written.
+QString SaveSlotText(const GameRecord& g, int slot);
+
+// In restore mode only a slot holding a game can be chosen; it shows the
+// description, or for a game saved online the 28 characters after the mark.
+struct RestoreSlotView {
+    bool enabled = false;
+    QString text;
+};
+RestoreSlotView RestoreSlotText(const GameRecord& g);
+
+// True when the record was saved during an online game.
+bool IsNetSave(const GameRecord& g);
+
+// The description a slot takes when it is clicked in save mode: the sample
+// game's name, else the date and time, online with "NET " before and the other
+// player's name after.
+QString DefaultSaveDescription(const QDateTime& now);
+
+class FrmSave : public Form {
+    Q_OBJECT
+public:
+    FrmSave();
+
+    QLabel* lblHelp;
+    ControlArray<QLineEdit> Text1{QStringLiteral("Text1")};   // 1..10 the slots, 11 the previous turn
+    QLabel* Label1;
+    QPushButton* Command2;   // Cancel
+    QPushButton* cmdSave;    // "Save", "NET Save" or "Restore"
+
+    void LoadForm(int whichForm);
+    int SelectedBox() const { return selected_; }
+
+    void Text1_MouseDown(int index);
+    void Text1_Click(int index);
+    void cmdSave_Click();
+    void Command2_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool RestoreMode() const;
+    int BoxIndex(QObject* watched) const;
+    void ShowColours(int index, int colours);
+
+    int selected_ = 0;
+    QPalette normal_;
+};
+
+inline FormRef<FrmSave> frmSave;

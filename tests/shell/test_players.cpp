@@ -1,0 +1,362 @@
+// Player selection: the first run's player, switching between players and
+// creating them, and what the dialog refuses.
+
+#include "game/frmVorano.h"
+#include "game/modGlobals.h"
+#include "game/modRecords.h"
+#include "game/modStatus.h"
+#include "platform/Dialogs.h"
+#include "platform/RecordFile.h"
+#include "platform/StatusBar.h"
+#include "shell/frmName.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Names(std::initializer_list<const char*> names)
+{
+    QStringList list;
+    for (const char* n : names)
+        list << QString::fromUtf8(n);
+    while (list.size() < 10)
+        list << QString();
+    return list;
+}
+
+// Types a name into the box and presses OK, as the player does.
+void Choose(const QString& name)
+{
+    FrmName& f = *frmName;
+    if (f.Combo1->isEditable()) {
+        f.Combo1->lineEdit()->clear();
+        QTest::keyClicks(f.Combo1->lineEdit(), name);
+    } else {
+        f.Combo1->setCurrentIndex(f.Combo1->findText(name));
+    }
+    Click(f.cmdOK);
+}
+
+QStringList Offered()
+{
+    QStringList items;
+    for (int i = 0; i < frmName->Combo1->count(); ++i)
+        items << frmName->Combo1->itemText(i);
+    return items;
+}
+
+} // namespace
+
+TEST(PlayerSlots, WhereANameStands)
+{
+    const struct {
+        QStringList names;
+        const char* name;
+        int found;
+        int free;
+    } cases[] = {
+        {Names({"Ann", "Bob"}), "Bob", 2, 0},
+        {Names({"Ann", "Bob"}), "Cy", 0, 3},
+        {Names({"Ann", "Bob"}), "bob", 0, 3},   // letter case counts
+        {Names({}), "Ann", 0, 1},
+        {Names({"Ann", "", "Cy"}), "Cy", 0, 2}, // the search ends at the first free record
+        {Names({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}), "J", 10, 0},
+        {Names({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}), "K", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const PlayerSlot slot = FindPlayerSlot(c.names, QString::fromUtf8(c.name));
+        EXPECT_EQ(slot.found, c.found) << c.name;
+        EXPECT_EQ(slot.free, c.free) << c.name;
+    }
+    EXPECT_EQ(PlayerChoices(Names({"Ann", "Bob", "Cy"}), 2), (QStringList{"Bob", "Ann", "Cy"}));
+    EXPECT_EQ(PlayerChoices(Names({"Ann", "", "Cy"}), 3), (QStringList{"Cy", "Ann"}));
+    EXPECT_EQ(PlayerChoices(Names({}), 0), QStringList());
+    EXPECT_EQ(PlayerChoices(Names({"Ann"}), 0), QStringList{"Ann"});
+}
+
+TEST(PlayerSlots, WhatTheNameFieldHolds)
+{
+    EXPECT_TRUE(FitsNameField(QStringLiteral("Ann")));
+    EXPECT_TRUE(FitsNameField(QString(20, QLatin1Char('x'))));
+    EXPECT_FALSE(FitsNameField(QString(21, QLatin1Char('x'))));
+    EXPECT_TRUE(FitsNameField(QStringLiteral("Zoë Müller")));
+    EXPECT_FALSE(FitsNameField(QStringLiteral("Łukasz"))) << "the file's code page has no Ł";
+}
+
+class PlayersTest : public ShellTest {
+protected:
+    PlayerRecord Player(int n) const
+    {
+        return PlayerRecord::FromBytes(GetRecord("players.sav", n, PlayerRecord::kLength));
+    }
+    GameRecord Backup(int n) const { return GameRecord::FromBytes(GetRecord("backup.sav", n, GameRecord::kLength)); }
+};
+
+TEST_F(PlayersTest, TheFirstRunAsksForThePlayerWhoBecomesRecordOne)
+{
+    // No player yet: the installed folder as it ships.
+    PutRecord("players.sav", 1, QByteArray(PlayerRecord::kLength, '\0'));
+    PlayerRecord app = Player(kAppRecord);
+    app.Speed = 0;
+    PutRecord("players.sav", kAppRecord, app.ToBytes());
+    PutRecord("rounds.sav", 1, QByteArray(RoundsRecord::kLength, '\x07'));
+
+    QStringList offered;
+    bool editable = false;
+    ModalScript::Act(QStringLiteral("frmName"), [&](Form&) {
+        offered = Offered();
+        editable = frmName->Combo1->isEditable();
+        Choose(QStringLiteral("Ann"));
+    });
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_EQ(offered, QStringList{QString()}) << "only the empty entry";
+    EXPECT_TRUE(editable);
+    EXPECT_FALSE(frmName.IsLoaded());
+    EXPECT_EQ(gPlayerNo, 1);
+    EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+    EXPECT_EQ(frmVorano->StatusBar1->Text(kPanelName), QStringLiteral("Ann"));
+    EXPECT_TRUE(frmVorano->cmdDeal->isVisible());
+
+    // The template's options, the name, and fresh statistics.
+    PlayerRecord expected = Player(kTemplateRecord);
+    expected.Name = QStringLiteral("Ann");
+    for (PlayerStats& s : expected.Stats)
+        s = PlayerStats{0, 0, 0, 21, 0.0};
+    EXPECT_EQ(Player(1).ToBytes(), expected.ToBytes());
+    // An empty current game, and a cleared round history.
+    GameRecord cleared;
+    cleared.PlayerCount = 2;
+    cleared.GameOver = -1;
+    cleared.GamePoints = 21;
+    cleared.Description = QString(30, QLatin1Char(' '));
+    EXPECT_EQ(Backup(41).ToBytes(), cleared.ToBytes());
+    EXPECT_EQ(GetRecord("rounds.sav", 1, RoundsRecord::kLength), QByteArray(RoundsRecord::kLength, '\0'));
+
+    // The next start knows the player and asks nothing.
+    ASSERT_TRUE(CloseProgram());
+    EXPECT_EQ(Player(kAppRecord).Speed, 1);
+    ResetGameState();
+    StartProgram();
+    EXPECT_EQ(gPlayerNo, 1);
+    EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+}
+
+TEST_F(PlayersTest, SwitchingStoresTheOutgoingGameAndLoadsTheOther)
+{
+    StartProgram();
+    FrmVorano& w = *frmVorano;
+    gSampleMode = -1;
+    Click(w.cmdDeal);
+    ASSERT_EQ(gTurn, 1);
+    gGameScore[1] = 7;
+    gGameScore[2] = 12;
+    gRoundsPlayed = 2;
+    gMatColor = 0x123456;
+    const int annsCard = gHands[1][1];
+
+    // A new player: Ann's options and game are stored first.
+    frmName->Show();
+    Choose(QStringLiteral("Bob"));
+    EXPECT_FALSE(frmName.IsLoaded());
+    EXPECT_EQ(gPlayerNo, 2);
+    EXPECT_EQ(gSampleMode, 0) << "sample games end";
+    EXPECT_EQ(Player(1).MatColor, 0x123456);
+    const GameRecord annsGame = Backup(41);
+    EXPECT_EQ(annsGame.Turn, 1);
+    EXPECT_EQ(annsGame.Hands[1][1], annsCard);
+    EXPECT_EQ(annsGame.GameScore[2], 12);
+    EXPECT_EQ(Player(2).Name.trimmed(), QStringLiteral("Bob"));
+    EXPECT_EQ(Backup(42).GameOver, -1);
+    // An empty table with Bob's name and standing.
+    EXPECT_EQ(gTurn, 0);
+    EXPECT_EQ(gRoundOver, -1);
+    for (int s = 1; s <= 8; ++s)
+        EXPECT_FALSE(w.picPlay(s)->isVisible()) << s;
+    EXPECT_TRUE(std::all_of(&gHands[0][0], &gHands[0][0] + 25, [](int c) { return c == 0; }));
+    EXPECT_EQ(w.StatusBar1->Text(kPanelName), QStringLiteral("Bob"));
+    EXPECT_EQ(w.StatusBar1->Text(kPanelPlayerScore), QStringLiteral(" 0 "));
+    EXPECT_EQ(gGameScore[1], 0);
+    EXPECT_NE(gMatColor, 0x123456);
+
+    // Bob plays a little; back to Ann, whose standing returns.
+    gGameOver = 0;
+    gGameScore[1] = 3;
+    frmName->Show();
+    EXPECT_EQ(Offered(), (QStringList{"Bob", "Ann", ""}));
+    Choose(QStringLiteral("Ann"));
+    EXPECT_EQ(gPlayerNo, 1);
+    EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+    EXPECT_EQ(gGameScore[1], 7);
+    EXPECT_EQ(gGameScore[2], 12);
+    EXPECT_EQ(gRoundsPlayed, 2);
+    EXPECT_EQ(gMatColor, 0x123456);
+    EXPECT_EQ(Backup(42).GameScore[1], 3);
+    EXPECT_EQ(Backup(41).ToBytes(), annsGame.ToBytes()) << "Ann's stored game is not written over";
+    EXPECT_EQ(w.StatusBar1->Text(kPanelPlayerScore), QStringLiteral(" 7"));
+    EXPECT_EQ(gTurn, 0);
+}
+
+TEST_F(PlayersTest, PickingTheCurrentPlayerAgainChangesNothing)
+{
+    StartProgram();
+    gSampleMode = -1;
+    Click(frmVorano->cmdDeal);
+    const int card = gHands[1][1];
+    const QByteArray before = gPlayerRecord.ToBytes();
+    frmName->Show();
+    EXPECT_EQ(frmName->Combo1->currentText(), QStringLiteral("Ann"));
+    Click(frmName->cmdOK);
+    EXPECT_FALSE(frmName.IsLoaded());
+    EXPECT_EQ(gHands[1][1], card);
+    EXPECT_EQ(gTurn, 1);
+    EXPECT_EQ(gSampleMode, -1);
+    EXPECT_EQ(gPlayerRecord.ToBytes(), before) << "the buffer still holds Ann's record for the next writer";
+}
+
+TEST_F(PlayersTest, TenPlayersLockTheBox)
+{
+    for (int n = 2; n <= 10; ++n) {
+        PlayerRecord p = Player(kTemplateRecord);
+        p.Name = QStringLiteral("P%1").arg(n);
+        PutRecord("players.sav", n, p.ToBytes());
+    }
+    StartProgram();
+    frmName->Show();
+    EXPECT_FALSE(frmName->Combo1->isEditable());
+    EXPECT_EQ(frmName->Combo1->count(), 10);
+    EXPECT_EQ(frmName->Combo1->itemText(0), QStringLiteral("Ann"));
+    Choose(QStringLiteral("P7"));
+    EXPECT_EQ(gPlayerNo, 7);
+}
+
+TEST_F(PlayersTest, RefusedNamesKeepTheDialogOpen)
+{
+    StartProgram();
+    const struct {
+        QString name;
+        QString prompt;
+        QString title;
+    } cases[] = {
+        {QString(), QStringLiteral("Please enter a name..."), QStringLiteral("Unknown Player")},
+        {QStringLiteral("   "), QStringLiteral("Please enter a name..."), QStringLiteral("Unknown Player")},
+        {QStringLiteral("Ann.B"), QStringLiteral("Please do not use the following characters:  \r\n\r\n"
+                                                 "/ \\ : * . ? ! < > | \"\r\n\r\nPlease re-enter."),
+         QStringLiteral("Non-standard filename character")},
+        {QStringLiteral("Who?"), QString(), QStringLiteral("Non-standard filename character")},
+    };
+    frmName->Show();
+    for (const auto& c : cases) {
+        DialogScript::ClearLog();
+        DialogScript::AnswerButton(vbOK);
+        Choose(c.name);
+        ASSERT_EQ(DialogScript::Log().size(), 1u) << c.name.toStdString();
+        if (!c.prompt.isEmpty()) {
+            EXPECT_EQ(DialogScript::Log()[0].prompt, c.prompt);
+        }
+        EXPECT_EQ(DialogScript::Log()[0].title, c.title);
+        EXPECT_EQ(DialogScript::Log()[0].style, vbExclamation);
+        EXPECT_TRUE(frmName.IsLoaded());
+        EXPECT_EQ(gPlayerName, QStringLiteral("Ann")) << "a refused name does not become the player's";
+    }
+    EXPECT_EQ(gPlayerNo, 1);
+    EXPECT_EQ(GetRecord("players.sav", 2, PlayerRecord::kLength), QByteArray(PlayerRecord::kLength, '\0'))
+        << "no player was made";
+}
+
+TEST_F(PlayersTest, ALongerNameThanTheRecordHoldsCannotBeTyped)
+{
+    StartProgram();
+    frmName->Show();
+    frmName->Combo1->lineEdit()->clear();
+    QTest::keyClicks(frmName->Combo1->lineEdit(), QStringLiteral("Bartholomew Fitzgerald-Smythe"));
+    EXPECT_EQ(frmName->Combo1->currentText(), QStringLiteral("Bartholomew Fitzgera"));
+    Click(frmName->cmdOK);
+    EXPECT_EQ(Player(2).Name, QStringLiteral("Bartholomew Fitzgera"));
+
+    // The same long name again is the same player, not a second one.
+    frmName->Show();
+    QTest::keyClicks(frmName->Combo1->lineEdit(), QStringLiteral("Ann"));
+    Click(frmName->cmdOK);
+    frmName->Show();
+    frmName->Combo1->lineEdit()->clear();
+    QTest::keyClicks(frmName->Combo1->lineEdit(), QStringLiteral("Bartholomew Fitzgerald-Smythe"));
+    Click(frmName->cmdOK);
+    EXPECT_EQ(gPlayerNo, 2);
+    EXPECT_EQ(GetRecord("players.sav", 3, PlayerRecord::kLength), QByteArray(PlayerRecord::kLength, '\0'));
+}
+
+TEST_F(PlayersTest, ANameDifferingOnlyInLetterCaseIsANewPlayer)
+{
+    StartProgram();
+    frmName->Show();
+    // Typed and confirmed with Enter.
+    frmName->Combo1->lineEdit()->clear();
+    QTest::keyClicks(frmName->Combo1->lineEdit(), QStringLiteral("ANN"));
+    QTest::keyClick(frmName->Combo1->lineEdit(), Qt::Key_Return);
+    EXPECT_FALSE(frmName.IsLoaded());
+    EXPECT_EQ(gPlayerNo, 2);
+    EXPECT_EQ(Player(2).Name.trimmed(), QStringLiteral("ANN"));
+    EXPECT_EQ(Player(1).Name.trimmed(), QStringLiteral("Ann"));
+}
+
+// When the application record has lost its player, the players on file are
+// still offered and found, never made afresh over their own records.
+TEST_F(PlayersTest, WithoutACurrentPlayerThePlayersOnFileAreKept)
+{
+    PlayerRecord ann = Player(1);
+    ann.Stats[0].A = 9;
+    PutRecord("players.sav", 1, ann.ToBytes());
+    PlayerRecord app = Player(kAppRecord);
+    app.Speed = 0;
+    PutRecord("players.sav", kAppRecord, app.ToBytes());
+    QStringList offered;
+    ModalScript::Act(QStringLiteral("frmName"), [&](Form&) {
+        offered = Offered();
+        Choose(QStringLiteral("Ann"));
+    });
+    StartProgram();
+    EXPECT_EQ(offered, (QStringList{"Ann", ""}));
+    EXPECT_EQ(gPlayerNo, 1);
+    EXPECT_EQ(Player(1).Stats[0].A, 9);
+}
+
+TEST_F(PlayersTest, TheDialogIsDraggedByItsBackgroundAndItsPrompt)
+{
+    StartProgram();
+    FrmName& f = *frmName;
+    f.Show();
+    const auto drag = [&](QPoint at, QPoint by) {
+        const QPoint start = f.pos();
+        QWidget* target = f.childAt(at) != nullptr ? f.childAt(at) : &f;
+        const QPoint local = target->mapFrom(&f, at);
+        const QPoint global = f.mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QMouseEvent move(QEvent::MouseMove, local + by, global + by, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, local + by, global + by, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+        return f.pos() - start;
+    };
+    EXPECT_EQ(drag(QPoint(4, 4), QPoint(30, 12)), QPoint(30, 12)) << "the background";
+    const QPoint onPrompt = f.Label1->geometry().center();
+    EXPECT_EQ(f.childAt(onPrompt), nullptr) << "the prompt lets the press through to the window";
+    EXPECT_EQ(drag(onPrompt, QPoint(-20, 5)), QPoint(-20, 5)) << "the prompt";
+    EXPECT_EQ(drag(f.imgTop->geometry().center(), QPoint(10, 10)), QPoint(0, 0)) << "not the header picture";
+}
+
+TEST_F(PlayersTest, TheDialogOpensWithItsCornerAtTheMiddleOfTheMainWindow)
+{
+    StartProgram();
+    const QRect main = frmVorano->frameGeometry();
+    frmName->Show();
+    EXPECT_EQ(frmName->pos(), QPoint(main.x() + main.width() / 2 - frmName->width(),
+                                     main.y() + main.height() / 2 - frmName->height()));
+    EXPECT_EQ(frmName->size(), QSize(322, 111));
+}

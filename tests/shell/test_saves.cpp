@@ -1,0 +1,449 @@
+// The saved-games dialog in save and restore mode, and a saved game that
+// survives a restart.
+
+#include "game/frmVorano.h"
+#include "game/modCards.h"
+#include "game/modGameRecord.h"
+#include "game/modGlobals.h"
+#include "game/modRecords.h"
+#include "platform/Dialogs.h"
+#include "platform/RecordFile.h"
+#include "shell/frmSave.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <QLocale>
+#include <functional>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNetSlot = QStringLiteral("^^NET 01/02/24_10:00Bob");
+const QString kThirty = QStringLiteral("A description thirty chars lon");
+
+// The date and time a slot takes, as the player's desktop writes them.
+QString Stamp(const QDateTime& t)
+{
+    return QLocale::system().toString(t.date(), QLocale::ShortFormat) + QStringLiteral("_") +
+           t.time().toString(QStringLiteral("HH:mm"));
+}
+
+} // namespace
+
+class SavesTest : public ShellTest {
+protected:
+    // Slots 1..6 as a player's file may hold them; the file ends after slot 6.
+    void LaySlots()
+    {
+        PutRecord("backup.sav", 1, SavedGame(QStringLiteral("Monday game")).ToBytes());
+        PutRecord("backup.sav", 2, SavedGame(kNetSlot).ToBytes());
+        // Slot 3 lies in a gap: never written.
+        PutRecord("backup.sav", 4, SavedGame(QStringLiteral("Finished"), 0).ToBytes());
+        PutRecord("backup.sav", 5, SavedGame(QStringLiteral("  Spaced out  ")).ToBytes());
+        PutRecord("backup.sav", 6, SavedGame(kThirty).ToBytes());
+    }
+
+    FrmSave& Open(int whichForm)
+    {
+        frmSave->LoadForm(whichForm);
+        frmSave->Show();
+        return *frmSave;
+    }
+};
+
+TEST(SaveSlots, TheTextsOfASlot)
+{
+    GameRecord never = GameRecord::FromBytes(QByteArray(1276, '\0'));
+    EXPECT_EQ(SaveSlotText(never, 3), QStringLiteral("game  3"));
+    EXPECT_EQ(SaveSlotText(never, 10), QStringLiteral("game  10"));
+    EXPECT_FALSE(RestoreSlotText(never).enabled);
+
+    GameRecord net;
+    net.Turn = 2;
+    net.Description = kNetSlot;
+    EXPECT_EQ(SaveSlotText(net, 2), QStringLiteral("NET 01/02/24_10:00Bob"));
+    EXPECT_TRUE(IsNetSave(net));
+    EXPECT_TRUE(RestoreSlotText(net).enabled);
+    // On disk the description is 30 characters: after the mark come 28.
+    net = GameRecord::FromBytes(net.ToBytes());
+    EXPECT_EQ(RestoreSlotText(net).text, QStringLiteral("NET 01/02/24_10:00Bob") + QString(7, QLatin1Char(' ')));
+}
+
+TEST(SaveSlots, TheDefaultDescriptionOfAClickedSlot)
+{
+    ResetGameState();
+    const QDateTime t(QDate(2024, 3, 9), QTime(21, 5));
+    EXPECT_EQ(DefaultSaveDescription(t), Stamp(t));
+    EXPECT_TRUE(DefaultSaveDescription(t).endsWith(QStringLiteral("_21:05")));
+
+    gNetGame = 1;
+    gNetRole = 1;
+    gOpponentName = QStringLiteral("Bob");
+    gHostName = QStringLiteral("Hal");
+    EXPECT_EQ(DefaultSaveDescription(t), QStringLiteral("NET ") + Stamp(t) + QStringLiteral("Bob"));
+    gNetRole = 0;
+    EXPECT_EQ(DefaultSaveDescription(t), QStringLiteral("NET ") + Stamp(t) + QStringLiteral("Hal"));
+
+    gSampleMode = -1;
+    gSampleGameNo = 7;
+    EXPECT_EQ(DefaultSaveDescription(t), QStringLiteral("Sample Game 7"));
+    ResetGameState();
+}
+
+TEST_F(SavesTest, EachSlotInSaveAndRestoreMode)
+{
+    LaySlots();
+    StartProgram();
+    const struct {
+        int slot;
+        QString saveText;
+        QString restoreText;
+        bool restorable;
+    } cases[] = {
+        {1, QStringLiteral("Monday game"), QStringLiteral("Monday game"), true},
+        {2, QStringLiteral("NET 01/02/24_10:00Bob"), QStringLiteral("NET 01/02/24_10:00Bob       "), true},
+        {3, QStringLiteral("game  3"), QString(), false},
+        {4, QStringLiteral("Finished"), QString(), false},
+        {5, QStringLiteral("Spaced out"), QStringLiteral("Spaced out"), true},
+        {6, kThirty, kThirty, true},
+        // Past the end of the file.
+        {7, QStringLiteral("game  7"), QString(), false},
+        {10, QStringLiteral("game  10"), QString(), false},
+    };
+
+    FrmSave& save = Open(0);
+    EXPECT_EQ(save.windowTitle(), QStringLiteral("Saved Games"));
+    EXPECT_EQ(save.cmdSave->text(), QStringLiteral("Save"));
+    EXPECT_FALSE(save.Text1(kPreviousTurnBox)->isVisible());
+    for (const auto& c : cases) {
+        EXPECT_EQ(save.Text1(c.slot)->text(), c.saveText) << c.slot;
+        EXPECT_TRUE(save.Text1(c.slot)->isEnabled()) << c.slot;
+        EXPECT_EQ(gSlotDescriptions[c.slot], c.saveText) << c.slot;
+    }
+    frmSave.Unload();
+    FlushDeletes();
+
+    FrmSave& restore = Open(1);
+    EXPECT_EQ(restore.cmdSave->text(), QStringLiteral("Restore"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(restore.Text1(c.slot)->text(), c.restoreText) << c.slot;
+        EXPECT_EQ(restore.Text1(c.slot)->isEnabled(), c.restorable) << c.slot;
+    }
+    // A slot that holds no game cannot be chosen.
+    Click(restore.Text1(7));
+    EXPECT_EQ(restore.SelectedBox(), 0);
+}
+
+TEST_F(SavesTest, ThePreviousTurnIsOfferedOfflineInRestoreModeWhileAGameRuns)
+{
+    StartProgram();
+    const struct {
+        int turn;
+        int netGame;
+        bool shown;
+        bool enabled;
+    } cases[] = {{0, 0, true, false}, {1, 0, true, true}, {2, 0, true, true}, {1, 1, false, true}};
+    for (const auto& c : cases) {
+        gTurn = c.turn;
+        gNetGame = c.netGame;
+        FrmSave& f = Open(1);
+        EXPECT_EQ(f.Text1(kPreviousTurnBox)->isVisible(), c.shown) << c.turn << " " << c.netGame;
+        EXPECT_EQ(f.Text1(kPreviousTurnBox)->isEnabled(), c.enabled) << c.turn << " " << c.netGame;
+        EXPECT_EQ(f.Text1(kPreviousTurnBox)->text(), QStringLiteral("Previous Turn"));
+        frmSave.Unload();
+        FlushDeletes();
+    }
+    gNetGame = 0;
+    gTurn = 1;
+    FrmSave& f = Open(1);
+    Click(f.Text1(kPreviousTurnBox));
+    Click(f.cmdSave);
+    EXPECT_FALSE(frmSave.IsLoaded());
+    EXPECT_EQ(gSaveSlot, 11);
+    EXPECT_EQ(gDialogCancelled, 0);
+}
+
+TEST_F(SavesTest, AClickedSlotTakesTheDateAndTimeOffline)
+{
+    LaySlots();
+    StartProgram();
+    gTurn = 1;
+    FrmSave& f = Open(0);
+    const QDateTime before = QDateTime::currentDateTime();
+    Click(f.Text1(3));
+    const QDateTime after = QDateTime::currentDateTime();
+    const QString shown = f.Text1(3)->text();
+    EXPECT_TRUE(shown == Stamp(before) || shown == Stamp(after)) << shown.toStdString();
+    EXPECT_EQ(f.Text1(3)->palette().color(QPalette::Base), f.palette().color(QPalette::ToolTipBase))
+        << "the chosen slot shows the tool tip's colours";
+
+    // The player types over it, then thinks better and takes slot 1: slot 3
+    // shows its old text again and slot 1 the date.
+    f.Text1(3)->setText(QStringLiteral("Typed"));
+    Click(f.Text1(1));
+    EXPECT_EQ(f.Text1(3)->text(), QStringLiteral("game  3"));
+    EXPECT_NE(f.Text1(3)->palette().color(QPalette::Base), f.palette().color(QPalette::ToolTipBase));
+    EXPECT_NE(f.Text1(1)->text(), QStringLiteral("Monday game"));
+
+    // A click inside the slot being edited keeps what was typed.
+    QTest::keyClick(f.Text1(1), Qt::Key_End);
+    QTest::keyClicks(f.Text1(1), QStringLiteral(" tea"));
+    const QString typed = f.Text1(1)->text();
+    Click(f.Text1(1));
+    EXPECT_EQ(f.Text1(1)->text(), typed);
+
+    Click(f.cmdSave);
+    EXPECT_FALSE(frmSave.IsLoaded());
+    EXPECT_EQ(gDialogCancelled, 0);
+    EXPECT_EQ(gSaveSlot, 1);
+    EXPECT_EQ(gSaveDescription, typed.trimmed());
+}
+
+TEST_F(SavesTest, AnEmptiedSlotIsSavedAsSavedGameAndItsNumber)
+{
+    StartProgram();
+    gTurn = 1;
+    FrmSave& f = Open(0);
+    Click(f.Text1(4));
+    f.Text1(4)->clear();
+    Click(f.cmdSave);
+    EXPECT_EQ(gSaveSlot, 4);
+    EXPECT_EQ(gSaveDescription, QStringLiteral("saved game 4"));
+}
+
+TEST_F(SavesTest, OnlineASlotIsSavedWithTheMarkAndTheOtherPlayersName)
+{
+    StartProgram();
+    gTurn = 1;
+    gNetGame = 1;
+    gNetRole = 1;
+    gOpponentName = QStringLiteral("Bob");
+    FrmSave& f = Open(0);
+    EXPECT_EQ(f.cmdSave->text(), QStringLiteral("NET Save"));
+    f.Text1(2)->setText(QStringLiteral("kept online"));
+    QTest::mousePress(f.Text1(2), Qt::LeftButton);
+    EXPECT_EQ(f.Text1(2)->text(), QStringLiteral("kept online")) << "online a pressed slot is not emptied";
+    QTest::mouseRelease(f.Text1(2), Qt::LeftButton);
+    const QString shown = f.Text1(2)->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("NET ")) && shown.endsWith(QStringLiteral("Bob"))) << shown.toStdString();
+    Click(f.cmdSave);
+    EXPECT_EQ(gSaveDescription, QStringLiteral("^^") + shown);
+}
+
+TEST_F(SavesTest, SampleGamesAreSavedUnderTheirName)
+{
+    StartProgram();
+    gTurn = 1;
+    gSampleMode = -1;
+    gSampleGameNo = 4;
+    FrmSave& f = Open(0);
+    Click(f.Text1(6));
+    EXPECT_EQ(f.Text1(6)->text(), QStringLiteral("Sample Game 4"));
+}
+
+TEST_F(SavesTest, AGameSavedOnlineIsRestoredOnlyOnlineOrInDeveloperMode)
+{
+    LaySlots();
+    StartProgram();
+    const QString refusal = QStringLiteral("Saved Internet games can only be restored online from the Internet Menu.");
+    const struct {
+        int netGame;
+        int devMode;
+        int slot;
+        bool refused;
+        int netRestore;
+    } cases[] = {
+        {0, 0, 2, true, 0},    // offline: refused
+        {0, -1, 2, false, 0},  // developer mode: allowed
+        {1, 0, 2, false, -1},  // online: allowed, and marked as saved online
+        {1, -1, 2, false, -1},
+        {1, 0, 1, false, 0},   // a game saved offline, restored online
+        {0, 0, 1, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.netGame << " " << c.devMode << " " << c.slot);
+        gNetGame = c.netGame;
+        gDevMode = c.devMode;
+        gNetRestore = 7;
+        DialogScript::ClearLog();
+        if (c.refused)
+            DialogScript::AnswerButton(vbOK);
+        FrmSave& f = Open(1);
+        Click(f.Text1(c.slot));
+        EXPECT_EQ(gNetRestore, c.netRestore);
+        if (c.refused) {
+            ASSERT_EQ(DialogScript::Log().size(), 1u);
+            EXPECT_EQ(DialogScript::Log()[0].prompt, refusal);
+            EXPECT_EQ(DialogScript::Log()[0].title, QStringLiteral("Internet Game"));
+            EXPECT_EQ(DialogScript::Log()[0].style, vbInformation);
+            EXPECT_EQ(f.SelectedBox(), 0);
+            EXPECT_NE(f.Text1(c.slot)->palette().color(QPalette::Base), f.palette().color(QPalette::Highlight));
+            // Restore now finds no slot chosen.
+            Click(f.cmdSave);
+            EXPECT_TRUE(frmSave.IsLoaded());
+            EXPECT_EQ(f.Label1->text(), QStringLiteral("Select a game slot!"));
+            frmSave.Unload();
+        } else {
+            EXPECT_TRUE(DialogScript::Log().empty());
+            EXPECT_EQ(f.Text1(c.slot)->palette().color(QPalette::Base), f.palette().color(QPalette::Highlight));
+            Click(f.cmdSave);
+            EXPECT_FALSE(frmSave.IsLoaded());
+            EXPECT_EQ(gSaveSlot, c.slot);
+        }
+        FlushDeletes();
+    }
+}
+
+TEST_F(SavesTest, WithoutASlotTheButtonAsksForOne)
+{
+    StartProgram();
+    gTurn = 1;
+    gDialogCancelled = 5;
+    FrmSave& f = Open(0);
+    Click(f.cmdSave);
+    EXPECT_TRUE(frmSave.IsLoaded());
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("Select a game slot!"));
+    EXPECT_EQ(gDialogCancelled, 5);
+    Click(f.Text1(1));
+    EXPECT_TRUE(f.Label1->text().isEmpty()) << "a click clears the prompt";
+}
+
+TEST_F(SavesTest, CancellingAsksFirstWhenASlotIsChosenForSaving)
+{
+    StartProgram();
+    gTurn = 1;
+    const QString question = QStringLiteral("Did you want to save this game?\r\nClick the Save button to save.");
+
+    FrmSave& f = Open(0);
+    Click(f.Text1(2));
+    DialogScript::AnswerButton(vbYes);
+    Click(f.Command2);
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].prompt, question);
+    EXPECT_EQ(DialogScript::Log()[0].title, QStringLiteral("Save game?"));
+    EXPECT_EQ(DialogScript::Log()[0].style, vbYesNo);
+    EXPECT_TRUE(frmSave.IsLoaded()) << "Yes keeps the dialog open";
+    DialogScript::AnswerButton(vbNo);
+    Click(f.Command2);
+    EXPECT_FALSE(frmSave.IsLoaded());
+    EXPECT_EQ(gDialogCancelled, -1);
+    FlushDeletes();
+
+    // With nothing chosen, and in restore mode, Cancel closes at once.
+    for (int mode : {0, 1}) {
+        gDialogCancelled = 0;
+        DialogScript::ClearLog();
+        FrmSave& g = Open(mode);
+        if (mode == 1) {
+            gTurn = 1;
+            Click(g.Text1(kPreviousTurnBox));
+        }
+        Click(g.Command2);
+        EXPECT_TRUE(DialogScript::Log().empty()) << mode;
+        EXPECT_FALSE(frmSave.IsLoaded()) << mode;
+        EXPECT_EQ(gDialogCancelled, -1) << mode;
+        FlushDeletes();
+    }
+
+    // The close box cancels without asking.
+    gDialogCancelled = 0;
+    FrmSave& h = Open(0);
+    Click(h.Text1(2));
+    h.close();
+    EXPECT_FALSE(frmSave.IsLoaded());
+    EXPECT_EQ(gDialogCancelled, -1);
+}
+
+TEST_F(SavesTest, FillingTheSlotsLeavesTheGameRecordBufferAlone)
+{
+    LaySlots();
+    StartProgram();
+    gGameRecord.Description = QStringLiteral("in the buffer");
+    Open(0);
+    frmSave.Unload();
+    Open(1);
+    DialogScript::AnswerButton(vbOK);   // a game saved online, chosen offline
+    Click(frmSave->Text1(2));
+    EXPECT_EQ(gGameRecord.Description, QStringLiteral("in the buffer"))
+        << "a later snapshot would carry a slot's description, the online mark too";
+}
+
+// Saved through the dialog, the program closed and started again, restored
+// through the dialog: the same table stands, and the saved game's round start
+// is the round start of the restored game.
+TEST_F(SavesTest, ASavedGameSurvivesARestart)
+{
+    StartProgram();
+    FrmVorano& w = *frmVorano;
+    gSampleMode = -1;   // a repeatable deal
+    Click(w.cmdDeal);
+    ASSERT_EQ(gTurn, 1) << "the human is to play";
+    // One move, so the game is past its round start: trail the first card.
+    Click(w.picPlay(1));
+    Click(w.cmdDone);
+    ASSERT_EQ(gTurn, 1);
+
+    // The dialog as the save and restore commands show it.
+    const auto showSaves = [](int whichForm, const std::function<void(Form&)>& answer) {
+        ModalScript::Act(QStringLiteral("frmSave"), answer);
+        gDialogCancelled = 0;
+        frmSave->LoadForm(whichForm);
+        frmSave->ShowModal();
+        EXPECT_EQ(gDialogCancelled, 0);
+    };
+
+    // Save to slot 4 as the save command does with the dialog's answer.
+    showSaves(0, [](Form&) {
+        Click(frmSave->Text1(4));
+        frmSave->Text1(4)->setText(QStringLiteral("Before lunch"));
+        Click(frmSave->cmdSave);
+    });
+    ASSERT_EQ(gSaveSlot, 4);
+    GameToRecord();
+    gGameRecord.Description = gSaveDescription;
+    PutGameRecord(gSaveSlot);
+    GetGameRecord(13);
+    PutGameRecord(gSaveSlot + 20);
+
+    const QByteArray saved = Channel(kBackupChannel).Get(4);
+    const QByteArray roundStart = Channel(kBackupChannel).Get(13);
+    const GameRecord table = GameRecord::FromBytes(saved);
+    EXPECT_NE(saved.mid(0, 1238), roundStart.mid(0, 1238)) << "the game has moved on from its round start";
+    ASSERT_TRUE(CloseProgram());
+
+    ResetGameState();
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    FrmVorano& v = *frmVorano;
+    EXPECT_TRUE(std::all_of(&gHands[0][0], &gHands[0][0] + 25, [](int c) { return c == 0; })) << "an empty table";
+
+    showSaves(1, [](Form&) {
+        EXPECT_EQ(frmSave->Text1(4)->text(), QStringLiteral("Before lunch"));
+        Click(frmSave->Text1(4));
+        Click(frmSave->cmdSave);
+    });
+    ASSERT_EQ(gSaveSlot, 4);
+    RestoreGame(gSaveSlot, kBackupChannel, 0);
+
+    EXPECT_EQ(gTurn, table.Turn);
+    EXPECT_EQ(gStockCount, table.StockCount);
+    for (int s = 1; s <= 4; ++s) {
+        EXPECT_EQ(gHands[1][s], table.Hands[1][s]) << s;
+        EXPECT_EQ(gHands[2][s], table.Hands[2][s]) << s;
+        EXPECT_EQ(v.picPlay(s)->isVisible(), table.Hands[1][s] != 0) << s;
+    }
+    for (int t = 1; t <= 12; ++t) {
+        EXPECT_EQ(gPileCount[t], table.PileCount[t]) << t;
+        for (int k = 0; k <= 10; ++k)
+            EXPECT_EQ(gCenter[t][k], table.Centre[t][k]) << t << " " << k;
+        EXPECT_EQ(v.picCenter(t)->isVisible(), table.Centre[t][0] != 0) << t;
+    }
+    for (int p = 1; p <= 2; ++p) {
+        EXPECT_EQ(gCapturedCount[p], table.CapturedCount[p]);
+        EXPECT_EQ(gGameScore[p], table.GameScore[p]);
+    }
+    EXPECT_EQ(gMessage.trimmed(), QStringLiteral("Before lunch"));
+    EXPECT_EQ(Channel(kBackupChannel).Get(13), roundStart) << "record 24 is the round start again";
+    EXPECT_EQ(Channel(kBackupChannel).Get(24), roundStart);
+    EXPECT_CARDS_CONSERVED();
+}
