@@ -4,9 +4,12 @@
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
 #include "game/modRecords.h"
+#include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/RecordFile.h"
 #include "platform/Screen.h"
+#include "shell/frmMenu.h"
+#include "shell/modMusic.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -48,6 +51,15 @@ void ResetGameState()
     gNetGame = 0;
     gNetRole = 0;
     gOpponentName.clear();
+    gKeysArmed = 0;
+    gMenuOpen = gMenuPicked = gMenuNo = gMenuItem = 0;
+    gSongs.clear();
+    gPlayFrom = gSongIndex = gStopMusic = gMusicChoice = gRemoveSong = 0;
+    gNewSongPath.clear();
+    gSoundOff = 0;
+    gMenuStyle = 0;
+    gShowOpponentCards = 0;
+    gCompactLayout = 0;
     gGameRecord = GameRecord{};
     gPlayerRecord = PlayerRecord{};
     gRoundsRecord = RoundsRecord{};
@@ -111,6 +123,7 @@ void GameTest::TearDown()
     FlushDeletes();
     CloseAllChannels();
     SetScreenOverride(std::nullopt);
+    SetClockOverride(nullptr);
     SetProgramFolder(QString());
     HomeTest::TearDown();
 }
