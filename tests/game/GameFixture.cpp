@@ -150,6 +150,13 @@ void GameTest::AddCurrentPlayer(const QString& name, const std::function<void(Pl
 
 void GameTest::StartProgram() { frmVorano.get(); }
 
+void GameTest::StartWithPlayer()
+{
+    Install();
+    AddCurrentPlayer("Ann");
+    StartProgram();
+}
+
 bool GameTest::CloseProgram()
 {
     const bool closed = frmVorano->close();

@@ -23,6 +23,8 @@ protected:
     void AddCurrentPlayer(const QString& name, const std::function<void(PlayerRecord&)>& change = {});
     // Loads the main window (the program's start-up).
     void StartProgram();
+    // Installs, makes "Ann" the current player and starts the program.
+    void StartWithPlayer();
     // Closes it as the user's close box does; true when the close went through.
     bool CloseProgram();
 

@@ -148,9 +148,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        Install();
-        AddCurrentPlayer("Ann");
-        StartProgram();
+        StartWithPlayer();
         ASSERT_TRUE(frmVorano.IsLoaded());
         // The window has settled on its size before the tests open menus
         // (a resize closes an open drop-down).

@@ -132,9 +132,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        Install();
-        AddCurrentPlayer("Ann");
-        StartProgram();
+        StartWithPlayer();
         ASSERT_TRUE(frmVorano.IsLoaded());
         QApplication::processEvents();
     }
