@@ -2,8 +2,11 @@
 
 #include "tests/game/GameFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 class InstallTest : public GameTest {
@@ -49,4 +52,25 @@ TEST_F(InstallTest, RunningItAgainKeepsTheEntryAndNeverOverwritesOneTheUserChang
     Install();
     EXPECT_EQ(ReadFile(EntryPath()), written);
     EXPECT_TRUE(QFile::exists(IconPath()));
+}
+
+TEST_F(InstallTest, AnUnchangedEntryFollowsTheProgramWhenItMoves)
+{
+    // The program installed from a folder whose name has a blank in it.
+    QTemporaryDir moved;
+    const QString folder = moved.path() + QStringLiteral("/my games");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& file : QDir(QStringLiteral(VERRANO_STAGE_DIR)).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VERRANO_STAGE_DIR "/") + file, folder + '/' + file)) << file.toStdString();
+    QProcess installer;
+    installer.start(folder + QStringLiteral("/verrano-install"), {});
+    ASSERT_TRUE(installer.waitForFinished(30000));
+    ASSERT_EQ(installer.exitCode(), 0);
+    EXPECT_TRUE(ReadFile(EntryPath()).contains("\nExec=\"" + folder.toUtf8() + "/verrano\"\n"))
+        << "quoted for the blank";
+
+    // Installed again from the build's folder, the entry follows.
+    Install();
+    QSettings entry(EntryPath(), QSettings::IniFormat);
+    EXPECT_EQ(entry.value("Desktop Entry/Exec").toString(), QStringLiteral(VERRANO_STAGE_DIR "/verrano"));
 }

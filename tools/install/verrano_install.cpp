@@ -152,7 +152,7 @@ QByteArray DesktopEntry(const QString& program)
 {
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
-                                        "Version=1.5\n"
+                                        "Version=1.0\n"
                                         "Name=Verrano\n"
                                         "GenericName=Card Game\n"
                                         "Comment=A two-player fishing card game: play the computer or a friend online\n"
