@@ -4,13 +4,13 @@
 // strictly between kMenuBandTop and kMenuBandBottom. The art draws each menu's
 // name over its region. No dependencies: the art generator reads it too.
 
-struct MenuBarRegionSpec {
+struct MenuBarArea {
     int left;
     int right;
     const char* name;
 };
 
-inline constexpr MenuBarRegionSpec kMenuBarRegions[4] = {
+inline constexpr MenuBarArea kMenuBarRegions[4] = {
     {31, 183, "Game"}, {195, 335, "Settings"}, {348, 491, "Internet"}, {500, 649, "Help"}};
 inline constexpr int kMenuBandTop = 22;
 inline constexpr int kMenuBandBottom = 60;

@@ -303,7 +303,7 @@ QImage Texture(QSize size, bool wood)
 
 // A menu's name carved into its region: a sunken plate with the name in
 // light letters outlined in the material's dark tone.
-void CarveMenuName(QPainter& p, const MenuBarRegionSpec& region, bool wood)
+void CarveMenuName(QPainter& p, const MenuBarArea& region, bool wood)
 {
     const QRectF plate(region.left + 3.5, kMenuBandTop + 2.5, region.right - region.left - 7, kMenuBandBottom - kMenuBandTop - 5);
     const QColor dark = wood ? QColor(58, 28, 6) : QColor(34, 36, 40);
@@ -378,7 +378,7 @@ QImage MenuBar(bool wood)
     QImage image = Texture(wood ? kWoodBarSize : kStoneBarSize, wood);
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    for (const MenuBarRegionSpec& region : kMenuBarRegions)
+    for (const MenuBarArea& region : kMenuBarRegions)
         CarveMenuName(p, region, wood);
     return image;
 }
