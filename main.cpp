@@ -1,8 +1,10 @@
 // Verrano: the program runs while its main window is loaded.
 
+#include "game/frmStdSm.h"
 #include "game/frmVorano.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
@@ -19,6 +21,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Verrano"));
     QApplication::setOrganizationName(QStringLiteral("Brindlow"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every window shows the program's icon; the desktop entry the installer
+    // writes has the same name, so the desktop ties the windows to it.
+    QApplication::setWindowIcon(QIcon(ProgramPicture(QStringLiteral("icon"))));
+    QGuiApplication::setDesktopFileName(QStringLiteral("verrano"));
 
     frmVorano.get();
     if (!frmVorano.IsLoaded())

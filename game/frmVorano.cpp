@@ -1,6 +1,8 @@
 #include "game/frmVorano.h"
 
+#include "game/MenuBar.h"
 #include "game/frmView.h"
+#include "game/modCards.h"
 #include "game/modGameRecord.h"
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
@@ -10,6 +12,8 @@
 #include "game/modStatus.h"
 #include "game/modTableArt.h"
 #include "game/modUtil.h"
+#include "online/frmChat.h"
+#include "platform/Clock.h"
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
@@ -17,14 +21,18 @@
 #include "platform/RuntimeError.h"
 #include "platform/Screen.h"
 #include "platform/Sound.h"
+#include "platform/Wait.h"
 #include "shell/frmMenu.h"
 #include "shell/frmName.h"
 #include "shell/frmSplash.h"
 #include "shell/frmTip.h"
+#include "shell/modBackgrounds.h"
+#include "shell/modMenuCommands.h"
 #include "shell/modMusic.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <cmath>
 #include <limits>
@@ -72,6 +80,7 @@ FrmVorano::FrmVorano() : Form(QStringLiteral("frmVorano"))
     pal.setColor(QPalette::Window, ColorFromBgr(0x00808000));
     setPalette(pal);
     CreateTableControls();
+    CreateFrameControls();
     connect(cmdDeal, &QAbstractButton::clicked, this, &FrmVorano::cmdDeal_Click);
 }
 
@@ -227,7 +236,7 @@ void FrmVorano::resizeEvent(QResizeEvent* event)
 {
     Form::resizeEvent(event);
     StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
-    cmdMusic->move(width() - cmdMusic->width() - 6, height() - StatusBar1->height() - cmdMusic->height() - 6);
+    RunHandler([this] { Form_Resize(); });
 }
 
 PictureBox* FrmVorano::NewCardBox(const QString& name, int index, const QString& toolTip)
@@ -381,7 +390,10 @@ void FrmVorano::Form_Load()
                                        "set the scale to 100%.");
             MsgBox(text, vbCritical);
         },
-        [this] { resize(ScreenWidthPx, height()); },
+        [this] {
+            resize(ScreenWidthPx, height());
+            pixelScale_ = true;
+        },
         [this] { OpenDoor(); },
         [this] {
             imgLogo->show();
@@ -574,38 +586,361 @@ void FrmVorano::CleanUpStuff()
             form->Unload();
 }
 
+// ---- The frame: menu bar, music button, clicks, resizing ---------------------
+
+namespace {
+
+void PlayMenuSound(int number)
+{
+    if (gSoundOff != 2)
+        PlaySoundFile(gDataPath + QStringLiteral("~%1.tmp").arg(number));
+}
+
+} // namespace
+
+int MenuBarRegion(int x, int y)
+{
+    if (y <= kMenuBandTop || y >= kMenuBandBottom)
+        return -1;
+    for (int i = 0; i < 4; ++i)
+        if (kMenuBarRegions[i].left < x && x < kMenuBarRegions[i].right)
+            return i + 1;
+    return 0;
+}
+
+QPointF DropDownPlace(int menu, double windowLeftTw, double windowTopTw, int panelHeightPx, int captionHeightPx,
+                      int menuStyle, int largeFonts)
+{
+    const bool large = largeFonts == -1;
+    const double top = windowTopTw + (panelHeightPx / 2.0 + captionHeightPx) * TwipsPerPixelY() + (large ? 250 : 300);
+    double left = 0;
+    switch (menu) {
+    case kGameMenu: left = menuStyle != 0 ? 600 : 400; break;
+    case kSettingsMenu: left = large ? 2200 : 2850; break;
+    case kInternetMenu: left = large ? 4100 : 5200; break;
+    case kHelpMenu: left = large ? 6000 : 7550; break;
+    default: break;
+    }
+    return {windowLeftTw + left, top};
+}
+
+QPointF MusicMenuPlace(const QRectF& windowTw, int statusBarHeightPx, int buttonHeightPx, double menuWidthTw,
+                       double menuHeightTw)
+{
+    return {windowTw.left() + windowTw.width() - menuWidthTw,
+            windowTw.top() + windowTw.height() -
+                ((statusBarHeightPx + buttonHeightPx) * TwipsPerPixelY() + menuHeightTw)};
+}
+
+bool IsRunningTallyClick(int button, double xTw) { return button == vbRightButton && 9000 <= xTw && xTw < 12500; }
+
+void FrmVorano::CreateFrameControls()
+{
+    setMouseTracking(true);
+
+    picPanel = new PictureBox(this, QStringLiteral("picPanel"));
+    picPanel->SetBackColor(0x000000);
+    picPanel->move(0, 0);
+    picPanel->setMouseTracking(true);
+    picPanel->hide();
+    connect(picPanel, &PictureBox::MouseDown, this,
+            [this](int, int, int x, int y) { RunHandler([this, x, y] { picPanel_MouseDown(x, y); }); });
+    connect(picPanel, &PictureBox::MouseMove, this,
+            [this](int, int, int x, int y) { RunHandler([this, x, y] { picPanel_MouseMove(x, y); }); });
+
+    imgMenu = new ImageBox(this, QStringLiteral("imgMenu"));
+    imgMenu->SetPicture(MenuHandlePicture());
+    imgMenu->move(2, 0);
+    imgMenu->setMouseTracking(true);
+    imgMenu->setToolTip(QStringLiteral("Menu"));
+    connect(imgMenu, &ImageBox::MouseMove, this, [this] { RunHandler([this] { imgMenu_MouseMove(); }); });
+
+    imgTipUp = new ImageBox(this, QStringLiteral("imgTipUp"));
+    imgTipUp->SetPicture(TipArrowPicture(true));
+    imgTipUp->hide();
+    imgTip = new ImageBox(this, QStringLiteral("imgTip"));
+    imgTip->SetPicture(TipArrowPicture(false));
+    imgTip->hide();
+
+    connect(cmdMusic, &QAbstractButton::clicked, this, [this] { RunHandler([this] { cmdMusic_Click(); }); });
+    connect(cmdMusic, &PictureButton::MouseDown, this,
+            [this](int button) { RunHandler([this, button] { cmdMusic_MouseDown(button); }); });
+    connect(StatusBar1, &StatusBar::PanelClick, this,
+            [this](int button, int x, int) { RunHandler([this, button, x] { StatusBar1_PanelClick(button, x); }); });
+
+    // Clicks on the table, the logo and the message labels hide the menu bar.
+    const auto hideBar = [this] {
+        RunHandler([this] {
+            if (!picPanel->isHidden())
+                PanelHide();
+        });
+    };
+    connect(picTable, &PictureBox::MouseDown, this, hideBar);
+    connect(imgLogo, &ImageBox::MouseDown, this, hideBar);
+    connect(imgLogo, &ImageBox::Click, this, [this] { RunHandler([this] { imgLogo->hide(); }); });
+    connect(imgIcon, &ImageBox::Click, this, [this] { RunHandler([this] { imgIcon->hide(); }); });
+    for (QLabel* label : {lblMessage, lblTurn, lblScoring})
+        label->installEventFilter(this);
+}
+
+bool FrmVorano::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return Form::eventFilter(watched, event);
+    if (watched == lblScoring) {
+        RunHandler([this] { lblScoring->hide(); });
+        return true;
+    }
+    if (watched == lblMessage || watched == lblTurn) {
+        RunHandler([this] {
+            if (!picPanel->isHidden())
+                PanelHide();
+        });
+        return true;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void FrmVorano::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    RunHandler([this, at] { Form_MouseMove(at.x(), at.y()); });
+}
+
+void FrmVorano::mousePressEvent(QMouseEvent*)
+{
+    RunHandler([this] { Form_MouseDown(); });
+}
+
+void FrmVorano::CloseDropDown()
+{
+    if (!frmMenu.IsLoaded())
+        return;
+    frmMenu.Unload();
+    gMenuOpen = 0;
+}
+
+void FrmVorano::PanelHide()
+{
+    picPanel->hide();
+    CloseDropDown();
+}
+
+void FrmVorano::RevealMenuBar()
+{
+    if (gTutorialMode == -1) {
+        MsgBox(QStringLiteral("Please don't use the Menus during the tutorial. Close the tutorial if you are "
+                              "finished using it."),
+               vbInformation, QStringLiteral("Tutorial On"));
+        return;
+    }
+    PlayMenuSound(106);
+    picPanel->raise();
+    picPanel->show();
+}
+
+void FrmVorano::Form_MouseMove(int x, int y)
+{
+    // The top edge, away from its right end where the window's own buttons are.
+    if (picPanel->isHidden() && y < 5 && x < ScreenWidthPx - 100)
+        RevealMenuBar();
+}
+
+void FrmVorano::imgMenu_MouseMove()
+{
+    if (picPanel->isHidden())
+        RevealMenuBar();
+}
+
+void FrmVorano::Form_MouseDown()
+{
+    if (gKeysArmed == 0)
+        gKeysArmed = -1;
+    CloseDropDown();
+    if (!picPanel->isHidden())
+        PanelHide();
+}
+
+void FrmVorano::picPanel_MouseMove(int x, int y)
+{
+    if (x < 10 || y < 23)
+        CloseDropDown();
+}
+
+QRectF FrmVorano::FrameTwips() const
+{
+    const QRect frame = frameGeometry();
+    return {PixelsToTwipsX(frame.x()), PixelsToTwipsY(frame.y()), PixelsToTwipsX(frame.width()),
+            PixelsToTwipsY(frame.height())};
+}
+
+void FrmVorano::ShowDropDown(int menu, const std::function<QPointF(double widthTw, double heightTw)>& place)
+{
+    FrmMenu* dropDown = frmMenu.get();
+    dropDown->LoadList(menu);
+    gMenuPicked = 0;
+    gMenuOpen = -1;
+    const QPointF at = place(dropDown->WidthTw(), dropDown->HeightTw());
+    dropDown->move(TwipsToPxX(at.x()), TwipsToPxY(at.y()));
+    dropDown->Show();
+    WaitWhile([] { return gMenuOpen != 0; });
+    // A later opening makes a new window.
+    frmMenu.Unload();
+}
+
+void FrmVorano::picPanel_MouseDown(int x, int y)
+{
+    if (gDealing == -1)
+        return;
+    const int region = MenuBarRegion(x, y);
+    if (region < 0)
+        return;
+    if (region == 0) {
+        CloseDropDown();
+        return;
+    }
+    PlayMenuSound(107);
+    CloseDropDown();
+    if (region == kGameMenu && gNetGame != 0) {
+        MsgBox(QStringLiteral("Use the Internet Menu during Internet games"), vbInformation,
+               QStringLiteral("Verrano Online"));
+        return;
+    }
+    if (region == kInternetMenu && gTurn > 1 && gNetGame == 0)
+        return;
+
+    // The window outlives this handler, whatever closes it during the wait.
+    KeepAlive hold(this);
+    // An action (a deal, the computer's turn) may be running under this click:
+    // a close asked for meanwhile is then that action's to carry out.
+    const bool underAction = gBusy == -1;
+    const QRectF frame = FrameTwips();
+    const int captionPx = geometry().top() - frameGeometry().top();
+    ShowDropDown(region, [&](double, double) {
+        return DropDownPlace(region, frame.left(), frame.top(), picPanel->height(), captionPx, gMenuStyle,
+                             gLargeFonts);
+    });
+    if (IsUnloaded())
+        return;
+    if (gMenuPicked == -1)
+        RunMenuCommand();
+    gMenuNo = 0;
+    gMenuItem = 0;
+    if (!underAction)
+        CloseIfRequested();
+}
+
+void FrmVorano::cmdMusic_Click()
+{
+    if (gNoMediaPlayer == -1) {
+        MsgBox(QStringLiteral("No media player was found that can play music.") + kCrLf + kCrLf +
+                   QStringLiteral("To hear the music, install the GStreamer plugins "
+                                  "(gstreamer1.0-plugins-good, and gstreamer1.0-plugins-bad for MIDI songs), "
+                                  "then start Verrano again."),
+               vbExclamation, QStringLiteral("Problem with the Media Player"));
+        return;
+    }
+    try {
+        if (IsMusicPlaying())
+            StopMusic();
+    } catch (const RuntimeError&) {
+    }
+    gStopMusic = -1;
+}
+
+void FrmVorano::cmdMusic_MouseDown(int button)
+{
+    if (button != vbRightButton || gNoMediaPlayer != 0)
+        return;
+    PlayMenuSound(107);
+    if (frmMenu.IsLoaded()) {
+        CloseDropDown();
+        return;
+    }
+    gMusicChoice = 0;
+    gStopMusic = 0;
+    KeepAlive hold(this);
+    const QRectF frame = FrameTwips();
+    const int statusPx = StatusBar1->height();
+    const int buttonPx = cmdMusic->height();
+    ShowDropDown(kMusicMenu, [&](double widthTw, double heightTw) {
+        return MusicMenuPlace(frame, statusPx, buttonPx, widthTw, heightTw);
+    });
+    if (IsUnloaded())
+        return;
+    if (gMusicChoice == 1 || gMusicChoice == 2)
+        PlayAllSongs();
+}
+
+void FrmVorano::StatusBar1_PanelClick(int button, int x)
+{
+    if (IsRunningTallyClick(button, PixelsToTwipsX(x)))
+        HelpMenuCommand(6, 0);
+}
+
+void FrmVorano::Form_Resize()
+{
+    if (gNetGame > 0 && frmChat.IsLoaded()) {
+        if (isMinimized())
+            frmChat->showMinimized();
+        else
+            frmChat->showNormal();
+    }
+    frmMenu.Unload();
+    frmView.Unload();
+    if (gTableBackground != 0 && gTableBackground != gBackgroundCount + 1)
+        ApplyBackground(1, gTableBackground);
+    if (gWindowBackground != 0 && gWindowBackground != gBackgroundCount + 1)
+        ApplyBackground(2, gWindowBackground);
+
+    // Just above the status bar at the right, measured in twips from the
+    // window's outer size as the frame lays it out.
+    const QSize outer = frameGeometry().size();
+    const double leftTw = PixelsToTwipsX(outer.width()) - PixelsToTwipsX(cmdMusic->width()) - 200;
+    const double topTw = PixelsToTwipsY(outer.height()) -
+                         (PixelsToTwipsY(StatusBar1->height()) + PixelsToTwipsY(cmdMusic->height()) + 600);
+    cmdMusic->move(TwipsToPxX(leftTw), TwipsToPxY(topTw));
+
+    if (gTutorialMode == -1 && frmTip.IsLoaded())
+        frmTip->setVisible(!isMinimized());
+    SizeStatusBar();
+}
+
 QString GameClockText(int64_t seconds)
 {
-    const int64_t minutes = seconds / 60;
     return QStringLiteral("%1:%2:%3")
-        .arg(minutes / 100, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 100, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 void StartGameClock()
 {
-    gGameStart = QDateTime::currentDateTime();
+    gGameStart = Now();
     gMinimizedAt = QDateTime();
     frmVorano->Timer1->start();
 }
 
 void FrmVorano::Timer1_Timer()
 {
-    gGameSeconds = static_cast<int32_t>(gGameStart.secsTo(QDateTime::currentDateTime()));
+    gGameSeconds = static_cast<int32_t>(gGameStart.secsTo(Now()));
     StatusBar1->SetText(StatusBar1->Count(), GameClockText(gGameSeconds));
 }
 
 void FrmVorano::SizeStatusBar()
 {
+    if (!pixelScale_)
+        return;
     if (!isMinimized()) {
         if (!gMinimizedAt.isValid())
             return;
-        gGameStart = gGameStart.addMSecs(gMinimizedAt.msecsTo(QDateTime::currentDateTime()));
-        Timer1->start();
+        gGameStart = gGameStart.addMSecs(gMinimizedAt.msecsTo(Now()));
+        // A round that ended while the window was minimised leaves the clock stopped.
+        if (gRoundOver == 0)
+            Timer1->start();
         gMinimizedAt = QDateTime();
     } else if (Timer1->isActive()) {
-        gMinimizedAt = QDateTime::currentDateTime();
+        gMinimizedAt = Now();
         Timer1->stop();
     } else {
         gMinimizedAt = QDateTime();
@@ -616,7 +951,7 @@ void FrmVorano::changeEvent(QEvent* event)
 {
     Form::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        SizeStatusBar();
+        RunHandler([this] { Form_Resize(); });
 }
 
 void FrmVorano::cmdDeal_Click()

@@ -11,6 +11,8 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QPointF>
+#include <QRectF>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -53,6 +55,12 @@ public:
     StatusBar* StatusBar1;
     QTimer* Timer1;   // the game clock, one tick a second
 
+    // The window's frame: the drawn menu bar, its handle, the tutorial's arrows.
+    PictureBox* picPanel;   // hidden until the pointer reaches the window's top edge
+    ImageBox* imgMenu;      // the menu bar's handle at the left edge
+    ImageBox* imgTipUp;     // points up at the Deal button
+    ImageBox* imgTip;       // points down at the End Turn button
+
     // A card box as the window is designed with it: 71 x 96, white, no border.
     PictureBox* NewCardBox(const QString& name, int index, const QString& toolTip);
 
@@ -66,11 +74,30 @@ public:
 
     void cmdDeal_Click();
     void Timer1_Timer();
+    // Pauses the game clock while the window is minimised and resumes it,
+    // with the time away left out, when it is restored.
     void SizeStatusBar();
+
+    // Hides the menu bar and closes an open drop-down.
+    void PanelHide();
+
+    // The frame's event handlers; positions in pixels of the control.
+    void Form_MouseMove(int x, int y);
+    void Form_MouseDown();
+    void Form_Resize();
+    void imgMenu_MouseMove();
+    void picPanel_MouseDown(int x, int y);
+    void picPanel_MouseMove(int x, int y);
+    void cmdMusic_Click();
+    void cmdMusic_MouseDown(int button);
+    void StatusBar1_PanelClick(int button, int x);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_Load() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Unload(int& cancel) override;
@@ -81,9 +108,18 @@ private:
     void StoreGeometry();
     void ShowMainWindow();
     void CreateTableControls();
+    void CreateFrameControls();
+    void RevealMenuBar();
+    void CloseDropDown();
+    // Opens the drop-down with menu `menu` where place() puts it, given the
+    // drop-down's width and height in twips, and waits until it has closed.
+    void ShowDropDown(int menu, const std::function<QPointF(double widthTw, double heightTw)>& place);
+    // The window's frame on the screen, in twips.
+    QRectF FrameTwips() const;
 
     SingleInstance instance_;
     bool maximized_ = true;
+    bool pixelScale_ = false;   // start-up has set the window's scale to pixels
 };
 
 inline FormRef<FrmVorano> frmVorano;
@@ -95,9 +131,29 @@ inline int32_t gGameSeconds = 0;
 inline QDateTime gMinimizedAt;   // invalid when the clock is not paused
 
 void StartGameClock();
-// The clock's text: minutes with at least four digits and a colon before the
-// last two, then the seconds (5:07 is "00:05:07", 125:30 is "01:25:30").
+// The clock's text: hours, minutes and seconds, two digits each at least
+// (307 seconds are "00:05:07", 75 minutes "01:15:00").
 QString GameClockText(int64_t seconds);
+
+// The menu bar's region under (x, y), in pixels of the bar: 1 Game,
+// 2 Settings, 3 Internet, 4 Help; 0 on the bar's band between the regions;
+// -1 above or below the band.
+int MenuBarRegion(int x, int y);
+
+// Where the drop-down of menu 1..4 opens, in screen twips, for a window whose
+// frame's top left corner is at (windowLeftTw, windowTopTw) and whose
+// caption is captionHeightPx high.
+QPointF DropDownPlace(int menu, double windowLeftTw, double windowTopTw, int panelHeightPx, int captionHeightPx,
+                      int menuStyle, int largeFonts);
+
+// Where the Music menu opens: above the music button, its right edge at the
+// window's. All in twips but the two heights.
+QPointF MusicMenuPlace(const QRectF& windowTw, int statusBarHeightPx, int buttonHeightPx, double menuWidthTw,
+                       double menuHeightTw);
+
+// A click on the status bar at xTw twips from its left edge that asks for the
+// running tally: the right button, from 9000 up to 12500 twips.
+bool IsRunningTallyClick(int button, double xTw);
 
 // The stored window geometry (twips) is restored only when it fits the screen.
 bool StoredGeometryFits(int height, int left, int top, int width, int32_t screenWidthTw, int32_t screenHeightTw);

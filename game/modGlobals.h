@@ -18,6 +18,7 @@ inline int gTutorialMode = 0;
 inline int gTutorialGo = 0;  // -1 once the tutorial has shown its current tip
 inline int gSampleMode = 0;
 inline int gSampleGameNo = 0;
+inline int gKeysArmed = 0;   // -1 once a first key or a click on the window has armed the shortcuts
 
 // ---- Start-up, shut-down and waits -----------------------------------------
 inline int gClosing = 0;     // a close was asked for; every wait ends at once. Never cleared.

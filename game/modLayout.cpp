@@ -307,6 +307,10 @@ void LoadTablePictures()
 {
     gEmptySlotPicture = gPlaceHolderStyle != 0 ? frmPic->ImgEmpty3 : frmPic->ImgEmpty2;
     W().imgLogo->SetPicture(frmStorePics->imgLogo->Picture());
+    // The menu bar sizes itself to its picture.
+    const QPixmap bar = frmStorePics->imgControl(gMenuStyle != 0 ? 1 : 0)->Picture();
+    W().picPanel->SetPicture(bar);
+    W().picPanel->SetSize(bar.width(), bar.height());
     frmStorePics.Unload();
 }
 

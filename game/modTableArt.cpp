@@ -130,3 +130,41 @@ QPixmap TurnMarkerPicture(bool pointsUp)
     p.drawPolygon(arrow);
     return pix;
 }
+
+QPixmap MenuHandlePicture()
+{
+    QPixmap pix = Transparent(18, 86);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient wood(0, 0, 18, 0);
+    wood.setColorAt(0, QColor(226, 176, 112));
+    wood.setColorAt(1, QColor(150, 92, 42));
+    p.setPen(QPen(QColor(92, 52, 18), 1));
+    p.setBrush(wood);
+    p.drawRoundedRect(QRectF(0.5, -6, 17, 91.5), 6, 6);
+    // Grip lines, and an arrow pointing up to where the menu bar appears.
+    p.setPen(QPen(QColor(92, 52, 18, 170), 1.2));
+    for (int y = 36; y <= 60; y += 6)
+        p.drawLine(QPointF(5, y), QPointF(13, y));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGold.lighter(115));
+    p.drawPolygon(QPolygonF() << QPointF(9, 10) << QPointF(15, 20) << QPointF(3, 20));
+    return pix;
+}
+
+QPixmap TipArrowPicture(bool pointsUp)
+{
+    QPixmap pix = Transparent(22, 45);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPolygonF arrow;
+    arrow << QPointF(11, 1) << QPointF(21, 16) << QPointF(15, 16) << QPointF(15, 44) << QPointF(7, 44)
+          << QPointF(7, 16) << QPointF(1, 16);
+    if (!pointsUp)
+        for (QPointF& point : arrow)
+            point.setY(45 - point.y());
+    p.setPen(QPen(QColor(120, 10, 10), 1.2));
+    p.setBrush(QColor(230, 40, 30));
+    p.drawPolygon(arrow);
+    return pix;
+}

@@ -15,3 +15,9 @@ QPixmap ButtonPicture(ButtonArt art, int width, int height, bool pressed = false
 // The arrow that points at the hand whose turn it is: up for the human's, down
 // for the opponent's.
 QPixmap TurnMarkerPicture(bool pointsUp);
+
+// The menu bar's handle at the window's left edge (18 x 86).
+QPixmap MenuHandlePicture();
+
+// The tutorial's arrows (22 x 45): up at the Deal button, down at End Turn.
+QPixmap TipArrowPicture(bool pointsUp);

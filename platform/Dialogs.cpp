@@ -1,7 +1,10 @@
 #include "Dialogs.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <deque>
@@ -46,6 +49,8 @@ bool Scripted(const ShownDialog& shown, DialogAnswer& answer)
     }
     answer = s.answers.front();
     s.answers.pop_front();
+    if (answer.meanwhile)
+        answer.meanwhile();
     return true;
 }
 
@@ -118,6 +123,30 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal,
                                          defaultText, &ok);
     return ok ? text : QString();
+}
+
+QAction* PopupMenu(QMenu* menu, QAction* defaultEntry)
+{
+    if (TheScript().enabled) {
+        QStringList captions;
+        for (QAction* entry : menu->actions())
+            captions << entry->text();
+        DialogAnswer answer;
+        if (!Scripted({"PopupMenu", captions.join(QLatin1Char('\n')),
+                       defaultEntry != nullptr ? defaultEntry->text() : QString(), 0},
+                      answer))
+            return nullptr;
+        for (QAction* entry : menu->actions())
+            if (!answer.text.isEmpty() && entry->text() == answer.text) {
+                entry->trigger();
+                return entry;
+            }
+        return nullptr;
+    }
+    menu->setDefaultAction(defaultEntry);
+    QAction* chosen = menu->exec(QCursor::pos());
+    menu->setDefaultAction(nullptr);
+    return chosen;
 }
 
 namespace DialogScript {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+class QAction;
+class QMenu;
 class QWidget;
 
 enum MsgBoxStyle : int {
@@ -39,15 +41,24 @@ int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = Q
 // Returns the text typed, or an empty text when cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 
+// Pops a menu up at the pointer and returns when it closes: the chosen entry,
+// whose own handler has run by then, or nullptr when the menu was dismissed.
+// defaultEntry is shown as the default (bold) entry. A script answers with the
+// chosen entry's caption, or an empty text for a dismissed menu.
+QAction* PopupMenu(QMenu* menu, QAction* defaultEntry = nullptr);
+
 struct DialogAnswer {
     int button = vbOK;   // message boxes
-    QString text;        // input boxes
+    QString text;        // input boxes; the chosen entry of a pop-up menu
+    // What the user does elsewhere while the dialog is open, before answering
+    // it (a click on another window, say); runs inside the dialog's call.
+    std::function<void()> meanwhile;
 };
 
 struct ShownDialog {
-    QString kind;        // "MsgBox", "InputBox"
-    QString prompt;
-    QString title;
+    QString kind;        // "MsgBox", "InputBox", "PopupMenu"
+    QString prompt;      // a pop-up menu: its entries' captions, one a line
+    QString title;       // a pop-up menu: the default entry's caption
     int style = 0;
 };
 

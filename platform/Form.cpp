@@ -100,8 +100,17 @@ bool Form::Unload(int mode)
     Forget(this);
     hide();
     emit Unloaded();
-    deleteLater();
+    if (holds_ == 0)
+        deleteLater();
     return true;
+}
+
+Form::KeepAlive::KeepAlive(Form* form) : form_(form) { ++form_->holds_; }
+
+Form::KeepAlive::~KeepAlive()
+{
+    if (--form_->holds_ == 0 && form_->unloaded_)
+        form_->deleteLater();
 }
 
 void Form::Show()

@@ -8,7 +8,10 @@
 //
 // Unload runs the window's QueryUnload and Unload handlers, either of which may
 // cancel. It never deletes the window at once: the window is hidden and deleted
-// from the event loop, so an Unload inside a nested wait is safe.
+// from the event loop, so an Unload inside a nested wait is safe. A handler
+// that opens a nested loop (a pop-up menu, a file dialog) holds its window
+// with a Form::KeepAlive: an Unload meanwhile still hides the window, but its
+// deletion waits until the last hold ends.
 
 #include <QPointer>
 #include <QString>
@@ -47,6 +50,19 @@ public:
     // Every window loaded now, in the order they were loaded.
     static std::vector<Form*> LoadedForms();
 
+    // Keeps the window from being deleted while it lives; check IsUnloaded()
+    // after each nested loop returns.
+    class KeepAlive {
+    public:
+        explicit KeepAlive(Form* form);
+        ~KeepAlive();
+        KeepAlive(const KeepAlive&) = delete;
+        KeepAlive& operator=(const KeepAlive&) = delete;
+
+    private:
+        Form* form_;
+    };
+
 signals:
     void Unloaded();
 
@@ -62,6 +78,7 @@ private:
     bool loaded_ = false;
     bool unloading_ = false;
     bool unloaded_ = false;
+    int holds_ = 0;
 };
 
 // Tests answer modal windows from a script, as they answer message boxes

@@ -22,6 +22,18 @@ int ShiftState(Qt::KeyboardModifiers modifiers)
            (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
+int ButtonsHeld(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? vbLeftButton : 0) | (buttons & Qt::RightButton ? vbRightButton : 0) |
+           (buttons & Qt::MiddleButton ? vbMiddleButton : 0);
+}
+
+namespace {
+
+QPoint At(const QMouseEvent* event) { return event->position().toPoint(); }
+
+} // namespace
+
 PictureBox::PictureBox(QWidget* parent, const QString& name, int index)
     : QWidget(parent), name_(name), index_(index)
 {
@@ -126,8 +138,12 @@ void PictureBox::paintEvent(QPaintEvent*)
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
     pressed_ = true;
-    emit MouseDown(ButtonNumber(event->button()), ShiftState(event->modifiers()),
-                   static_cast<int>(event->position().x()), static_cast<int>(event->position().y()));
+    emit MouseDown(ButtonNumber(event->button()), ShiftState(event->modifiers()), At(event).x(), At(event).y());
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    emit MouseMove(ButtonsHeld(event->buttons()), ShiftState(event->modifiers()), At(event).x(), At(event).y());
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
@@ -177,6 +193,16 @@ void ImageBox::paintEvent(QPaintEvent*)
         p.drawPixmap(rect(), picture_);
     else
         p.drawPixmap(0, 0, picture_);
+}
+
+void ImageBox::mousePressEvent(QMouseEvent* event)
+{
+    emit MouseDown(ButtonNumber(event->button()), ShiftState(event->modifiers()), At(event).x(), At(event).y());
+}
+
+void ImageBox::mouseMoveEvent(QMouseEvent* event)
+{
+    emit MouseMove(ButtonsHeld(event->buttons()), ShiftState(event->modifiers()), At(event).x(), At(event).y());
 }
 
 void ImageBox::mouseReleaseEvent(QMouseEvent* event)

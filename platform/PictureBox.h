@@ -56,11 +56,14 @@ public:
 
 signals:
     void MouseDown(int button, int shift, int x, int y);
+    // With mouse tracking on (setMouseTracking), also while no button is down.
+    void MouseMove(int button, int shift, int x, int y);
     void Click();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -93,10 +96,15 @@ public:
     void ZOrder(int position = 0);
 
 signals:
+    void MouseDown(int button, int shift, int x, int y);
+    // With mouse tracking on (setMouseTracking), also while no button is down.
+    void MouseMove(int button, int shift, int x, int y);
     void Click();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -109,3 +117,5 @@ private:
 // Mouse button and shift state in the game code's numbering.
 int ButtonNumber(Qt::MouseButton button);
 int ShiftState(Qt::KeyboardModifiers modifiers);
+// The buttons held down during a move, in the same numbering (a bit set).
+int ButtonsHeld(Qt::MouseButtons buttons);

@@ -71,6 +71,13 @@ bool WaitUntil(const std::function<bool()>& done, double maxSeconds)
     return true;
 }
 
+void WaitWhile(const std::function<bool()>& busy)
+{
+    DoEvents();
+    while (busy() && !WaitAborted())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 StepPacer::StepPacer(double secondsPerStep) : seconds_(secondsPerStep) {}
 
 void StepPacer::Step()

@@ -26,6 +26,10 @@ void WaitSeconds(double seconds);
 // have passed. Returns done().
 bool WaitUntil(const std::function<bool()>& done, double maxSeconds);
 
+// Waits while busy() holds and the wait is not aborted, with no deadline: for
+// waits on the user (an open menu). It sleeps in the event loop between events.
+void WaitWhile(const std::function<bool()>& busy);
+
 // Paces one step of an animation: returns once the scaled number of seconds
 // has passed since the previous call with the same clock (or at once when the
 // step already took that long), yielding meanwhile.

@@ -1,11 +1,81 @@
 #pragma once
-#include "platform/Form.h"
+// The drop-down menu window: a borderless, always-on-top list of menu rows
+// that the menu bar and the music button open. It records the row the user
+// clicks and closes; the command runs after it has gone. The Music menu's
+// rows act here, in the window's own click handler.
 
-// Not built yet: an empty window of this name.
+#include "platform/ControlArray.h"
+#include "platform/Form.h"
+#include "platform/PictureBox.h"
+#include "shell/Class1.h"
+
+#include <QListWidget>
+#include <QStringList>
+#include <memory>
+
+// The hand-shake with the caller that waits for the window to close.
+inline int gMenuOpen = 0;     // -1 while the drop-down is shown
+inline int gMenuPicked = 0;   // -1 when it closed because a row was chosen
+inline int gMenuNo = 0;       // the menu shown: 1 Game, 2 Settings, 3 Internet, 4 Help, 5 Music
+inline int gMenuItem = 0;     // the row clicked, from 0; -1 when the click was over no row
+
+enum MenuIndex : int { kGameMenu = 1, kSettingsMenu = 2, kInternetMenu = 3, kHelpMenu = 4, kMusicMenu = 5 };
+
+// What the rows of the menus depend on.
+struct MenuState {
+    int gameOver = -1;
+    int compactLayout = 0;
+    int netGame = 0;
+    int netRole = 0;
+    int showOpponentCards = 0;
+    bool statusBarShown = true;
+    QStringList songs;   // the play list's paths
+};
+
+// The state of the program now.
+MenuState CurrentMenuState();
+
+// The rows of menu 1..5, top first; a row's number is its item number. A key
+// hint follows its command after a tab.
+QStringList MenuRows(int menu, const MenuState& state);
+
+// A separator row: a line of em dashes with no command.
+bool IsMenuSeparator(const QString& row);
+
 class FrmMenu : public Form {
     Q_OBJECT
 public:
-    FrmMenu() : Form(QStringLiteral("frmMenu")) {}
+    FrmMenu();
+
+    QListWidget* List1;
+    ControlArray<ImageBox> imgTop{QStringLiteral("imgTop")};   // 0 wood, 1 stone
+
+    // Fills the list with menu index's rows and sizes the list and the window.
+    void LoadList(int index);
+
+    void List1_MouseDown(int button, const QPoint& at);
+    void List1_MouseMove(const QPoint& at);
+
+    // The window's size in twips, as LoadList set it.
+    double WidthTw() const { return widthTw_; }
+    double HeightTw() const { return heightTw_; }
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(int& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The Music menu's rows; true when the window closes with a choice.
+    bool MusicRowClicked(int button);
+    // The play-list position of a song row of the layout shown; 0 for any other row.
+    int SongPosition(int row) const;
+    void CloseWithChoice();
+
+    std::unique_ptr<Class1> topper_;
+    int firstSongRow_ = 0;   // the Music menu's first song row, as the list was filled
+    double widthTw_ = 0;
+    double heightTw_ = 0;
 };
 
 inline FormRef<FrmMenu> frmMenu;

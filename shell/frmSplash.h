@@ -1,11 +1,30 @@
 #pragma once
-#include "platform/Form.h"
+// The start-up splash: the small logo, the card back and the version, shown
+// while the program loads. A key or a click on it closes it early.
 
-// Not built yet: an empty window of this name.
+#include "platform/Form.h"
+#include "platform/PictureBox.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+// "Version " and the version as major.minor.revision ("Version 1.0.0").
+QString SplashVersionText();
+
 class FrmSplash : public Form {
     Q_OBJECT
 public:
-    FrmSplash() : Form(QStringLiteral("frmSplash")) {}
+    FrmSplash();
+
+    QGroupBox* Frame1;
+    ImageBox* imgLogo;
+    PictureBox* FilePic;
+    QLabel* lblVersion;
+
+protected:
+    void Form_Load() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 inline FormRef<FrmSplash> frmSplash;

@@ -4,10 +4,13 @@
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
 #include "game/modRecords.h"
+#include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Form.h"
 #include "platform/RecordFile.h"
 #include "platform/Screen.h"
+#include "shell/frmMenu.h"
+#include "shell/modMusic.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -51,6 +54,15 @@ void ResetGameState()
     gOpponentName.clear();
     gHostName.clear();
     gDialogCancelled = 0;
+    gKeysArmed = 0;
+    gMenuOpen = gMenuPicked = gMenuNo = gMenuItem = 0;
+    gSongs.clear();
+    gPlayFrom = gSongIndex = gStopMusic = gMusicChoice = gRemoveSong = 0;
+    gNewSongPath.clear();
+    gSoundOff = 0;
+    gMenuStyle = 0;
+    gShowOpponentCards = 0;
+    gCompactLayout = 0;
     gGameRecord = GameRecord{};
     gPlayerRecord = PlayerRecord{};
     gRoundsRecord = RoundsRecord{};
@@ -114,6 +126,7 @@ void GameTest::TearDown()
     FlushDeletes();
     CloseAllChannels();
     SetScreenOverride(std::nullopt);
+    SetClockOverride(nullptr);
     SetProgramFolder(QString());
     HomeTest::TearDown();
 }
@@ -148,6 +161,13 @@ void GameTest::StartProgram()
     frmVorano.get();
     if (!answered)
         ModalScript::ClearActions();   // not a first run, or start-up ended before it asked
+}
+
+void GameTest::StartWithPlayer()
+{
+    Install();
+    AddCurrentPlayer("Ann");
+    StartProgram();
 }
 
 bool GameTest::CloseProgram()

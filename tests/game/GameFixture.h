@@ -24,6 +24,8 @@ protected:
     // Loads the main window (the program's start-up). Unless the test has
     // scripted a modal window, a first run's player dialog is closed unanswered.
     void StartProgram();
+    // Installs, makes "Ann" the current player and starts the program.
+    void StartWithPlayer();
     // Closes it as the user's close box does; true when the close went through.
     bool CloseProgram();
 

@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include <QAction>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 TEST(DialogScript, AnswersInOrderAndLogsWhatWasShown)
@@ -32,4 +34,36 @@ TEST(DialogScript, AnUnscriptedDialogIsReportedAndCancelled)
     DialogScript::Enable([](const ShownDialog& shown) {
         ADD_FAILURE() << "a dialog the test did not script: " << shown.prompt.toStdString();
     });
+}
+
+TEST(DialogScript, APopupMenuRunsTheChosenEntryAndReturnsIt)
+{
+    QMenu menu;
+    QAction* on = menu.addAction(QStringLiteral("Sound Effects On"));
+    QAction* off = menu.addAction(QStringLiteral("Sound Effects Off"));
+    int chosen = 0;
+    QObject::connect(on, &QAction::triggered, [&] { chosen = 1; });
+    QObject::connect(off, &QAction::triggered, [&] { chosen = 2; });
+
+    DialogScript::ClearLog();
+    DialogScript::AnswerText(QStringLiteral("Sound Effects Off"));
+    EXPECT_EQ(PopupMenu(&menu, on), off);
+    EXPECT_EQ(chosen, 2) << "the entry's own handler has run when the menu returns";
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].kind, QStringLiteral("PopupMenu"));
+    EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Sound Effects On\nSound Effects Off"));
+    EXPECT_EQ(DialogScript::Log()[0].title, QStringLiteral("Sound Effects On")) << "the default entry";
+
+    chosen = 0;
+    DialogScript::AnswerText(QString());
+    EXPECT_EQ(PopupMenu(&menu), nullptr) << "dismissed";
+    EXPECT_EQ(chosen, 0);
+}
+
+TEST(DialogScript, WhatTheUserDoesMeanwhileRunsWhileTheDialogIsOpen)
+{
+    bool clickedElsewhere = false;
+    DialogScript::Answer({vbYes, QString(), [&] { clickedElsewhere = true; }});
+    EXPECT_EQ(MsgBox(QStringLiteral("Restart?"), vbYesNo), vbYes);
+    EXPECT_TRUE(clickedElsewhere);
 }

@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <vector>
@@ -161,4 +162,42 @@ TEST(Form, ToPixelRoundsHalvesUp)
     } cases[] = {{246.5, 247}, {246.49, 246}, {54.0, 54}, {-0.5, 0}, {-1.5, -1}, {393.5, 394}};
     for (const auto& c : cases)
         EXPECT_EQ(ToPixel(c.in), c.out) << c.in;
+}
+
+TEST(Form, AHeldWindowIsUnloadedAtOnceButDeletedOnlyWhenTheHoldEnds)
+{
+    // A handler of the window holds it while a nested loop runs; the loop
+    // unloads the window and lets pending deletions happen.
+    FrmProbe* window = frmProbe.get();
+    QPointer<FrmProbe> alive(window);
+    {
+        Form::KeepAlive hold(window);
+        EXPECT_TRUE(frmProbe.Unload());
+        EXPECT_TRUE(window->IsUnloaded());
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(frmProbe.IsLoaded());
+        Flush();
+        EXPECT_FALSE(alive.isNull()) << "the window is still there for the handler that holds it";
+        {
+            Form::KeepAlive nested(window);
+        }
+        Flush();
+        EXPECT_FALSE(alive.isNull()) << "the outer hold still keeps it";
+    }
+    Flush();
+    EXPECT_TRUE(alive.isNull()) << "deleted once the last hold ended";
+}
+
+TEST(Form, AHoldOnALoadedWindowChangesNothing)
+{
+    QPointer<FrmProbe> alive(frmProbe.get());
+    {
+        Form::KeepAlive hold(alive.data());
+    }
+    Flush();
+    EXPECT_FALSE(alive.isNull());
+    EXPECT_TRUE(frmProbe.IsLoaded());
+    frmProbe.Unload();
+    Flush();
+    EXPECT_TRUE(alive.isNull());
 }

@@ -95,3 +95,31 @@ TEST(Wait, StepPacerSpacesStepsAtTheScaledRate)
         pacer.Step();
     EXPECT_LT(t.elapsed(), 500);
 }
+
+TEST(Wait, WaitWhileSleepsUntilTheConditionEnds)
+{
+    // A wait on the user has no deadline: it ends when the condition does,
+    // and meanwhile checks it only when an event has come, never in a loop.
+    bool open = true;
+    int checks = 0;
+    QTimer::singleShot(200, [&] { open = false; });
+    const std::clock_t cpuBefore = std::clock();
+    WaitWhile([&] {
+        ++checks;
+        return open;
+    });
+    const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    EXPECT_FALSE(open);
+    EXPECT_LT(checks, 20);
+    EXPECT_LT(cpuSeconds, 0.1);
+}
+
+TEST(Wait, WaitWhileEndsWhenTheProgramCloses)
+{
+    RealTime scale(0);
+    int closing = 0;
+    SetWaitAbortFlag(&closing);
+    QTimer::singleShot(0, [&] { closing = -1; });
+    WaitWhile([] { return true; });
+    EXPECT_EQ(closing, -1);
+}

@@ -30,4 +30,11 @@ QString MenuBarFile(bool wood)
     return wood ? QStringLiteral("menubar_wood.png") : QStringLiteral("menubar_stone.png");
 }
 
+QString MenuHeaderFile(bool wood)
+{
+    return wood ? QStringLiteral("menutop_wood.png") : QStringLiteral("menutop_stone.png");
+}
+
+QString IconFile() { return QStringLiteral("icon.png"); }
+
 } // namespace cardgen

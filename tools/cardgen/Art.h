@@ -20,6 +20,8 @@ inline constexpr QSize kLogoSize{360, 110};
 inline constexpr QSize kSmallLogoSize{197, 97};
 inline constexpr QSize kWoodBarSize{680, 72};
 inline constexpr QSize kStoneBarSize{684, 93};
+inline constexpr QSize kMenuHeaderSize{260, 34};
+inline constexpr QSize kIconSize{256, 256};
 inline constexpr int kCardsPerDeck = 52;
 inline constexpr int kHighestBuild = 13;
 
@@ -65,5 +67,7 @@ QString BuildFile(int value, bool multiple);
 QString EmptySlotFile(bool gold);
 QString LogoFile(bool small);
 QString MenuBarFile(bool wood);
+QString MenuHeaderFile(bool wood);
+QString IconFile();
 
 } // namespace cardgen

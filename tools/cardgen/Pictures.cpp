@@ -3,7 +3,10 @@
 #include "Art.h"
 #include "Noise.h"
 
+#include "game/MenuBar.h"
+
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -287,13 +290,126 @@ QColor Stone(int x, int y)
 
 } // namespace
 
-QImage MenuBar(bool wood)
+namespace {
+
+QImage Texture(QSize size, bool wood)
 {
-    const QSize size = wood ? kWoodBarSize : kStoneBarSize;
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             image.setPixelColor(x, y, Shade(wood ? Wood(x, y) : Stone(x, y), Bevel(x, y, size, wood ? 4 : 6)));
+    return image;
+}
+
+// A menu's name carved into its region: a sunken plate with the name in
+// light letters outlined in the material's dark tone.
+void CarveMenuName(QPainter& p, const MenuBarArea& region, bool wood)
+{
+    const QRectF plate(region.left + 3.5, kMenuBandTop + 2.5, region.right - region.left - 7, kMenuBandBottom - kMenuBandTop - 5);
+    const QColor dark = wood ? QColor(58, 28, 6) : QColor(34, 36, 40);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, wood ? 78 : 92));
+    p.drawRoundedRect(plate, 6, 6);
+    // Shadow along the plate's top and left edges, light along the bottom and right.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0, 0, 0, 110), 1.4));
+    p.drawRoundedRect(plate.adjusted(0.7, 0.7, 0, 0), 6, 6);
+    p.setPen(QPen(QColor(255, 255, 255, 70), 1));
+    p.drawRoundedRect(plate.adjusted(0, 0, 0.8, 0.8), 6, 6);
+
+    // Centred across the plate by its outline, and up and down by its capital
+    // letters, so that every name stands on the same line.
+    const QFont font = Font("Liberation Serif", 25, true, false);
+    QPainterPath name;
+    name.addText(0, 0, font, QString::fromLatin1(region.name));
+    const double capHeight = QFontMetricsF(font).capHeight();
+    name.translate(plate.center().x() - name.boundingRect().center().x(), plate.center().y() + capHeight / 2);
+    p.fillPath(name.translated(1.2, 1.6), QColor(0, 0, 0, 120));
+    p.strokePath(name, QPen(dark, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QLinearGradient fill(0, plate.top() + 6, 0, plate.bottom() - 6);
+    fill.setColorAt(0, wood ? QColor(255, 246, 214) : QColor(255, 255, 255));
+    fill.setColorAt(1, wood ? QColor(238, 204, 130) : QColor(208, 214, 222));
+    p.fillPath(name, fill);
+}
+
+QPainterPath Spade(QPointF centre, double size)
+{
+    QPainterPath spade;
+    spade.moveTo(0, -1);
+    spade.cubicTo(0.5, -0.45, 1.05, -0.15, 1.0, 0.3);
+    spade.cubicTo(0.95, 0.75, 0.4, 0.85, 0.08, 0.45);
+    spade.lineTo(0.32, 1.1);
+    spade.lineTo(-0.32, 1.1);
+    spade.lineTo(-0.08, 0.45);
+    spade.cubicTo(-0.4, 0.85, -0.95, 0.75, -1.0, 0.3);
+    spade.cubicTo(-1.05, -0.15, -0.5, -0.45, 0, -1);
+    spade.closeSubpath();
+    QTransform place;
+    place.translate(centre.x(), centre.y() - 0.05 * size);
+    place.scale(size / 2, size / 2);
+    return place.map(spade);
+}
+
+// A playing card of the icon, turned about its bottom centre.
+void IconCard(QPainter& p, QPointF bottomCentre, double degrees, const QString& index, const QColor& ink,
+              const QPainterPath& pip)
+{
+    p.save();
+    p.translate(bottomCentre);
+    p.rotate(degrees);
+    const QRectF card(-52, -150, 104, 150);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 70));
+    p.drawRoundedRect(card.translated(4, 5), 10, 10);
+    p.setPen(QPen(QColor(60, 60, 60), 2));
+    p.setBrush(QColor(252, 252, 248));
+    p.drawRoundedRect(card, 10, 10);
+    p.fillPath(pip.translated(0, card.center().y()), ink);
+    p.setPen(ink);
+    p.setFont(Font("Liberation Sans", 28, true, false));
+    p.drawText(QRectF(card.left() + 8, card.top() + 4, 44, 32), Qt::AlignLeft | Qt::AlignTop, index);
+    p.restore();
+}
+
+} // namespace
+
+QImage MenuBar(bool wood)
+{
+    QImage image = Texture(wood ? kWoodBarSize : kStoneBarSize, wood);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    for (const MenuBarArea& region : kMenuBarRegions)
+        CarveMenuName(p, region, wood);
+    return image;
+}
+
+QImage MenuHeader(bool wood) { return Texture(kMenuHeaderSize, wood); }
+
+QImage AppIcon()
+{
+    QImage image = Transparent(kIconSize);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+
+    // The mat: green felt in a gold ring.
+    const QPointF centre(128, 128);
+    QRadialGradient felt(centre + QPointF(-30, -40), 150);
+    felt.setColorAt(0, QColor(46, 150, 84));
+    felt.setColorAt(1, QColor(12, 74, 40));
+    p.setPen(QPen(QColor(214, 168, 62), 9));
+    p.setBrush(felt);
+    p.drawEllipse(centre, 119, 119);
+    p.setPen(QPen(QColor(120, 80, 18), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(centre, 123.5, 123.5);
+    p.drawEllipse(centre, 114, 114);
+
+    // The ten of diamonds behind the two of spades.
+    const QColor red(196, 24, 36), black(24, 24, 28);
+    QPainterPath diamond;
+    diamond.addPolygon(Diamond(QPointF(0, 0), 30, 42));
+    IconCard(p, QPointF(112, 214), -16, QStringLiteral("10"), red, diamond);
+    IconCard(p, QPointF(146, 216), 14, QStringLiteral("2"), black, Spade(QPointF(0, 0), 62));
     return image;
 }
 

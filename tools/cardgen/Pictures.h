@@ -17,8 +17,16 @@ QImage EmptySlot(bool gold);
 // (360 × 110) or the splash logo (197 × 97).
 QImage Logo(bool small);
 
-// The strips the menu texts are drawn over: a wood-grain plank (680 × 72) or
-// a stone slab (684 × 93).
+// The menu bar: a wood-grain plank (680 × 72) or a stone slab (684 × 93)
+// with the four menu names, each carved into its region of the bar.
 QImage MenuBar(bool wood);
+
+// The strip across the top of a drop-down menu, in the menu bar's wood or
+// stone (260 × 34; the menu stretches it to its width).
+QImage MenuHeader(bool wood);
+
+// The program's icon (256 × 256 on transparency): two fanned cards on a
+// round green mat.
+QImage AppIcon();
 
 } // namespace cardgen

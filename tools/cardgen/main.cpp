@@ -82,6 +82,9 @@ public:
         Write(LogoFile(true), Logo(true), kSmallLogoSize, Kind::Drawing);
         Write(MenuBarFile(true), MenuBar(true), kWoodBarSize, Kind::Opaque);
         Write(MenuBarFile(false), MenuBar(false), kStoneBarSize, Kind::Opaque);
+        Write(MenuHeaderFile(true), MenuHeader(true), kMenuHeaderSize, Kind::Opaque);
+        Write(MenuHeaderFile(false), MenuHeader(false), kMenuHeaderSize, Kind::Opaque);
+        Write(IconFile(), AppIcon(), kIconSize, Kind::Drawing);
         CheckDistinct(written_);
     }
 

@@ -1,7 +1,10 @@
 // verrano-install: lays down the per-user folder the game needs, the way an
 // installer does. It creates the folders, writes the shipped data files that
-// are missing and registers the card-set library. A file that exists is never
-// touched, so running it again is harmless.
+// are missing, registers the card-set library, and puts Verrano with its icon
+// into the desktop's application menu. A file that exists is never touched,
+// so running it again is harmless; the one exception is a menu entry that
+// this installer wrote and nobody changed since, which follows the program
+// when it has moved.
 
 #include "game/modRecords.h"
 #include "game/modUtil.h"
@@ -9,11 +12,15 @@
 #include "platform/Folders.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,19 +65,25 @@ PlayerRecord FirstRunAppRecord()
     return r;
 }
 
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly) ||
+        file.write(bytes) != bytes.size() || !file.commit()) {
+        Out() << "cannot write " << path << Qt::endl;
+        return false;
+    }
+    Out() << "wrote     " << path << Qt::endl;
+    return true;
+}
+
 bool WriteNewFile(const QString& path, const QByteArray& bytes)
 {
     if (QFile::exists(path)) {
         Out() << "kept      " << path << Qt::endl;
         return true;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Out() << "cannot write " << path << Qt::endl;
-        return false;
-    }
-    Out() << "wrote     " << path << Qt::endl;
-    return true;
+    return WriteFile(path, bytes);
 }
 
 QByteArray PlayersFile()
@@ -96,6 +109,93 @@ bool RegisterCardSet()
     return true;
 }
 
+// ---- The desktop's application menu ----------------------------------------
+
+QString IconPath() { return UserDataFolder() + QStringLiteral("/icons/hicolor/256x256/apps/verrano.png"); }
+QString DesktopEntryPath() { return UserDataFolder() + QStringLiteral("/applications/verrano.desktop"); }
+
+// The key under which the entry carries a fingerprint of the rest of itself,
+// which tells an entry as written here from one the user has edited.
+const QByteArray kStampKey = "X-Verrano-Installer-Stamp=";
+
+// A value of the string type: backslashes are escaped.
+QString StringValue(const QString& text)
+{
+    QString value = text;
+    return value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+}
+
+// The program as the Exec key takes it: quoted when it holds a character the
+// key reserves, and with every percent sign doubled.
+QString ExecValue(const QString& program)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    QString value = program;
+    if (std::any_of(program.begin(), program.end(), [](QChar c) { return reserved.contains(c); })) {
+        QString quoted;
+        for (QChar c : program) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+                quoted += QLatin1Char('\\');
+            quoted += c;
+        }
+        value = QLatin1Char('"') + quoted + QLatin1Char('"');
+    }
+    return StringValue(value).replace(QLatin1Char('%'), QStringLiteral("%%"));
+}
+
+QByteArray Stamp(const QByteArray& body)
+{
+    return QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex().left(32);
+}
+
+QByteArray DesktopEntry(const QString& program)
+{
+    const QString text = QStringLiteral("[Desktop Entry]\n"
+                                        "Type=Application\n"
+                                        "Version=1.0\n"
+                                        "Name=Verrano\n"
+                                        "GenericName=Card Game\n"
+                                        "Comment=A two-player fishing card game: play the computer or a friend online\n"
+                                        "Exec=%1\n"
+                                        "TryExec=%2\n"
+                                        "Icon=%3\n"
+                                        "Terminal=false\n"
+                                        "Categories=Game;CardGame;\n"
+                                        "StartupWMClass=verrano\n")
+                             .arg(ExecValue(program), StringValue(program), StringValue(IconPath()));
+    const QByteArray body = text.toUtf8();
+    return body + kStampKey + Stamp(body) + '\n';
+}
+
+// True when the entry is as this installer wrote it: its stamp fits the rest.
+bool WrittenHere(const QByteArray& entry)
+{
+    const qsizetype at = entry.lastIndexOf('\n' + kStampKey);
+    if (at < 0)
+        return false;
+    const QByteArray body = entry.left(at + 1);
+    return entry.mid(at + 1) == kStampKey + Stamp(body) + '\n';
+}
+
+// The program's icon, and its entry in the desktop's application menu.
+bool AddToApplicationMenu()
+{
+    QFile icon(QStringLiteral(":/PICTURE/icon"));
+    if (!icon.open(QIODevice::ReadOnly) || !WriteNewFile(IconPath(), icon.readAll()))
+        return false;
+
+    const QByteArray wanted = DesktopEntry(ProgramFolder() + QStringLiteral("/verrano"));
+    QFile existing(DesktopEntryPath());
+    if (existing.open(QIODevice::ReadOnly)) {
+        const QByteArray entry = existing.readAll();
+        if (entry == wanted || !WrittenHere(entry)) {
+            Out() << "kept      " << DesktopEntryPath() << Qt::endl;
+            return true;
+        }
+    }
+    return WriteFile(DesktopEntryPath(), wanted);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,6 +219,8 @@ int main(int argc, char** argv)
     if (!WriteNewFile(base + QStringLiteral("/Data/players.sav"), PlayersFile()))
         return 1;
     if (!RegisterCardSet())
+        return 1;
+    if (!AddToApplicationMenu())
         return 1;
     Out() << "Verrano is installed for this user in " << base << Qt::endl;
     return 0;

@@ -1,0 +1,76 @@
+// The installer's entry in the desktop's application menu, with the icon.
+
+#include "tests/game/GameFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class InstallTest : public GameTest {
+protected:
+    QString EntryPath() const { return home_.DataHome() + QStringLiteral("/applications/verrano.desktop"); }
+    QString IconPath() const { return home_.DataHome() + QStringLiteral("/icons/hicolor/256x256/apps/verrano.png"); }
+};
+
+TEST_F(InstallTest, TheGameAppearsInTheApplicationMenuWithItsIcon)
+{
+    Install();
+    QFile icon(QStringLiteral(":/PICTURE/icon"));
+    ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadFile(IconPath()), icon.readAll()) << "the program's own icon";
+
+    QSettings entry(EntryPath(), QSettings::IniFormat);
+    entry.beginGroup(QStringLiteral("Desktop Entry"));
+    EXPECT_EQ(entry.value("Type").toString(), QStringLiteral("Application"));
+    EXPECT_EQ(entry.value("Name").toString(), QStringLiteral("Verrano"));
+    EXPECT_EQ(entry.value("Exec").toString(), QStringLiteral(VERRANO_STAGE_DIR "/verrano"));
+    EXPECT_EQ(entry.value("Icon").toString(), IconPath());
+    EXPECT_TRUE(ReadFile(EntryPath()).contains("\nCategories=Game;CardGame;\n"));
+}
+
+TEST_F(InstallTest, RunningItAgainKeepsTheEntryAndNeverOverwritesOneTheUserChanged)
+{
+    Install();
+    const QByteArray written = ReadFile(EntryPath());
+    ASSERT_FALSE(written.isEmpty());
+    Install();
+    EXPECT_EQ(ReadFile(EntryPath()), written);
+
+    // The user renames the game in the menu and hides it from another desktop.
+    QByteArray changed = written;
+    changed.replace("Name=Verrano\n", "Name=Verrano (cards)\nNotShowIn=KDE;\n");
+    WriteFile(EntryPath(), changed);
+    Install();
+    EXPECT_EQ(ReadFile(EntryPath()), changed);
+
+    // A removed entry and icon come back.
+    QFile::remove(EntryPath());
+    QFile::remove(IconPath());
+    Install();
+    EXPECT_EQ(ReadFile(EntryPath()), written);
+    EXPECT_TRUE(QFile::exists(IconPath()));
+}
+
+TEST_F(InstallTest, AnUnchangedEntryFollowsTheProgramWhenItMoves)
+{
+    // The program installed from a folder whose name has a blank in it.
+    QTemporaryDir moved;
+    const QString folder = moved.path() + QStringLiteral("/my games");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& file : QDir(QStringLiteral(VERRANO_STAGE_DIR)).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VERRANO_STAGE_DIR "/") + file, folder + '/' + file)) << file.toStdString();
+    QProcess installer;
+    installer.start(folder + QStringLiteral("/verrano-install"), {});
+    ASSERT_TRUE(installer.waitForFinished(30000));
+    ASSERT_EQ(installer.exitCode(), 0);
+    EXPECT_TRUE(ReadFile(EntryPath()).contains("\nExec=\"" + folder.toUtf8() + "/verrano\"\n"))
+        << "quoted for the blank";
+
+    // Installed again from the build's folder, the entry follows.
+    Install();
+    QSettings entry(EntryPath(), QSettings::IniFormat);
+    EXPECT_EQ(entry.value("Desktop Entry/Exec").toString(), QStringLiteral(VERRANO_STAGE_DIR "/verrano"));
+}
