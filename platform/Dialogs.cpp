@@ -1,6 +1,9 @@
 #include "Dialogs.h"
 
+#include "Color.h"
+
 #include <QApplication>
+#include <QColorDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -118,6 +121,22 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal,
                                          defaultText, &ok);
     return ok ? text : QString();
+}
+
+bool ShowColor(int32_t& colour)
+{
+    if (TheScript().enabled) {
+        DialogAnswer answer;
+        if (!Scripted({"ShowColor", QString(), QString(), 0}, answer) || answer.button == vbCancel)
+            return false;
+        colour = answer.text.toInt();
+        return true;
+    }
+    const QColor chosen = QColorDialog::getColor(ColorFromBgr(colour), QApplication::activeWindow());
+    if (!chosen.isValid())
+        return false;
+    colour = BgrFromColor(chosen);
+    return true;
 }
 
 namespace DialogScript {

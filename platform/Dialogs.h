@@ -39,13 +39,18 @@ int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = Q
 // Returns the text typed, or an empty text when cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 
+// The colour dialog, opened on colour (0x00BBGGRR): true with the chosen
+// colour in colour, false when it was cancelled (colour unchanged). A script
+// answers it with vbOK and the colour as decimal text, or with vbCancel.
+bool ShowColor(int32_t& colour);
+
 struct DialogAnswer {
     int button = vbOK;   // message boxes
     QString text;        // input boxes
 };
 
 struct ShownDialog {
-    QString kind;        // "MsgBox", "InputBox"
+    QString kind;        // "MsgBox", "InputBox", "ShowColor"
     QString prompt;
     QString title;
     int style = 0;
