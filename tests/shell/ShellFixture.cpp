@@ -1,0 +1,48 @@
+#include "tests/shell/ShellFixture.h"
+
+#include "game/frmVorano.h"
+
+#include <QDir>
+#include <QFile>
+
+void ShellTest::SetUp()
+{
+    GameTest::SetUp();
+    Install();
+}
+
+void ShellTest::StartWithPlayer(const std::function<void(PlayerRecord&)>& change)
+{
+    AddCurrentPlayer("Ann", change);
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+}
+
+QString ShellTest::BackgroundsPath() const { return UserPath() + QStringLiteral("Backgrounds/"); }
+
+void ShellTest::ClearBackgrounds() const
+{
+    QDir folder(BackgroundsPath());
+    for (const QString& name : folder.entryList(QDir::Files))
+        ASSERT_TRUE(folder.remove(name));
+}
+
+void ShellTest::PutBackground(const QString& name, const QImage& picture) const
+{
+    const QString format = name.right(3).toUpper() == QStringLiteral("JPG") ? QStringLiteral("JPG") : name.right(3);
+    ASSERT_TRUE(picture.save(BackgroundsPath() + name, format.toUpper().toLatin1().constData(), 100)) << name.toStdString();
+}
+
+QString ShellTest::PictureFolder()
+{
+    return qEnvironmentVariable("VERRANO_PICTURES", QStringLiteral(VERRANO_STAGE_DIR "/.."));
+}
+
+QImage PlaceTile(int width, int height)
+{
+    QImage tile(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            tile.setPixel(x, y, qRgb(x, y, 200));
+    return tile;
+}
