@@ -80,6 +80,7 @@ inline float gThinkDelay = 0.0F;
 inline int gWindowBackground = 0;
 inline int gTableBackground = 0;
 inline int gBackgroundCount = 0;
+inline int gDialogCancelled = 0;   // -1 when the last modal dialog was cancelled
 
 // ---- Online play ------------------------------------------------------------
 inline int gNetGame = 0;   // 0 offline, 99 connecting, else joined
