@@ -759,7 +759,7 @@ bool FrmOptions::IsPreviewKeyEvent(QObject* watched, QEvent* event)
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != this)
         return false;
-    auto* last = qobject_cast<QWidget*>(lastKeyReceiver_);
+    auto* last = qobject_cast<QWidget*>(lastKeyReceiver_.data());
     const bool passedOn = event == lastKey_ && last != nullptr && widget->isAncestorOf(last);
     lastKey_ = event;
     lastKeyReceiver_ = watched;

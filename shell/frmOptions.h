@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -147,7 +148,7 @@ private:
     // The key event seen last, so that one key passed on to parent controls
     // is previewed once.
     const QEvent* lastKey_ = nullptr;
-    QObject* lastKeyReceiver_ = nullptr;
+    QPointer<QObject> lastKeyReceiver_;
 };
 
 inline FormRef<FrmOptions> frmOptions;
