@@ -50,8 +50,7 @@ void clsDLL::GetCardFaces(int& Picked)
     if (Picked == 0 || Picked > n + 1)
         Picked = 1;
     if (Picked == 1) {
-        frmStdSm.Unload();
-        frmStdSm.get();
+        UseBuiltInFaces();
         return;
     }
     int16_t index = static_cast<int16_t>(Picked - 2);
@@ -72,7 +71,10 @@ QPixmap clsDLL::Back(int libraryBack, bool smallSize)
 void clsDLL::GetCardBacks(int WhichDeck, Form* ThisForm, int toPic, bool SmallSize)
 {
     if (ThisForm->Name() != QStringLiteral("frmOptions")) {
-        frmPic->FilePic(0)->SetPicture(WhichDeck == 0 ? frmPic->FilePic(4)->Picture() : Back(WhichDeck - 1, false));
+        if (WhichDeck == 0)
+            UseBuiltInBack();
+        else
+            frmPic->FilePic(0)->SetPicture(Back(WhichDeck - 1, false));
         return;
     }
     if (toPic == 99) {
@@ -87,6 +89,16 @@ void clsDLL::GetCardBacks(int WhichDeck, Form* ThisForm, int toPic, bool SmallSi
     BoxOf(ThisForm, QStringLiteral("FilePic"), toPic)->SetPicture(Back(WhichDeck - 1, SmallSize));
 }
 
+void UseBuiltInFaces()
+{
+    frmStdSm.Unload();
+    frmStdSm.get();
+}
+
+void UseBuiltInBack() { frmPic->FilePic(0)->SetPicture(frmPic->FilePic(4)->Picture()); }
+
+int32_t DefaultDeckColor(int faceStyle) { return faceStyle == 2 ? 0xC0C0C0 : 0xC0E0FF; }
+
 void LoadCardPictures()
 {
     try {
@@ -99,13 +111,15 @@ void LoadCardPictures()
             throw;
         gDeckFaceStyle = 1;
         gBackStyle = 0;
-        frmStdSm.Unload();
-        frmStdSm.get();
-        frmPic->FilePic(0)->SetPicture(frmPic->FilePic(4)->Picture());
+        UseBuiltInFaces();
+        UseBuiltInBack();
         MsgBox(QStringLiteral("The card-set library \"trelkin\" is not registered, so only the built-in cards can "
                               "be shown.") +
                    QStringLiteral("\r\n\r\nTo register it, run verrano-install again, or run:\r\n") + ProgramFolder() +
                    QStringLiteral("/verrano-regsvr ") + ProgramFolder() + QStringLiteral("/libtrelkin.so"),
                vbExclamation);
     }
+    // The deck colour is not stored with the player: a loaded player starts
+    // with the default colour behind the built-in back.
+    gDeckColor = DefaultDeckColor(gDeckFaceStyle);
 }

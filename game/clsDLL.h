@@ -28,7 +28,17 @@ private:
     ComPtr<_clsCards> cards_;
 };
 
-// Loads the player's card pictures through a short-lived wrapper. When the
-// card-set library cannot be created the built-in pictures are used instead
-// (face style 1, back style 0) and the player is told how to register it.
+// Loads the player's card pictures through a short-lived wrapper, and the deck
+// colour that goes with them. When the card-set library cannot be created the
+// built-in pictures are used instead (face style 1, back style 0) and the
+// player is told how to register it.
 void LoadCardPictures();
+
+// The program's own pictures into the stores: the built-in face sheet, and
+// the built-in back as the live back.
+void UseBuiltInFaces();
+void UseBuiltInBack();
+
+// The default colour of the box behind the built-in back, which shows through
+// it: grey with face style 2, else light cream.
+int32_t DefaultDeckColor(int faceStyle);

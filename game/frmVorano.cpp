@@ -26,7 +26,7 @@
 #include "shell/frmName.h"
 #include "shell/frmSplash.h"
 #include "shell/frmTip.h"
-#include "shell/modBackgrounds.h"
+#include "shell/modBackground.h"
 #include "shell/modMenuCommands.h"
 #include "shell/modMusic.h"
 

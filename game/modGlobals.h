@@ -81,12 +81,10 @@ inline float gThinkDelay = 0.0F;
 inline int gWindowBackground = 0;
 inline int gTableBackground = 0;
 inline int gBackgroundCount = 0;
+inline int gDialogCancelled = 0;   // -1 when the last modal dialog was cancelled
 
 // ---- Online play ------------------------------------------------------------
 inline int gNetGame = 0;   // 0 offline, 99 connecting, else joined
 inline int gNetRole = 0;   // 1 host, 0 remote or offline, 9 failed
 inline QString gOpponentName;
 inline QString gHostName;  // the host's player name, as the remote side knows it
-
-// ---- Dialogs ----------------------------------------------------------------
-inline int gDialogCancelled = 0;   // -1: the last modal dialog was left without a choice

@@ -5,6 +5,10 @@
 // Positions are computed in fractional pixels and placed on whole pixels by
 // ToPixel (halves go up: 246.5 becomes 247).
 
+// The table in the normal layout.
+constexpr int kTableWidth = 564;
+constexpr int kTableHeight = 246;
+
 inline int gCardWidth = 71;
 inline int gCardHeight = 96;
 // (n, 0) left and (n, 1) top of table box n in the normal layout.

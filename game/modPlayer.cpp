@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/StatusBar.h"
 #include "platform/Settings.h"
+#include "shell/modBackground.h"
 
 bool ReadStartupRecord()
 {
@@ -111,10 +112,7 @@ void LoadPlayer(int recNo)
 
     frmVorano->SizeStatusBar();
 
-    // The plain mat until table backgrounds arrive.
-    if (r.TableBackground.trimmed() == QStringLiteral("None"))
-        gTableBackground = gBackgroundCount + 1;
-    frmVorano->picTable->SetBackColor(gMatColor);
+    LoadPlayerBackgrounds();
     LoadTablePictures();
     LoadCardPictures();
 
@@ -133,8 +131,7 @@ void SavePlayer()
     r.MoveSteps = gMoveSteps;
     r.MenuStyle = gMenuStyle != 0 ? -1 : 0;
     r.PlaceHolder = gPlaceHolderStyle;
-    // No background pictures are listed yet: the table is the plain mat.
-    r.TableBackground = QStringLiteral("None");
+    r.TableBackground = TableBackgroundNameToStore();
     r.MatColor = gMatColor;
     r.FontColor = gFontColor;
     r.WindowBackground = gWindowBackground;

@@ -1,7 +1,10 @@
 #include "Dialogs.h"
 
+#include "Color.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QCursor>
 #include <QInputDialog>
 #include <QMenu>
@@ -147,6 +150,22 @@ QAction* PopupMenu(QMenu* menu, QAction* defaultEntry)
     QAction* chosen = menu->exec(QCursor::pos());
     menu->setDefaultAction(nullptr);
     return chosen;
+}
+
+bool ShowColor(int32_t& colour)
+{
+    if (TheScript().enabled) {
+        DialogAnswer answer;
+        if (!Scripted({"ShowColor", QString(), QString(), 0}, answer) || answer.button == vbCancel)
+            return false;
+        colour = answer.text.toInt();
+        return true;
+    }
+    const QColor chosen = QColorDialog::getColor(ColorFromBgr(colour), QApplication::activeWindow());
+    if (!chosen.isValid())
+        return false;
+    colour = BgrFromColor(chosen);
+    return true;
 }
 
 namespace DialogScript {

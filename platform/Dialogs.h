@@ -47,6 +47,11 @@ QString InputBox(const QString& prompt, const QString& title = QString(), const 
 // chosen entry's caption, or an empty text for a dismissed menu.
 QAction* PopupMenu(QMenu* menu, QAction* defaultEntry = nullptr);
 
+// The colour dialog, opened on colour (0x00BBGGRR): true with the chosen
+// colour in colour, false when it was cancelled (colour unchanged). A script
+// answers it with vbOK and the colour as decimal text, or with vbCancel.
+bool ShowColor(int32_t& colour);
+
 struct DialogAnswer {
     int button = vbOK;   // message boxes
     QString text;        // input boxes; the chosen entry of a pop-up menu
@@ -56,7 +61,7 @@ struct DialogAnswer {
 };
 
 struct ShownDialog {
-    QString kind;        // "MsgBox", "InputBox", "PopupMenu"
+    QString kind;        // "MsgBox", "InputBox", "PopupMenu", "ShowColor"
     QString prompt;      // a pop-up menu: its entries' captions, one a line
     QString title;       // a pop-up menu: the default entry's caption
     int style = 0;

@@ -1,6 +1,10 @@
 #include "Form.h"
 
+#include "Color.h"
+#include "Surface.h"
+
 #include <QCloseEvent>
+#include <QPainter>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
@@ -163,5 +167,57 @@ void ClearActions() { TheScript().actions.clear(); }
 int Pending() { return static_cast<int>(TheScript().actions.size()); }
 
 } // namespace ModalScript
+int32_t Form::BackColor() const { return BgrFromColor(palette().color(QPalette::Window)); }
+
+void Form::SetBackColor(int32_t bgr)
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ColorFromBgr(bgr));
+    setPalette(pal);
+    Cls();
+}
+
+QPixmap& Form::Surface() { return FitSurface(surface_, size()); }
+
+void Form::PaintPicture(const QPixmap& source, int destX, int destY)
+{
+    QPainter p(&Surface());
+    p.drawPixmap(destX, destY, source);
+    update();
+}
+
+void Form::PaintTiled(const QPixmap& tile, const QRect& area)
+{
+    QPainter p(&FitSurface(surface_, size().expandedTo(QSize(area.right() + 1, area.bottom() + 1))));
+    p.drawTiledPixmap(area, tile);
+    update();
+}
+
+void Form::Cls()
+{
+    surface_ = QPixmap();
+    update();
+}
+
+QPixmap Form::Image() const
+{
+    QPixmap image(size());
+    image.fill(palette().color(QPalette::Window));
+    if (!surface_.isNull()) {
+        QPainter p(&image);
+        p.drawPixmap(0, 0, surface_);
+    }
+    return image;
+}
+
+void Form::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (surface_.isNull())
+        return;
+    QPainter p(this);
+    p.drawPixmap(0, 0, surface_);
+}
 
 int ToPixel(double value) { return static_cast<int>(std::floor(value + 0.5)); }

@@ -13,9 +13,11 @@
 // with a Form::KeepAlive: an Unload meanwhile still hides the window, but its
 // deletion waits until the last hold ends.
 
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -63,6 +65,19 @@ public:
         Form* form_;
     };
 
+    // The window's own background: a colour, and a persistent drawing over it
+    // (PaintPicture copies pictures onto it; transparent pixels leave the
+    // colour). Setting the colour, and Cls, clear the drawing.
+    int32_t BackColor() const;
+    void SetBackColor(int32_t bgr);
+    void PaintPicture(const QPixmap& source, int destX, int destY);
+    // Fills the rectangle with copies of the picture, the first at its top
+    // left; what lies beyond the control is kept for when it grows.
+    void PaintTiled(const QPixmap& tile, const QRect& area);
+    void Cls();
+    // What the background shows now: the colour and the drawing, the window's size.
+    QPixmap Image() const;
+
 signals:
     void Unloaded();
 
@@ -72,9 +87,13 @@ protected:
     virtual void Form_Unload(int& /*cancel*/) {}
 
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPixmap& Surface();
+
     QString name_;
+    QPixmap surface_;   // the persistent drawing, transparent where nothing was painted
     bool loaded_ = false;
     bool unloading_ = false;
     bool unloaded_ = false;

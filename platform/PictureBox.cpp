@@ -1,6 +1,7 @@
 #include "PictureBox.h"
 
 #include "Color.h"
+#include "Surface.h"
 #include "Form.h"
 
 #include <QMouseEvent>
@@ -57,20 +58,20 @@ void PictureBox::SetPicture(const QPixmap& picture)
     ClearSurface();
 }
 
+QPixmap& PictureBox::Surface() { return FitSurface(surface_, size()); }
+
 void PictureBox::PaintPicture(const QPixmap& source, int destX, int destY, int width, int height, int sourceX,
                               int sourceY)
 {
-    if (surface_.size() != size()) {
-        QPixmap grown(size());
-        grown.fill(Qt::transparent);
-        if (!surface_.isNull()) {
-            QPainter p(&grown);
-            p.drawPixmap(0, 0, surface_);
-        }
-        surface_ = grown;
-    }
-    QPainter p(&surface_);
+    QPainter p(&Surface());
     p.drawPixmap(destX, destY, source, sourceX, sourceY, width, height);
+    update();
+}
+
+void PictureBox::PaintTiled(const QPixmap& tile, const QRect& area)
+{
+    QPainter p(&FitSurface(surface_, size().expandedTo(QSize(area.right() + 1, area.bottom() + 1))));
+    p.drawTiledPixmap(area, tile);
     update();
 }
 

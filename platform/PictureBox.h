@@ -37,6 +37,9 @@ public:
     const QPixmap& Picture() const { return picture_; }
     void PaintPicture(const QPixmap& source, int destX, int destY, int width, int height, int sourceX,
                       int sourceY);
+    // Fills the rectangle with copies of the picture, the first at its top
+    // left; what lies beyond the control is kept for when it grows.
+    void PaintTiled(const QPixmap& tile, const QRect& area);
     void Cls();
 
     int32_t BackColor() const { return backColor_; }
@@ -68,6 +71,7 @@ protected:
 
 private:
     void ClearSurface();
+    QPixmap& Surface();
 
     QString name_;
     int index_;

@@ -20,6 +20,7 @@ QString ErrorDescription(int number)
     case errPathNotFound: return QStringLiteral("Path not found");
     case errResourceNotFound: return QStringLiteral("Resource with identifier not found");
     case errCantCreateObject: return QStringLiteral("Component can't create object");
+    case errInvalidPicture: return QStringLiteral("Invalid picture");
     case errCancel: return QStringLiteral("Cancel was selected.");
     default: return QStringLiteral("Application-defined or object-defined error");
     }

@@ -27,6 +27,7 @@ enum ErrorNumber : int {
     errPathNotFound = 76,
     errResourceNotFound = 326,
     errCantCreateObject = 429,
+    errInvalidPicture = 481,
     errCancel = 32755,
 };
 

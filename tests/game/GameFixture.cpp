@@ -5,6 +5,7 @@
 #include "game/modGlobals.h"
 #include "game/modRecords.h"
 #include "platform/Clock.h"
+#include "platform/Component.h"
 #include "platform/Folders.h"
 #include "platform/Form.h"
 #include "platform/RecordFile.h"
@@ -13,6 +14,7 @@
 #include "shell/modMusic.h"
 
 #include <QCoreApplication>
+#include <memory>
 #include <QPainter>
 #include <sstream>
 #include <QFile>
@@ -105,6 +107,25 @@ QImage FaceAsDrawn(int card)
     QPainter p(&img);
     p.drawPixmap(0, 0, frmStdSm->imgALL->Picture(), 71 * (v - 1) + 1, 96 * (s - 1), 71, 96);
     return img;
+}
+
+QImage LibraryFace(int16_t index)
+{
+    ComPtr<_clsCards> cards(CreateObject(CLSID_clsCards, IID__clsCards));
+    QImage* image = nullptr;
+    EXPECT_EQ(cards->SetCardImage(&index, &image), hrOk);
+    std::unique_ptr<QImage> owned(image);
+    return owned ? owned->convertToFormat(QImage::Format_ARGB32) : QImage();
+}
+
+QImage LibraryBack(int16_t index)
+{
+    ComPtr<_clsCards> cards(CreateObject(CLSID_clsCards, IID__clsCards));
+    QImage* image = nullptr;
+    int16_t small = 0;
+    EXPECT_EQ(cards->SetCardBack(&index, &small, &image), hrOk);
+    std::unique_ptr<QImage> owned(image);
+    return owned ? owned->convertToFormat(QImage::Format_ARGB32) : QImage();
 }
 
 void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

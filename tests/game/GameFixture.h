@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -44,6 +45,10 @@ std::string CardsOutOfPlace();
 
 // What a white card box shows after the face of card is drawn into it.
 QImage FaceAsDrawn(int card);
+
+// The card-set library's own face sheet or back, fetched straight through its interface.
+QImage LibraryFace(int16_t index);
+QImage LibraryBack(int16_t index);
 
 // Every shared variable back to its value at program start.
 void ResetGameState();

@@ -18,26 +18,6 @@
 
 namespace {
 
-// The library's own picture, fetched straight through its interface.
-QImage LibraryFace(int16_t index)
-{
-    ComPtr<_clsCards> cards(CreateObject(CLSID_clsCards, IID__clsCards));
-    QImage* image = nullptr;
-    EXPECT_EQ(cards->SetCardImage(&index, &image), hrOk);
-    std::unique_ptr<QImage> owned(image);
-    return owned ? owned->convertToFormat(QImage::Format_ARGB32) : QImage();
-}
-
-QImage LibraryBack(int16_t index)
-{
-    ComPtr<_clsCards> cards(CreateObject(CLSID_clsCards, IID__clsCards));
-    QImage* image = nullptr;
-    int16_t small = 0;
-    EXPECT_EQ(cards->SetCardBack(&index, &small, &image), hrOk);
-    std::unique_ptr<QImage> owned(image);
-    return owned ? owned->convertToFormat(QImage::Format_ARGB32) : QImage();
-}
-
 QImage Image(const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); }
 
 // A stand-in for the preferences dialog: a window of that name with its preview boxes.

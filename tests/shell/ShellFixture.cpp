@@ -6,6 +6,8 @@
 #include "shell/frmSave.h"
 #include "shell/frmSpeed.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 void ShellTest::SetUp()
@@ -24,6 +26,13 @@ void ShellTest::TearDown()
     GameTest::TearDown();
 }
 
+void ShellTest::StartWithPlayer(const std::function<void(PlayerRecord&)>& change)
+{
+    AddCurrentPlayer(QStringLiteral("Ann"), change);
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+}
+
 GameRecord ShellTest::SavedGame(const QString& description, int turn)
 {
     GameRecord g;
@@ -35,7 +44,37 @@ GameRecord ShellTest::SavedGame(const QString& description, int turn)
     return g;
 }
 
+QString ShellTest::BackgroundsPath() const { return UserPath() + QStringLiteral("Backgrounds/"); }
+
+void ShellTest::ClearBackgrounds() const
+{
+    QDir folder(BackgroundsPath());
+    for (const QString& name : folder.entryList(QDir::Files))
+        ASSERT_TRUE(folder.remove(name));
+}
+
+void ShellTest::PutBackground(const QString& name, const QImage& picture) const
+{
+    const QString format = name.right(3).toUpper() == QStringLiteral("JPG") ? QStringLiteral("JPG") : name.right(3);
+    ASSERT_TRUE(picture.save(BackgroundsPath() + name, format.toUpper().toLatin1().constData(), 100))
+        << name.toStdString();
+}
+
+QString ShellTest::PictureFolder()
+{
+    return qEnvironmentVariable("VERRANO_PICTURES", QStringLiteral(VERRANO_STAGE_DIR "/.."));
+}
+
 void Click(QWidget* control)
 {
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+}
+
+QImage PlaceTile(int width, int height)
+{
+    QImage tile(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            tile.setPixel(x, y, qRgb(x, y, 200));
+    return tile;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The dialogs of the application shell, opened over the real main window of
-// an installed folder whose current player is "Ann".
+// The shell's tests: the real program in a home laid down by the real
+// installer, with "Ann" as the current player.
 
 #include "tests/game/GameFixture.h"
 
+#include <QImage>
 #include <QString>
 
 class QWidget;
@@ -13,10 +14,25 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Makes "Ann" the current player again (change sets her record's options)
+    // and starts the program.
+    void StartWithPlayer(const std::function<void(PlayerRecord&)>& change = {});
+
     // A game record holding a game (whose turn it is, a card in the hand) and
     // a description, as a save leaves it.
     static GameRecord SavedGame(const QString& description, int turn = 1);
+
+    QString BackgroundsPath() const;
+    // Empties the user's backgrounds folder.
+    void ClearBackgrounds() const;
+    // Writes a picture into the backgrounds folder in the format its name ends with.
+    void PutBackground(const QString& name, const QImage& picture) const;
+    // Where pictures for a person to look at go: $VERRANO_PICTURES, else the build folder.
+    static QString PictureFolder();
 };
 
 // A left click in the middle of a control, as the user makes it.
 void Click(QWidget* control);
+
+// A tile whose every pixel tells its place: red = x, green = y, blue = 200.
+QImage PlaceTile(int width, int height);

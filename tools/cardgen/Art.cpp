@@ -1,5 +1,7 @@
 #include "Art.h"
 
+#include <algorithm>
+
 namespace cardgen {
 
 QRect CardCell(int card)
@@ -11,6 +13,14 @@ QRect CardCell(int card)
 }
 
 QColor FromBgr(quint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+QColor Mix(const QColor& a, const QColor& b, double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
 
 QString BuiltInFaceFile() { return QStringLiteral("face1.png"); }
 QString BuiltInBackFile() { return QStringLiteral("back0.png"); }

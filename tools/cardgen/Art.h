@@ -58,6 +58,9 @@ inline constexpr std::array<LibraryBack, 9> kLibraryBacks = {{
 // A colour stored blue-in-the-high-byte, as the library keeps them.
 QColor FromBgr(quint32 bgr);
 
+// The colour a fraction t (0..1) of the way from a to b.
+QColor Mix(const QColor& a, const QColor& b, double t);
+
 // The files the generator writes (PNG) in its output folder.
 QString BuiltInFaceFile();
 QString BuiltInBackFile();

@@ -52,14 +52,6 @@ QPainterPath CentredText(const QString& text, QFont font, QPointF centre, double
     return path;
 }
 
-QColor Mix(const QColor& a, const QColor& b, double t)
-{
-    t = std::clamp(t, 0.0, 1.0);
-    return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
-                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
-}
-
 // Lightens (amount > 0) or darkens (amount < 0) by up to the full range.
 QColor Shade(const QColor& c, double amount)
 {

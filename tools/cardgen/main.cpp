@@ -7,11 +7,16 @@
 //       PNG files into OUT_DIR.
 //   verrano_cardgen contact FONTS_DIR ART_DIR SHEET_PNG
 //       writes one picture of everything in ART_DIR, for checking by eye.
+//   verrano_cardgen backgrounds OUT_DIR
+//       draws the shipped table and window backgrounds, checks that each
+//       tiles without a seam and reads back as drawn, and writes them into
+//       OUT_DIR.
 //
 // Exits non-zero, saying why, when a deck is missing or incomplete or a
 // picture comes out wrong.
 
 #include "Art.h"
+#include "Backgrounds.h"
 #include "Backs.h"
 #include "Checks.h"
 #include "ContactSheet.h"
@@ -19,6 +24,7 @@
 #include "Pictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -112,14 +118,50 @@ private:
     std::vector<std::pair<QString, QImage>> written_;
 };
 
+// How much a picture read back from its file may differ from the drawing, on
+// average per colour channel: nothing for the lossless formats, a little for JPEG.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+void WriteBackgrounds(const QString& outDir)
+{
+    if (!QDir().mkpath(outDir))
+        throw Error(outDir + QStringLiteral(" cannot be created"));
+    std::vector<std::pair<QString, QImage>> written;
+    for (const Background& b : ShippedBackgrounds()) {
+        const double seam = SeamRatio(b.picture);
+        if (seam > 1.25)
+            throw Error(b.file + QStringLiteral(" shows a seam where its copies meet (%1)").arg(seam));
+        const QImage back = QImage::fromData(b.bytes);
+        const bool lossy = b.file.endsWith(QStringLiteral(".jpg"));
+        if (back.size() != b.picture.size() || MeanDifference(back, b.picture) > (lossy ? 4.0 : 0.0))
+            throw Error(b.file + QStringLiteral(" does not read back as it was drawn"));
+        QFile file(outDir + QLatin1Char('/') + b.file);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(b.bytes) != b.bytes.size())
+            throw Error(file.fileName() + QStringLiteral(" cannot be written"));
+        written.emplace_back(b.file, b.picture);
+    }
+    CheckDistinct(written);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string mode = argc == 5 ? argv[1] : "";
-    if (mode != "art" && mode != "contact") {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (!((mode == "art" || mode == "contact") && argc == 5) && !(mode == "backgrounds" && argc == 3)) {
         std::cerr << "usage: " << argv[0] << " art DECKS_DIR FONTS_DIR OUT_DIR\n"
-                  << "       " << argv[0] << " contact FONTS_DIR ART_DIR SHEET_PNG\n";
+                  << "       " << argv[0] << " contact FONTS_DIR ART_DIR SHEET_PNG\n"
+                  << "       " << argv[0] << " backgrounds OUT_DIR\n";
         return 2;
     }
     // A build tool: no display, and the decks' unsupported SVG features are
@@ -128,7 +170,9 @@ int main(int argc, char** argv)
     QLoggingCategory::setFilterRules(QStringLiteral("qt.svg.warning=false"));
     QGuiApplication app(argc, argv);
     try {
-        if (mode == "art") {
+        if (mode == "backgrounds") {
+            WriteBackgrounds(QString::fromLocal8Bit(argv[2]));
+        } else if (mode == "art") {
             LoadFonts(QString::fromLocal8Bit(argv[3]));
             Generator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[4])).Run();
         } else {

@@ -1,13 +1,14 @@
 // verrano-install: lays down the per-user folder the game needs, the way an
-// installer does. It creates the folders, writes the shipped data files that
-// are missing, registers the card-set library, and puts Verrano with its icon
-// into the desktop's application menu. A file that exists is never touched,
-// so running it again is harmless; the one exception is a menu entry that
-// this installer wrote and nobody changed since, which follows the program
-// when it has moved.
+// installer does. It creates the folders, writes the shipped data files and
+// background pictures that are missing, registers the card-set library, and
+// puts Verrano with its icon into the desktop's application menu. A file that
+// exists is never touched, so running it again is harmless; the one exception
+// is a menu entry that this installer wrote and nobody changed since, which
+// follows the program when it has moved.
 
 #include "game/modRecords.h"
 #include "game/modUtil.h"
+#include "shell/modBackground.h"
 
 #include "platform/Folders.h"
 
@@ -30,14 +31,21 @@ QTextStream& Out()
     return out;
 }
 
-// The options every new player starts with.
-PlayerRecord NewPlayerTemplate()
+// The window picture a new player starts with.
+const QString kDefaultWindowBackground = QStringLiteral("Antique Oak.jpg");
+
+// The options every new player starts with; the window picture is stored by
+// its place in the list of the user's backgrounds folder.
+PlayerRecord NewPlayerTemplate(const QString& backgroundsFolder)
 {
     PlayerRecord r;
     r.Name = QString(20, QLatin1Char(' '));
     r.FontSize = 14;
     r.TableBackground = QStringLiteral("None");
-    r.WindowBackground = 1;   // one past the (empty) background list: none
+    const QStringList backgrounds = ListBackgroundFiles(backgroundsFolder);
+    r.WindowBackground = static_cast<int>(backgrounds.indexOf(kDefaultWindowBackground)) + 1;
+    if (r.WindowBackground == 0)
+        r.WindowBackground = static_cast<int>(backgrounds.size()) + 1;   // none
     r.Speed = 3;
     r.MoveSteps = 70;         // replaced by the processor-based default at the first start
     r.NoIntroMusic = 0;
@@ -86,12 +94,31 @@ bool WriteNewFile(const QString& path, const QByteArray& bytes)
     return WriteFile(path, bytes);
 }
 
-QByteArray PlayersFile()
+QByteArray PlayersFile(const QString& backgroundsFolder)
 {
     QByteArray bytes(10 * PlayerRecord::kLength, '\0');
     bytes += FirstRunAppRecord().ToBytes();
-    bytes += NewPlayerTemplate().ToBytes();
+    bytes += NewPlayerTemplate(backgroundsFolder).ToBytes();
     return bytes;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The background pictures that ship beside the program, each copied unless
+// the user's folder has a file of that name already.
+bool CopyBackgrounds(const QString& to)
+{
+    const QString from = ProgramFolder() + QStringLiteral("/Backgrounds");
+    for (const QString& name : QDir(from).entryList(QDir::Files, QDir::Name)) {
+        const QByteArray bytes = FileBytes(from + QLatin1Char('/') + name);
+        if (bytes.isEmpty() || !WriteNewFile(to + name, bytes))
+            return false;
+    }
+    return true;
 }
 
 // Registers the card-set library that ships beside the program, the way an
@@ -216,7 +243,10 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!WriteNewFile(base + QStringLiteral("/Data/players.sav"), PlayersFile()))
+    const QString backgrounds = base + QStringLiteral("/User/Backgrounds/");
+    if (!CopyBackgrounds(backgrounds))
+        return 1;
+    if (!WriteNewFile(base + QStringLiteral("/Data/players.sav"), PlayersFile(backgrounds)))
         return 1;
     if (!RegisterCardSet())
         return 1;

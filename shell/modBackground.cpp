@@ -1,0 +1,202 @@
+#include "shell/modBackground.h"
+
+#include "game/frmVorano.h"
+#include "game/modGlobals.h"
+#include "game/modLayout.h"
+#include "online/frmChat.h"
+#include "platform/Keys.h"
+#include "platform/Picture.h"
+#include "platform/RuntimeError.h"
+#include "shell/frmBackground.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace {
+
+const QString kNone = QStringLiteral("None");
+const QString kCurtain = QStringLiteral("curtainCard.jpg");
+
+bool IsNone(int index) { return index == gBackgroundCount + 1; }
+
+const QString& BackgroundFile(int index)
+{
+    if (index < 1 || index >= gBackgroundFiles.size())
+        throw RuntimeError(errSubscript);
+    return gBackgroundFiles.at(index);
+}
+
+// The plain mat colour on a target, its drawing cleared.
+void ShowMat(int target)
+{
+    if (target == kTableTarget) {
+        frmVorano->picTable->SetBackColor(gMatColor);
+        frmVorano->picTable->Cls();
+    } else {
+        frmVorano->SetBackColor(gMatColor);
+    }
+}
+
+// The steps of ApplyBackground that can fail: an index outside the list, a
+// picture that is missing or cannot be read.
+void ShowBackground(int target, int index)
+{
+    if (index < 1 || index > gBackgroundCount + 1)
+        throw RuntimeError(errSubscript);
+    if (index <= gBackgroundCount) {
+        const QImage picture = LoadPicture(BackgroundFolder() + BackgroundFile(index));
+        frmBackground->Image1->SetPicture(QPixmap::fromImage(picture));
+    }
+    FrmVorano& main = *frmVorano;
+    if (target == kTableTarget) {
+        if (IsNone(index)) {
+            ShowMat(kTableTarget);
+            return;
+        }
+        gTableBackgroundName = BackgroundFile(index);
+        TileBackground(main, *main.picTable);
+    } else if (IsNone(index)) {
+        ShowMat(kWindowTarget);
+    } else {
+        TileBackground(main, main);
+    }
+}
+
+// The chat window shows what the main window shows.
+void ShowOnChat(int index)
+{
+    if (IsNone(index))
+        frmChat->SetBackColor(gMatColor);
+    else
+        TileBackground(*frmChat, *frmChat);
+}
+
+// Tiles the picture applied last over the target, or over the least size
+// given when the target is smaller now.
+template <class Target>
+void Tile(Target& target, QSize least = QSize())
+{
+    const QPixmap& tile = frmBackground->Image1->Picture();
+    const QSize size = tile.deviceIndependentSize().toSize();
+    if (size.isEmpty())
+        throw RuntimeError(errInvalidPicture);
+    const QSize area = target.size().expandedTo(least);
+    const TileGrid grid = TileGridFor(area.width(), area.height(), size.width(), size.height());
+    target.Cls();
+    target.PaintTiled(tile, QRect(0, 0, grid.columns * size.width(), grid.rows * size.height()));
+    frmVorano->picTable->ZOrder(1);
+}
+
+} // namespace
+
+QString BackgroundFolder() { return gUserPath + QStringLiteral("Backgrounds/"); }
+
+bool IsBackgroundFile(const QString& name)
+{
+    const QString kind = name.right(3).toUpper();
+    return kind == QStringLiteral("JPG") || kind == QStringLiteral("GIF") || kind == QStringLiteral("BMP");
+}
+
+QStringList ListBackgroundFiles(const QString& folder)
+{
+    QStringList names;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        if (IsBackgroundFile(name))
+            names << name;
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+int StepBackground(int index, int count, int keyCode)
+{
+    if (keyCode == vbKeyDown || keyCode == vbKeySpace)
+        return index + 1 > count + 1 ? 1 : index + 1;
+    return index - 1 <= 0 ? count + 1 : index - 1;
+}
+
+TileGrid TileGridFor(int targetWidth, int targetHeight, int tileWidth, int tileHeight)
+{
+    return {targetWidth / tileWidth + 1, targetHeight / tileHeight + 1};
+}
+
+void LoadBackgroundList()
+{
+    const QStringList names = gUserPath.isEmpty() ? QStringList() : ListBackgroundFiles(BackgroundFolder());
+    gBackgroundCount = static_cast<int>(names.size());
+    gBackgroundFiles = QStringList{QString()} + names;
+    const QString stored = gTableBackgroundName.trimmed();
+    for (int i = 1; i <= gBackgroundCount; ++i) {
+        if (gBackgroundFiles.at(i) == stored)
+            gTableBackground = i;
+        if (gBackgroundFiles.at(i) == kCurtain)
+            gCurtainBackground = i;
+    }
+}
+
+void CycleBackground(int target, int& index, int keyCode)
+{
+    index = StepBackground(index, gBackgroundCount, keyCode);
+    if (!IsNone(index)) {
+        ApplyBackground(target, index);
+        if (target == kWindowTarget && gNetGame != 0)
+            ShowOnChat(index);
+    } else if (target == kTableTarget) {
+        ShowMat(kTableTarget);
+    } else {
+        ShowMat(kWindowTarget);
+        gTableBackgroundName = kNone;
+        if (gNetGame != 0)
+            ShowOnChat(index);
+    }
+    (target == kWindowTarget ? gWindowBackground : gTableBackground) = index;
+}
+
+void ApplyBackground(int target, int& index)
+{
+    try {
+        ShowBackground(target, index);
+        return;
+    } catch (const RuntimeError&) {
+    }
+    // Once with the curtain; when that cannot be shown either (it is missing
+    // or damaged), the plain mat.
+    LoadBackgroundList();
+    index = gCurtainBackground;
+    try {
+        ShowBackground(target, index);
+        return;
+    } catch (const RuntimeError&) {
+    }
+    index = gBackgroundCount + 1;
+    ShowBackground(target, index);
+}
+
+void TileBackground(Form& /*scaleForm*/, Form& target) { Tile(target); }
+// The table is tiled as large as the normal layout has it, also while it is
+// smaller (before the first layout, in the compact layout), so that it shows
+// the picture whole when it grows.
+void TileBackground(Form& /*scaleForm*/, PictureBox& target)
+{
+    Tile(target, &target == frmVorano->picTable ? QSize(kTableWidth, kTableHeight) : QSize());
+}
+
+void LoadPlayerBackgrounds()
+{
+    gTableBackground = 0;
+    LoadBackgroundList();
+    if (gTableBackgroundName.trimmed() == kNone || gTableBackground == 0) {
+        gTableBackground = gBackgroundCount + 1;
+        ShowMat(kTableTarget);
+    } else {
+        ApplyBackground(kTableTarget, gTableBackground);
+    }
+    ApplyBackground(kWindowTarget, gWindowBackground);
+}
+
+QString TableBackgroundNameToStore()
+{
+    return gTableBackground >= 1 && gTableBackground <= gBackgroundCount ? BackgroundFile(gTableBackground) : kNone;
+}
