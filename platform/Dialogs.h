@@ -39,14 +39,20 @@ int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = Q
 // Returns the text typed, or an empty text when cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 
+// The file-open dialog: filter is written "Description|*.a;*.b" (more pairs
+// may follow, each after a "|"), startFolder is where it opens. Only an
+// existing file can be chosen. Returns the chosen file's full path, or an
+// empty text when the user cancelled.
+QString ShowOpen(const QString& title, const QString& filter, const QString& startFolder);
+
 struct DialogAnswer {
     int button = vbOK;   // message boxes
-    QString text;        // input boxes
+    QString text;        // input boxes; the chosen path for ShowOpen ("" cancels)
 };
 
 struct ShownDialog {
-    QString kind;        // "MsgBox", "InputBox"
-    QString prompt;
+    QString kind;        // "MsgBox", "InputBox", "ShowOpen"
+    QString prompt;      // for ShowOpen, the folder it opens in
     QString title;
     int style = 0;
 };

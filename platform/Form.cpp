@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +20,46 @@ void Forget(Form* form)
     auto& forms = Registry();
     forms.erase(std::remove(forms.begin(), forms.end(), form), forms.end());
 }
+
+// Watches a window for its first paint; a child of the window, so it goes
+// with it.
+class FirstPaintWatcher : public QObject {
+public:
+    FirstPaintWatcher(QWidget* window, std::function<void()> action)
+        : QObject(window), window_(window), action_(std::move(action))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(kNeverPaintedMs, this, [this] { Fire(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Paint) {
+            window_->removeEventFilter(this);
+            // After this paint has reached the screen.
+            QTimer::singleShot(0, this, [this] { Fire(); });
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kNeverPaintedMs = 2000;
+
+    void Fire()
+    {
+        if (!action_)
+            return;
+        const std::function<void()> action = std::move(action_);
+        action_ = nullptr;
+        QPointer<FirstPaintWatcher> self(this);
+        action();
+        if (!self.isNull())
+            self->deleteLater();
+    }
+
+    QWidget* window_;
+    std::function<void()> action_;
+};
 
 } // namespace
 
@@ -89,3 +130,8 @@ void Form::closeEvent(QCloseEvent* event)
 }
 
 int ToPixel(double value) { return static_cast<int>(std::floor(value + 0.5)); }
+
+void AfterFirstPaint(QWidget* window, std::function<void()> action)
+{
+    new FirstPaintWatcher(window, std::move(action));
+}

@@ -26,6 +26,10 @@ void WaitSeconds(double seconds);
 // have passed. Returns done().
 bool WaitUntil(const std::function<bool()>& done, double maxSeconds);
 
+// As WaitUntil, but clicks and keys stay queued until it returns: for a short
+// wait inside an operation that the user must not start again meanwhile.
+bool WaitUntilWithoutInput(const std::function<bool()>& done, double maxSeconds);
+
 // Paces one step of an animation: returns once the scaled number of seconds
 // has passed since the previous call with the same clock (or at once when the
 // step already took that long), yielding meanwhile.

@@ -1,9 +1,11 @@
 // The main of every test suite: an offscreen Qt application in a private home,
-// waits and card slides made instant, and dialogs answered from the script.
+// waits and card slides made instant, music on a quiet channel, and dialogs
+// answered from the script.
 
 #include "platform/Dialogs.h"
 #include "platform/Sound.h"
 #include "platform/Wait.h"
+#include "tests/FakeMedia.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -30,6 +32,8 @@ int main(int argc, char** argv)
 
     SetTimeScale(0);
     SetSoundOutputEnabled(false);
+    // Music plays on a quiet channel; the tests of real playback put the real one in.
+    SetMusicChannel(std::make_unique<FakeMediaChannel>());
     DialogScript::Enable([](const ShownDialog& shown) {
         ADD_FAILURE() << "a dialog the test did not script: " << shown.kind.toStdString() << " \""
                       << shown.prompt.toStdString() << "\"";

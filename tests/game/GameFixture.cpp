@@ -7,6 +7,7 @@
 #include "platform/Folders.h"
 #include "platform/RecordFile.h"
 #include "platform/Screen.h"
+#include "shell/modMusic.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -51,6 +52,10 @@ void ResetGameState()
     gGameRecord = GameRecord{};
     gPlayerRecord = PlayerRecord{};
     gRoundsRecord = RoundsRecord{};
+    gSongs.Clear();
+    gPlayFrom = gSongIndex = gStopMusic = gMusicChoice = gRemoveSong = 0;
+    gNewSongPath.clear();
+    gMusicFolder.clear();
 }
 
 std::string CardsOutOfPlace()
