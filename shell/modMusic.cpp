@@ -67,14 +67,16 @@ bool AddSongStep(const std::function<void()>& step)
 QStringList ParseMusicList(const QByteArray& text)
 {
     QString all = QString::fromUtf8(text);
-    if (all.startsWith(QChar(0xFEFF)))   // a byte-order mark that an editor added
-        all.remove(0, 1);
     all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList songs;
-    for (const QString& line : all.split(QLatin1Char('\n')))
+    for (QString line : all.split(QLatin1Char('\n'))) {
+        // A byte-order mark that an editor put before a line is no part of a path.
+        while (line.startsWith(QChar(0xFEFF)))
+            line.remove(0, 1);
         if (!IsBlank(line))
             songs << line;
+    }
     return songs;
 }
 

@@ -14,9 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (song.count(QLatin1Char(' ')) == song.size() || song.contains(QLatin1Char('\r')) ||
             song.contains(QLatin1Char('\n')))
             std::abort();
-    // Read once, the list is what it is: writing and reading it changes nothing more.
-    const QStringList again = ParseMusicList(MusicListText(songs));
-    if (ParseMusicList(MusicListText(again)) != again)
+    if (ParseMusicList(MusicListText(songs)) != songs)
         std::abort();
     return 0;
 }

@@ -91,7 +91,7 @@ TEST(MusicListText, ReadLineByLineSkippingBlankLines)
         {"/a.mp3\n/b.mid", {"/a.mp3", "/b.mid"}},
         {"/a.mp3\r/b.mid\r", {"/a.mp3", "/b.mid"}},
         {"\r\n   \r\n  /a b.mp3 \r\n\r\n", {"  /a b.mp3 "}},   // blanks around a path are kept
-        {"\xEF\xBB\xBF/a.mp3\r\n", {"/a.mp3"}},
+        {"\xEF\xBB\xBF/a.mp3\r\n\xEF\xBB\xBF\r\n\xEF\xBB\xBF/b.mid", {"/a.mp3", "/b.mid"}},   // byte-order marks
         {"/Musik/S\xC3\xBC\xC3\x9F.mid\r\n", {QStringLiteral("/Musik/S\u00FC\u00DF.mid")}},
     };
     for (const auto& c : cases) {
