@@ -1,5 +1,6 @@
 // Songs played through the real music channel, to their end.
 
+#include "game/frmVorano.h"
 #include "game/modGlobals.h"
 #include "platform/Dialogs.h"
 #include "platform/Wait.h"
@@ -34,17 +35,6 @@ TEST_F(MusicPlaybackTest, AWaveAndAMidiSongPlayOneAfterTheOtherToTheEnd)
     EXPECT_TRUE(DialogScript::Log().empty());
 }
 
-TEST_F(MusicPlaybackTest, TheIntroMarchPlaysUntilStopped)
-{
-    gAppPath = QStringLiteral(VERRANO_STAGE_DIR);
-    PlayMusicFile(gAppPath + QStringLiteral("/Data/marchmelody.mp3"));
-    EXPECT_TRUE(IsMusicPlaying());
-    EXPECT_FALSE(WaitUntil([] { return !IsMusicPlaying(); }, 0.5)) << "the march goes on";
-    StopMusic();
-    EXPECT_FALSE(IsMusicPlaying());
-    EXPECT_TRUE(DialogScript::Log().empty());
-}
-
 TEST_F(MusicPlaybackTest, ASongThatCannotBePlayedIsShownAndTheListGoesOn)
 {
     WriteFile(Path("words.mid"), "These are words, not music.\n");
@@ -59,4 +49,18 @@ TEST_F(MusicPlaybackTest, ASongThatCannotBePlayedIsShownAndTheListGoesOn)
         << DialogScript::Log()[0].prompt.toStdString();
     EXPECT_EQ(gSongIndex, 2);
     EXPECT_FALSE(IsMusicPlaying());
+}
+
+// The march is the program's MP3.
+TEST_F(MusicPlaybackTest, TheProgramStartsTheMarchAndStopsItWhenItCloses)
+{
+    Install();
+    AddCurrentPlayer("Ann");
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_TRUE(WaitUntil([] { return IsMusicPlaying(); }, 30)) << "the intro march plays";
+    EXPECT_EQ(gNoMediaPlayer, 0);
+    ASSERT_TRUE(CloseProgram());
+    EXPECT_FALSE(IsMusicPlaying());
+    EXPECT_TRUE(DialogScript::Log().empty());
 }
