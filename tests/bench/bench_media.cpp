@@ -6,7 +6,8 @@
 //                  run after an installation, when GStreamer builds its registry;
 //   BackEnd/warm   the same on every later run;
 //   StartUp        the program's start-up until its table is first painted, and
-//                  until the intro march plays (the back-end starts in between).
+//                  until the intro march plays (the back-end starts in between),
+//                  with an empty cache and with a built one.
 
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
@@ -126,13 +127,15 @@ void BM_BackEnd(benchmark::State& state, bool cold)
 BENCHMARK_CAPTURE(BM_BackEnd, cold, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_BackEnd, warm, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_StartUp(benchmark::State& state)
+void BM_StartUp(benchmark::State& state, bool cold)
 {
     QTemporaryDir shared;
-    Measure(QStringLiteral("backend"), shared.path());
+    if (!cold)
+        Measure(QStringLiteral("backend"), shared.path());
     double painted = 0, intro = 0;
     for (auto _ : state) {
-        const QList<double> n = Measure(QStringLiteral("startup"), shared.path());
+        QTemporaryDir fresh;
+        const QList<double> n = Measure(QStringLiteral("startup"), cold ? fresh.path() : shared.path());
         if (n.size() != 2) {
             state.SkipWithError("the program did not start, or the intro did not play");
             return;
@@ -144,7 +147,8 @@ void BM_StartUp(benchmark::State& state)
     state.counters["table_ms"] = benchmark::Counter(1000 * painted / static_cast<double>(state.iterations()));
     state.counters["intro_ms"] = benchmark::Counter(1000 * intro / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_StartUp, cold, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_StartUp, warm, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
