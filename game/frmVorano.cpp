@@ -362,9 +362,10 @@ void FrmVorano::Form_Load()
             frmSplash->Show();
             Pause(0.1F);
         },
-        [] {
-            if (gNoIntroMusic == 0)
-                PlayMusicFile(gAppPath + QStringLiteral("/Data/marchmelody.mp3"));
+        [this] {
+            // The media back-end takes a moment to start: it starts, and the
+            // intro march with it, once the table is on screen.
+            AfterFirstPaint(this, [] { RunHandler(StartMusic); });
         },
         [this] {
             const ScreenMetrics screen = CurrentScreen();

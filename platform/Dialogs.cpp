@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -78,6 +79,25 @@ std::vector<std::pair<int, QString>> ButtonsOf(int style)
     case vbRetryCancel: return {{vbRetry, "&Retry"}, {vbCancel, "Cancel"}};
     default: return {{vbOK, "OK"}};
     }
+}
+
+// "Music (*.mp3)|*.mp3" as the file dialog takes it. The description is shown
+// as the program wrote it; the patterns, in both cases so that "SONG.MP3"
+// shows too, follow in a group of their own that the dialog does not show.
+QStringList FileDialogFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            patterns << pattern;
+            if (pattern.toUpper() != pattern)
+                patterns << pattern.toUpper();
+        }
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters;
 }
 
 } // namespace
@@ -166,6 +186,22 @@ bool ShowColor(int32_t& colour)
         return false;
     colour = BgrFromColor(chosen);
     return true;
+}
+
+QString ShowOpen(const QString& title, const QString& filter, const QString& startFolder)
+{
+    if (TheScript().enabled) {
+        DialogAnswer answer;
+        return Scripted({"ShowOpen", startFolder, title, 0}, answer) ? answer.text : QString();
+    }
+    QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(FileDialogFilters(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 namespace DialogScript {

@@ -52,17 +52,25 @@ QAction* PopupMenu(QMenu* menu, QAction* defaultEntry = nullptr);
 // answers it with vbOK and the colour as decimal text, or with vbCancel.
 bool ShowColor(int32_t& colour);
 
+// The file-open dialog: filter is written "Description|*.a;*.b" (more pairs
+// may follow, each after a "|"), startFolder is where it opens. Only an
+// existing file can be chosen. Returns the chosen file's full path, or an
+// empty text when the user cancelled.
+QString ShowOpen(const QString& title, const QString& filter, const QString& startFolder);
+
 struct DialogAnswer {
     int button = vbOK;   // message boxes
-    QString text;        // input boxes; the chosen entry of a pop-up menu
+    QString text;        // input boxes; the chosen entry of a pop-up menu; the
+                         // chosen path for ShowOpen ("" cancels)
     // What the user does elsewhere while the dialog is open, before answering
     // it (a click on another window, say); runs inside the dialog's call.
     std::function<void()> meanwhile;
 };
 
 struct ShownDialog {
-    QString kind;        // "MsgBox", "InputBox", "PopupMenu", "ShowColor"
-    QString prompt;      // a pop-up menu: its entries' captions, one a line
+    QString kind;        // "MsgBox", "InputBox", "PopupMenu", "ShowColor", "ShowOpen"
+    QString prompt;      // a pop-up menu: its entries' captions, one a line;
+                         // ShowOpen: the folder it opens in
     QString title;       // a pop-up menu: the default entry's caption
     int style = 0;
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -67,6 +68,46 @@ void RunScriptedAction(Form& form)
     if (guard && !guard->IsUnloaded() && guard->isVisible())
         CloseUnanswered(*guard, QStringLiteral("its scripted action left it open"));
 }
+
+// Watches a window for its first paint; a child of the window, so it goes
+// with it.
+class FirstPaintWatcher : public QObject {
+public:
+    FirstPaintWatcher(QWidget* window, std::function<void()> action)
+        : QObject(window), window_(window), action_(std::move(action))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(kNeverPaintedMs, this, [this] { Fire(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Paint) {
+            window_->removeEventFilter(this);
+            // After this paint has reached the screen.
+            QTimer::singleShot(0, this, [this] { Fire(); });
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kNeverPaintedMs = 2000;
+
+    void Fire()
+    {
+        if (!action_)
+            return;
+        const std::function<void()> action = std::move(action_);
+        action_ = nullptr;
+        QPointer<FirstPaintWatcher> self(this);
+        action();
+        if (!self.isNull())
+            self->deleteLater();
+    }
+
+    QWidget* window_;
+    std::function<void()> action_;
+};
 
 } // namespace
 
@@ -167,6 +208,7 @@ void ClearActions() { TheScript().actions.clear(); }
 int Pending() { return static_cast<int>(TheScript().actions.size()); }
 
 } // namespace ModalScript
+
 int32_t Form::BackColor() const { return BgrFromColor(palette().color(QPalette::Window)); }
 
 void Form::SetBackColor(int32_t bgr)
@@ -221,3 +263,8 @@ void Form::paintEvent(QPaintEvent* event)
 }
 
 int ToPixel(double value) { return static_cast<int>(std::floor(value + 0.5)); }
+
+void AfterFirstPaint(QWidget* window, std::function<void()> action)
+{
+    new FirstPaintWatcher(window, std::move(action));
+}

@@ -145,3 +145,9 @@ private:
 // Rounds a position the program computes in fractional pixels to the whole
 // pixel a control is placed on: halves go up (246.5 -> 247).
 int ToPixel(double value);
+
+// Runs action from the event loop once window has been painted for the first
+// time, so that slow work can wait until the window is on screen; a window that
+// is never painted runs it after two seconds. Nothing runs when the window is
+// deleted first.
+void AfterFirstPaint(QWidget* window, std::function<void()> action);

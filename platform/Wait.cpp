@@ -21,7 +21,7 @@ QElapsedTimer& Clock()
 }
 
 // Sleeps in the event loop until an event arrives or msecs pass.
-void SleepForEvents(long long msecs)
+void SleepForEvents(long long msecs, QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents)
 {
     if (msecs <= 0)
         return;
@@ -29,7 +29,20 @@ void SleepForEvents(long long msecs)
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
     wake.start(static_cast<int>(std::min<long long>(msecs, 1000)));
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
+}
+
+bool WaitUntilDone(const std::function<bool()>& done, double maxSeconds, QEventLoop::ProcessEventsFlags flags)
+{
+    const long long deadline = Clock().elapsed() + std::llround(std::max(0.0, maxSeconds) * 1000.0);
+    QCoreApplication::processEvents(flags);
+    while (!done()) {
+        const long long remaining = deadline - Clock().elapsed();
+        if (remaining <= 0 || WaitAborted())
+            return done();
+        SleepForEvents(std::min<long long>(remaining, 100), flags);
+    }
+    return true;
 }
 
 } // namespace
@@ -60,15 +73,12 @@ void WaitSeconds(double seconds)
 
 bool WaitUntil(const std::function<bool()>& done, double maxSeconds)
 {
-    const long long deadline = Clock().elapsed() + std::llround(std::max(0.0, maxSeconds) * 1000.0);
-    DoEvents();
-    while (!done()) {
-        const long long remaining = deadline - Clock().elapsed();
-        if (remaining <= 0 || WaitAborted())
-            return done();
-        SleepForEvents(std::min<long long>(remaining, 100));
-    }
-    return true;
+    return WaitUntilDone(done, maxSeconds, QEventLoop::AllEvents);
+}
+
+bool WaitUntilWithoutInput(const std::function<bool()>& done, double maxSeconds)
+{
+    return WaitUntilDone(done, maxSeconds, QEventLoop::ExcludeUserInputEvents);
 }
 
 void WaitWhile(const std::function<bool()>& busy)

@@ -30,6 +30,10 @@ bool WaitUntil(const std::function<bool()>& done, double maxSeconds);
 // waits on the user (an open menu). It sleeps in the event loop between events.
 void WaitWhile(const std::function<bool()>& busy);
 
+// As WaitUntil, but clicks and keys stay queued until it returns: for a short
+// wait inside an operation that the user must not start again meanwhile.
+bool WaitUntilWithoutInput(const std::function<bool()>& done, double maxSeconds);
+
 // Paces one step of an animation: returns once the scaled number of seconds
 // has passed since the previous call with the same clock (or at once when the
 // step already took that long), yielding meanwhile.

@@ -111,7 +111,7 @@ MenuState CurrentMenuState()
     s.netRole = gNetRole;
     s.showOpponentCards = gShowOpponentCards;
     s.statusBarShown = !frmVorano.IsLoaded() || !frmVorano->StatusBar1->isHidden();
-    s.songs = gSongs;
+    s.songs = gSongs.Items();
     return s;
 }
 
@@ -366,8 +366,8 @@ bool FrmMenu::MusicRowClicked(int button)
         PopupMenu(frmPic->Music);
         if (IsUnloaded() || gRemoveSong != -1)
             return false;
-        if (position <= gSongs.size())
-            gSongs.removeAt(position - 1);
+        if (position <= gSongs.Count())
+            gSongs.Remove(position);
         delete List1->takeItem(row);
         List1->update();
         gRemoveSong = 0;
@@ -394,12 +394,12 @@ bool FrmMenu::MusicRowClicked(int button)
         if (IsUnloaded())
             return false;
         gMusicChoice = row;
-        gPlayFrom = row == 1 || gSongIndex + 1 > gSongs.size() ? 1 : gSongIndex + 1;
+        gPlayFrom = row == 1 || gSongIndex + 1 > gSongs.Count() ? 1 : gSongIndex + 1;
         return true;
     }
-    if (position == 0 || position > gSongs.size())
+    if (position == 0 || position > gSongs.Count())
         return false;
-    PlaySong(gSongs[position - 1]);
+    PlaySong(gSongs(position));
     gSongIndex = position;
     return true;
 }

@@ -1,25 +1,59 @@
 #pragma once
-// Music and the play list.
+// Music and the play list. The songs the player chose are kept in memory and
+// in "MusicList.txt" in the user folder, one full path a line, the intro march
+// first; they play one at a time on the one music channel (platform/Media.h).
+// The Music menu and the music button drive what is here.
 
+#include "platform/Collection.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-inline QStringList gSongs;     // the play list: position p (1..count) is gSongs[p - 1]
-inline int gPlayFrom = 0;      // where the play list starts playing
-inline int gSongIndex = 0;     // position of the song started last from the list; 0 before any
-inline int gStopMusic = 0;     // -1: the user stopped the music with the music button
-inline int gMusicChoice = 0;   // chosen in the Music menu: 0 nothing, 1 Play All, 2 Next Song
-inline QString gNewSongPath;   // the file chosen in the add-song dialog; "" when none
-inline int gRemoveSong = 0;    // -1: the song chosen in the music menu is to be removed
+inline Collection<QString> gSongs;   // the play list, positions 1..Count
+inline int gPlayFrom = 0;            // the first position PlayAllSongs plays
+inline int gSongIndex = 0;           // the position of the song started last from the list; 0 before any
+inline int gStopMusic = 0;           // -1: the user stopped the music; PlaySong and PlayAllSongs consume it
+inline int gMusicChoice = 0;         // the Music menu's choice: 0 none, 1 Play All, 2 Next Song
+inline int gRemoveSong = 0;          // -1: the song chosen in the Music menu is to be removed
+inline QString gNewSongPath;         // the path chosen in the add-song dialog; "" when none
+inline QString gMusicFolder;         // the folder the add-song dialog opens in
 
+// ---- The play list -----------------------------------------------------------
+// Reads "MusicList.txt" into gSongs (creating it with the intro march when it
+// is missing), drops the entries after the first whose file is gone, and writes
+// the list back. Start-up calls it once.
+void LoadMusicList();
+// Writes every entry of gSongs, in order, as the whole file.
+void SaveMusicList();
+// Writes the file with the intro march as its one line.
+void CreateDefaultMusicList();
+// The add-song dialog: appends the chosen file to the list, remembers its
+// folder and leaves its path in gNewSongPath ("" when nothing was chosen).
+void AddSong();
+// The part of path after its last "/" or "\"; the whole path when it has none.
+QString GetFileTitle(const QString& path);
+
+// The entries of the file's text: one a line, lines that are empty or hold only
+// blanks skipped, every other line taken as it stands.
+QStringList ParseMusicList(const QByteArray& text);
+// The file's text for these entries: each on a line of its own, ending in CR LF.
+QByteArray MusicListText(const QStringList& songs);
+
+// ---- Playing -------------------------------------------------------------------
+// Plays one song on its own, stopping the one that plays. Plays nothing while
+// the program closes, or when a stop request is waiting (which it consumes).
+void PlaySong(const QString& path);
+// Plays the list from gPlayFrom to its end, one song after the other, yielding
+// to the message loop while each plays. A stop request ends it (only the
+// innermost one when Play All runs inside another), and so does closing.
+void PlayAllSongs();
+// Starts one file. A file that has gone plays nothing and says nothing; a file
+// that cannot be played shows why in a box.
 void PlayMusicFile(const QString& path);
 bool IsMusicPlaying();
 void StopMusic();
-void LoadMusicList();
-void SaveMusicList();
-void CreateDefaultMusicList();
-void PlaySong(const QString& path);
-void PlayAllSongs();
-void AddSong();
-// The part of a path after its last folder separator; the whole path when it has none.
-QString GetFileTitle(const QString& path);
+// Starts the music channel's back-end, then the intro march unless the player
+// turned it off. A machine with no usable back-end has music off for the run.
+// Start-up runs it once the table is on screen.
+void StartMusic();

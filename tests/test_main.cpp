@@ -1,11 +1,12 @@
 // The main of every test suite: an offscreen Qt application in a private home,
-// waits and card slides made instant, and dialogs and modal windows answered
-// from their scripts.
+// waits and card slides made instant, music on a quiet channel, and dialogs
+// and modal windows answered from their scripts.
 
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Sound.h"
 #include "platform/Wait.h"
+#include "tests/FakeMedia.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
 
     SetTimeScale(0);
     SetSoundOutputEnabled(false);
+    // Music plays on a quiet channel; the tests of real playback put the real one in.
+    SetMusicChannel(std::make_unique<FakeMediaChannel>());
     DialogScript::Enable([](const ShownDialog& shown) {
         ADD_FAILURE() << "a dialog the test did not script: " << shown.kind.toStdString() << " \""
                       << shown.prompt.toStdString() << "\"";

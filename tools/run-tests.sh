@@ -1,11 +1,35 @@
 #!/usr/bin/env bash
 # Builds Verrano (installing what is missing) and runs every test: the seeded
 # soak of whole games under AddressSanitizer and UndefinedBehaviorSanitizer in
-# a build of its own, every test suite of the normal build, then the fuzz
-# targets for a fixed number of inputs in a clang build of their own.
+# a build of its own, the fuzz targets in another, then every test suite of the
+# normal build.
+#
+# The music tests play real songs. They get a sound server of their own with a
+# null sink, so that songs play in real time on a machine without a sound card
+# and are heard nowhere on a machine with one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/bootstrap.sh
 tools/soak-sanitized.sh build-sanitized
-ctest --test-dir build --output-on-failure -j "$(nproc)"
 tools/run-fuzz.sh build-fuzz
+
+sound_dir="$(mktemp -d)"
+env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY HOME="$sound_dir" XDG_RUNTIME_DIR="$sound_dir" \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+    --load="module-null-sink sink_name=verrano_null" \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$sound_dir/native" \
+    >"$sound_dir/log" 2>&1 &
+sound_pid=$!
+trap 'kill "$sound_pid" 2>/dev/null || true; wait "$sound_pid" 2>/dev/null || true; rm -rf "$sound_dir"' EXIT
+export PULSE_SERVER="unix:$sound_dir/native"
+for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && break
+    sleep 0.1
+done
+if ! pactl info >/dev/null 2>&1; then
+    cat "$sound_dir/log" >&2
+    echo "The null sound server for the music tests did not start." >&2
+    exit 1
+fi
+
+ctest --test-dir build --output-on-failure -j "$(nproc)"

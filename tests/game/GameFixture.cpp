@@ -58,9 +58,6 @@ void ResetGameState()
     gDialogCancelled = 0;
     gKeysArmed = 0;
     gMenuOpen = gMenuPicked = gMenuNo = gMenuItem = 0;
-    gSongs.clear();
-    gPlayFrom = gSongIndex = gStopMusic = gMusicChoice = gRemoveSong = 0;
-    gNewSongPath.clear();
     gSoundOff = 0;
     gMenuStyle = 0;
     gShowOpponentCards = 0;
@@ -68,6 +65,10 @@ void ResetGameState()
     gGameRecord = GameRecord{};
     gPlayerRecord = PlayerRecord{};
     gRoundsRecord = RoundsRecord{};
+    gSongs.Clear();
+    gPlayFrom = gSongIndex = gStopMusic = gMusicChoice = gRemoveSong = 0;
+    gNewSongPath.clear();
+    gMusicFolder.clear();
 }
 
 std::string CardsOutOfPlace()
@@ -126,6 +127,13 @@ QImage LibraryBack(int16_t index)
     EXPECT_EQ(cards->SetCardBack(&index, &small, &image), hrOk);
     std::unique_ptr<QImage> owned(image);
     return owned ? owned->convertToFormat(QImage::Format_ARGB32) : QImage();
+}
+
+void SetSongs(const QStringList& songs)
+{
+    gSongs.Clear();
+    for (const QString& song : songs)
+        gSongs.Add(song);
 }
 
 void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -206,6 +214,13 @@ void GameTest::PutRecord(const QString& file, int n, const QByteArray& record)
     RecordFile f;
     f.Open(DataPath() + file, static_cast<int>(record.size()));
     f.Put(n, record);
+}
+
+QString GameTest::SongFile(const QString& name) const
+{
+    const QString path = home_.Root() + QStringLiteral("/Music/") + name;
+    WriteFile(path, "not heard");
+    return path;
 }
 
 QByteArray GameTest::GetRecord(const QString& file, int n, int length) const

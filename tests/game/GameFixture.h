@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,6 +33,9 @@ protected:
 
     QString DataPath() const;    // .../Brindlow/Verrano/Data/
     QString UserPath() const;
+    // Writes a song file of that name into the home's Music folder (only its
+    // name matters: the quiet music channel plays nothing) and returns its path.
+    QString SongFile(const QString& name) const;
 
     // Writes record n of a record file in the data folder.
     void PutRecord(const QString& file, int n, const QByteArray& record);
@@ -52,5 +56,7 @@ QImage LibraryBack(int16_t index);
 
 // Every shared variable back to its value at program start.
 void ResetGameState();
+// Makes these paths the play list, in order.
+void SetSongs(const QStringList& songs);
 // Deletes the windows that were unloaded (their deletion waits for the event loop).
 void FlushDeletes();

@@ -14,6 +14,7 @@
 #include "platform/Wait.h"
 #include "shell/frmMenu.h"
 #include "shell/modMusic.h"
+#include "tests/FakeMedia.h"
 #include "tests/game/GameFixture.h"
 
 #include <QApplication>
@@ -426,13 +427,50 @@ TEST_F(FrameTest, TheMusicButtonWithoutAMediaBackend)
     EXPECT_TRUE(heard_.isEmpty());
 }
 
-TEST_F(FrameTest, TheMusicButtonStopsTheMusicAndOpensTheMusicMenuAboveIt)
+// The music button over a play list of three songs, on a quiet channel whose
+// songs end by themselves.
+class FrameMusicTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        // Start-up's intro march has come and gone before the button is used.
+        ASSERT_TRUE(WaitUntil([this] { return media_->availableAsked > 0; }, 10));
+        StopMusic();
+        media_->log.clear();
+        media_->autoEnd = true;
+        for (const char* name : {"a.mp3", "b.mid", "c.wav"})
+            songs_ << SongFile(QString::fromLatin1(name));
+        SetSongs(songs_);
+    }
+
+    // Opens the Music menu with the right button and picks a row in it.
+    void PickMusicRow(int row)
+    {
+        WhileWaiting([row] { PressRow(row); });
+        Press(W().cmdMusic, QPoint(5, 5), Qt::RightButton);
+    }
+
+    ScopedFakeMedia media_;
+    QStringList songs_;
+};
+
+TEST_F(FrameMusicTest, TheMusicButtonStopsTheMusicAndOpensTheMusicMenuAboveIt)
 {
+    // The left button stops the song that plays.
+    media_->autoEnd = false;
+    PlaySong(songs_[0]);
     Click(W().cmdMusic, QPoint(5, 5));
+    EXPECT_FALSE(IsMusicPlaying());
     EXPECT_EQ(gStopMusic, -1) << "a running play list stops at its next check";
 
-    gSongs = QStringList{QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mid"), QStringLiteral("/m/c.wav")};
+    // Next Song while the last song plays: the list starts again at its first
+    // song and plays to its end once the menu has gone.
+    gStopMusic = 0;    // a waiting stop request would keep the song from starting
+    PlaySong(songs_[2]);
     gSongIndex = 3;
+    gStopMusic = -1;   // as the left click leaves it
+    media_->log.clear();
     WhileWaiting([this] {
         ASSERT_TRUE(frmMenu.IsLoaded());
         EXPECT_EQ(gStopMusic, 0) << "cleared before the menu opens";
@@ -443,20 +481,44 @@ TEST_F(FrameTest, TheMusicButtonStopsTheMusicAndOpensTheMusicMenuAboveIt)
         EXPECT_NEAR(menu.y() + menu.height(),
                     frame.bottom() + 1 - W().StatusBar1->height() - W().cmdMusic->height(), 1);
         EXPECT_EQ(menu.List1->count(), 7);
-        PressRow(2);   // Next Song while the last one plays: the list starts again
+        EXPECT_TRUE(IsMusicPlaying());
+        media_->autoEnd = true;   // the songs of the list end by themselves
+        PressRow(2);
     });
     Press(W().cmdMusic, QPoint(5, 5), Qt::RightButton);
     EXPECT_FALSE(frmMenu.IsLoaded());
     EXPECT_EQ(gMusicChoice, 2);
     EXPECT_EQ(gPlayFrom, 1);
+    EXPECT_EQ(media_->Played(), songs_);
+    EXPECT_EQ(gSongIndex, 3);
+    EXPECT_FALSE(IsMusicPlaying());
 
     // A second right click while the menu is open only closes it.
+    media_->log.clear();
     WhileWaiting([this] {
         Press(W().cmdMusic, QPoint(5, 5), Qt::RightButton);
         EXPECT_FALSE(frmMenu.IsLoaded());
     });
     Press(W().cmdMusic, QPoint(5, 5), Qt::RightButton);
     EXPECT_EQ(gMusicChoice, 0);
+    EXPECT_TRUE(media_->Played().isEmpty());
+}
+
+TEST_F(FrameMusicTest, ALeftClickWhileTheListPlaysEndsItAndTheNextPlayAllPlaysAgain)
+{
+    media_->whilePlaying = [this](const QString& path) {
+        if (path == songs_[1])
+            Click(W().cmdMusic, QPoint(5, 5));
+    };
+    PickMusicRow(1);   // Play All
+    EXPECT_EQ(media_->Played(), (QStringList{songs_[0], songs_[1]}));
+    EXPECT_FALSE(IsMusicPlaying());
+    EXPECT_EQ(gStopMusic, 0) << "the list used the stop request up";
+
+    media_->log.clear();
+    media_->whilePlaying = nullptr;
+    PickMusicRow(1);
+    EXPECT_EQ(media_->Played(), songs_);
 }
 
 TEST_F(FrameTest, ResizingPlacesTheMusicButtonAndClosesTheDropDownAndViewer)

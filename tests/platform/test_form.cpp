@@ -201,3 +201,40 @@ TEST(Form, AHoldOnALoadedWindowChangesNothing)
     Flush();
     EXPECT_TRUE(alive.isNull());
 }
+
+TEST(Form, SlowWorkWaitsForTheWindowsFirstPaint)
+{
+    QWidget window;
+    bool painted = false, ran = false, ranAfterPaint = false;
+    struct PaintSpy : QObject {
+        bool* painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                *painted = true;
+            return false;
+        }
+    } spy;
+    spy.painted = &painted;
+    window.installEventFilter(&spy);
+    AfterFirstPaint(&window, [&] {
+        ran = true;
+        ranAfterPaint = painted;
+    });
+    window.resize(200, 100);
+    window.show();
+    EXPECT_FALSE(ran) << "showing alone runs nothing";
+    for (int i = 0; i < 50 && !ran; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(ranAfterPaint);
+
+    auto* gone = new QWidget;
+    bool ranForGone = false;
+    AfterFirstPaint(gone, [&] { ranForGone = true; });
+    gone->show();
+    delete gone;
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(ranForGone) << "a window deleted first runs nothing";
+}

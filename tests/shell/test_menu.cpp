@@ -7,8 +7,10 @@
 #include "platform/Dialogs.h"
 #include "platform/PictureBox.h"
 #include "platform/Screen.h"
+#include "platform/Wait.h"
 #include "shell/frmMenu.h"
 #include "shell/modMusic.h"
+#include "tests/FakeMedia.h"
 #include "tests/game/GameFixture.h"
 
 #include <QApplication>
@@ -181,7 +183,7 @@ TEST_F(MenuTest, TheWindowIsSizedInTwipsByItsRows)
         int extraTw;
     } cases[] = {
         {kGameMenu, 13, 3400, 125}, {kSettingsMenu, 10, 3400, 125}, {kInternetMenu, 3, 3100, 125},
-        {kHelpMenu, 11, 3100, 125}, {kMusicMenu, 2, 3400, 750},
+        {kHelpMenu, 11, 3100, 125}, {kMusicMenu, 3, 3400, 750},   // a first play list holds the intro march
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.menu);
@@ -200,7 +202,7 @@ TEST_F(MenuTest, TheWindowIsSizedInTwipsByItsRows)
     }
 
     gMenuStyle = 1;
-    gSongs = QStringList{"/a.mp3", "/b.mp3"};
+    SetSongs({"/a.mp3", "/b.mp3"});
     FrmMenu& music = Open(kMusicMenu);
     EXPECT_FALSE(music.imgTop(1)->isHidden()) << "the stone header";
     EXPECT_TRUE(music.imgTop(0)->isHidden());
@@ -289,18 +291,42 @@ TEST_F(MenuTest, TheWebLinksStayOpenWhenThePopupIsDismissed)
     EXPECT_EQ(frmPic->iNetChoice, 0);
 }
 
-TEST_F(MenuTest, TheMusicRowsActInPlace)
+// The Music menu over a play list of three songs that exist, on a quiet channel.
+class MusicMenuTest : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        // Start-up's intro march has come and gone before the menu is used.
+        ASSERT_TRUE(WaitUntil([this] { return media_->availableAsked > 0; }, 10));
+        StopMusic();
+        media_->log.clear();
+        for (const char* name : {"a.mp3", "b.mid", "c.wav"})
+            songs_ << SongFile(QString::fromLatin1(name));
+        SetSongs(songs_);
+    }
+
+    QStringList ListFile() const { return ParseMusicList(ReadFile(UserPath() + QStringLiteral("MusicList.txt"))); }
+
+    ScopedFakeMedia media_;
+    QStringList songs_;
+};
+
+TEST_F(MusicMenuTest, ASongRowPlaysThatSongAlone)
 {
-    gSongs = QStringList{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"};
-    // A song row plays that song alone.
     Open(kMusicMenu);
     PressRow(5);
     EXPECT_TRUE(ClosedWith(kMusicMenu, 5));
+    EXPECT_EQ(media_->Played(), QStringList{songs_[1]});
+    EXPECT_TRUE(IsMusicPlaying());
     EXPECT_EQ(gSongIndex, 2);
-    EXPECT_EQ(gMusicChoice, 0);
-    FlushDeletes();
+    EXPECT_EQ(gMusicChoice, 0) << "the music button's handler plays no list after it";
+}
 
-    // Play All from the first song; Next Song from the one after the current.
+TEST_F(MusicMenuTest, PlayAllAndNextSongStopTheSongAndPrepareTheList)
+{
+    // Play All from the first song; Next Song from the one after the current,
+    // and from the first after the last or before any.
     const struct {
         int row;
         int songIndex;
@@ -308,6 +334,8 @@ TEST_F(MenuTest, TheMusicRowsActInPlace)
         int from;
     } cases[] = {{1, 2, 1, 1}, {2, 2, 2, 3}, {2, 3, 2, 1}, {2, 0, 2, 1}};
     for (const auto& c : cases) {
+        PlaySong(songs_[0]);
+        media_->log.clear();
         gMusicChoice = 0;
         gSongIndex = c.songIndex;
         Open(kMusicMenu);
@@ -315,26 +343,49 @@ TEST_F(MenuTest, TheMusicRowsActInPlace)
         EXPECT_TRUE(ClosedWith(kMusicMenu, c.row));
         EXPECT_EQ(gMusicChoice, c.choice) << c.row << ", song " << c.songIndex;
         EXPECT_EQ(gPlayFrom, c.from) << c.row << ", song " << c.songIndex;
+        EXPECT_FALSE(IsMusicPlaying()) << "the song that played is stopped";
+        EXPECT_TRUE(media_->Played().isEmpty()) << "the list plays once the menu has gone";
         FlushDeletes();
     }
+}
 
-    // Add Song: with nothing chosen the menu still closes with a choice.
+TEST_F(MusicMenuTest, AnAddedSongJoinsTheListAndPlaysAtOnce)
+{
+    // Nothing chosen: the menu still closes with a choice, and nothing plays.
+    DialogScript::AnswerText(QString());
     Open(kMusicMenu);
     PressRow(0);
     EXPECT_TRUE(ClosedWith(kMusicMenu, 0));
     EXPECT_EQ(gNewSongPath, QString());
+    EXPECT_EQ(gSongs.Items(), songs_);
+    EXPECT_TRUE(media_->Played().isEmpty());
     FlushDeletes();
 
-    // The separator and the space below the rows leave it open.
+    const QString added = SongFile(QStringLiteral("d.au"));
+    DialogScript::ClearLog();
+    DialogScript::AnswerText(added);
+    Open(kMusicMenu);
+    PressRow(0);
+    EXPECT_TRUE(ClosedWith(kMusicMenu, 0));
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].title, QStringLiteral("Add Song to Play List"));
+    EXPECT_EQ(gSongs.Items(), songs_ + QStringList{added});
+    EXPECT_EQ(ListFile(), songs_ + QStringList{added});
+    EXPECT_EQ(media_->Played(), QStringList{added});
+}
+
+TEST_F(MusicMenuTest, TheSeparatorAndTheSpaceBelowTheRowsLeaveItOpen)
+{
     Open(kMusicMenu);
     PressRow(3);
     Send(QEvent::MouseButtonPress, RowCentre(6) + QPoint(0, 30), Qt::LeftButton);
     EXPECT_TRUE(frmMenu.IsLoaded());
+    EXPECT_EQ(gMenuPicked, 0);
+    EXPECT_TRUE(media_->log.isEmpty());
 }
 
-TEST_F(MenuTest, RemovingSongsWithTheRightButtonKeepsTheLayout)
+TEST_F(MusicMenuTest, RemovingSongsWithTheRightButtonKeepsTheLayout)
 {
-    gSongs = QStringList{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"};
     FrmMenu& menu = Open(kMusicMenu);
     const QString remove = QStringLiteral("Remove Song From List");
 
@@ -345,11 +396,12 @@ TEST_F(MenuTest, RemovingSongsWithTheRightButtonKeepsTheLayout)
 
     DialogScript::AnswerText(QStringLiteral("Cancel"));
     PressRow(4, Qt::RightButton);
-    EXPECT_EQ(gSongs.size(), 3);
+    EXPECT_EQ(gSongs.Count(), 3);
 
     DialogScript::AnswerText(remove);
     PressRow(4, Qt::RightButton);
-    EXPECT_EQ(gSongs, (QStringList{"/m/b.mp3", "/m/c.mp3"}));
+    EXPECT_EQ(gSongs.Items(), (QStringList{songs_[1], songs_[2]}));
+    EXPECT_EQ(ListFile(), gSongs.Items()) << "the list file is rewritten at once";
     EXPECT_EQ(menu.List1->count(), 6);
     EXPECT_EQ(gRemoveSong, 0);
 
@@ -357,11 +409,13 @@ TEST_F(MenuTest, RemovingSongsWithTheRightButtonKeepsTheLayout)
     // the song shown on row 5 is the second one.
     DialogScript::AnswerText(remove);
     PressRow(5, Qt::RightButton);
-    EXPECT_EQ(gSongs, (QStringList{"/m/b.mp3"}));
-    EXPECT_EQ(menu.List1->item(4)->text(), QStringLiteral("b.mp3"));
+    EXPECT_EQ(gSongs.Items(), QStringList{songs_[1]});
+    EXPECT_EQ(ListFile(), gSongs.Items());
+    EXPECT_EQ(menu.List1->item(4)->text(), QStringLiteral("b.mid"));
     EXPECT_TRUE(frmMenu.IsLoaded());
     EXPECT_EQ(gMenuOpen, -1);
     EXPECT_EQ(gMenuPicked, 0) << "no command was recorded";
+    EXPECT_TRUE(media_->log.isEmpty()) << "nothing played or stopped";
 }
 
 TEST_F(MenuTest, ClosedFromOutsideDuringItsPopupTheWindowOutlivesItsHandler)

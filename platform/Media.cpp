@@ -1,0 +1,170 @@
+#include "Media.h"
+
+#include "Wait.h"
+
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+// The longest a file may take to open: the first MIDI song loads the sound font.
+constexpr double kOpenSeconds = 15.0;
+// How long past its length a song may still report that it plays.
+constexpr qint64 kGraceMs = 5000;
+// The limit for a song whose length the back-end cannot tell.
+constexpr qint64 kUnknownLengthMs = 60 * 60 * 1000;
+
+class PlayerChannel final : public MediaChannel {
+public:
+    ~PlayerChannel() override { delete player_.data(); }
+
+    bool Available() override
+    {
+        if (!started_) {
+            started_ = true;
+            player_ = NewPlayer();
+        }
+        return !player_.isNull() && player_->isAvailable();
+    }
+
+    QString Open(const QString& path) override
+    {
+        Close();
+        const QString name = QFileInfo(path).fileName();
+        if (!Available())
+            return CannotPlay(name, QStringLiteral("no media back-end is available."));
+        // Every song gets a player of its own: a player that has played one
+        // song may report the end of the next one long before it is over.
+        if (played_) {
+            delete player_.data();
+            player_ = NewPlayer();
+        }
+        played_ = true;
+        const unsigned mine = ++generation_;
+        ended_ = failed_ = false;
+        reason_.clear();
+        player_->setSource(QUrl::fromLocalFile(path));
+        // Clicks and keys wait until the song is open, so the music cannot be
+        // started or stopped again halfway through.
+        WaitUntilWithoutInput([&] { return generation_ != mine || failed_ || !Loading(); }, kOpenSeconds);
+        if (generation_ != mine)
+            return QString();   // closed meanwhile: nothing is open, and that is no fault of the file
+        if (failed_ || Loading()) {
+            const bool closing = !failed_ && WaitAborted();
+            const QString why = failed_ ? Reason() : QStringLiteral("it did not open in time.");
+            Close();
+            return closing ? QString() : CannotPlay(name, why);
+        }
+        open_ = true;
+        return QString();
+    }
+
+    void Play() override
+    {
+        if (!open_ || player_.isNull())
+            return;
+        playing_ = true;
+        ended_ = false;
+        clock_.start();
+        player_->play();
+    }
+
+    bool IsPlaying() override
+    {
+
+        if (!open_ || !playing_ || ended_ || failed_ || player_.isNull() ||
+            player_->playbackState() != QMediaPlayer::PlayingState)
+            return false;
+        const qint64 length = player_->duration();
+        if (clock_.elapsed() > (length > 0 ? length + kGraceMs : kUnknownLengthMs)) {
+            Stop();
+            return false;
+        }
+        return true;
+    }
+
+    void Stop() override
+    {
+        playing_ = false;
+        if (!player_.isNull())
+            player_->stop();
+    }
+
+    void Close() override
+    {
+        Stop();
+        ++generation_;
+        open_ = false;
+        if (!player_.isNull() && !player_->source().isEmpty())
+            player_->setSource(QUrl());
+    }
+
+private:
+    // A new player; null when there is no application to own it.
+    QMediaPlayer* NewPlayer()
+    {
+        if (QCoreApplication::instance() == nullptr)
+            return nullptr;
+        auto* player = new QMediaPlayer(QCoreApplication::instance());
+        player->setAudioOutput(new QAudioOutput(player));
+        QObject::connect(player, &QMediaPlayer::errorOccurred, player,
+                         [this](QMediaPlayer::Error, const QString& text) {
+                             failed_ = true;
+                             if (reason_.isEmpty())
+                                 reason_ = text;
+                         });
+        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia)
+                ended_ = true;
+            else if (status == QMediaPlayer::InvalidMedia)
+                failed_ = true;
+        });
+        return player;
+    }
+
+    bool Loading() const { return player_->mediaStatus() == QMediaPlayer::LoadingMedia; }
+
+    QString Reason() const
+    {
+        return reason_.isEmpty() ? QStringLiteral("it is not in a format that can be played.") : reason_;
+    }
+
+    static QString CannotPlay(const QString& name, const QString& why)
+    {
+        return QStringLiteral("The file \"%1\" cannot be played: %2").arg(name, why);
+    }
+
+    QPointer<QMediaPlayer> player_;
+    bool started_ = false;
+    bool played_ = false;   // the player has been given a song
+    bool open_ = false;
+    bool playing_ = false;
+    bool ended_ = false;
+    bool failed_ = false;
+    QString reason_;
+    unsigned generation_ = 0;
+    QElapsedTimer clock_;
+};
+
+std::unique_ptr<MediaChannel>& Current()
+{
+    static std::unique_ptr<MediaChannel> channel;
+    return channel;
+}
+
+} // namespace
+
+MediaChannel& MusicChannel()
+{
+    std::unique_ptr<MediaChannel>& channel = Current();
+    if (!channel)
+        channel = std::make_unique<PlayerChannel>();
+    return *channel;
+}
+
+void SetMusicChannel(std::unique_ptr<MediaChannel> channel) { Current() = std::move(channel); }

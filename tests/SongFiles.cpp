@@ -1,0 +1,95 @@
+#include "tests/SongFiles.h"
+
+#include "tests/TestSupport.h"
+
+#include <QtEndian>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int kRate = 22050;
+
+QByteArray ToneSamples(double seconds, bool bigEndian)
+{
+    const int count = static_cast<int>(seconds * kRate);
+    QByteArray samples(count * 2, '\0');
+    for (int i = 0; i < count; ++i) {
+        const auto v = static_cast<qint16>(8000 * std::sin(2 * std::numbers::pi * 440 * i / kRate));
+        if (bigEndian)
+            qToBigEndian(v, samples.data() + 2 * i);
+        else
+            qToLittleEndian(v, samples.data() + 2 * i);
+    }
+    return samples;
+}
+
+template <class T>
+void AppendLittle(QByteArray& bytes, T value)
+{
+    char raw[sizeof(T)];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, sizeof(T));
+}
+
+template <class T>
+void AppendBig(QByteArray& bytes, T value)
+{
+    char raw[sizeof(T)];
+    qToBigEndian(value, raw);
+    bytes.append(raw, sizeof(T));
+}
+
+} // namespace
+
+void WriteToneWav(const QString& path, double seconds)
+{
+    const QByteArray samples = ToneSamples(seconds, false);
+    QByteArray wav("RIFF");
+    AppendLittle<quint32>(wav, 36 + samples.size());
+    wav += "WAVEfmt ";
+    AppendLittle<quint32>(wav, 16);
+    AppendLittle<quint16>(wav, 1);        // PCM
+    AppendLittle<quint16>(wav, 1);        // mono
+    AppendLittle<quint32>(wav, kRate);
+    AppendLittle<quint32>(wav, kRate * 2);
+    AppendLittle<quint16>(wav, 2);
+    AppendLittle<quint16>(wav, 16);
+    wav += "data";
+    AppendLittle<quint32>(wav, samples.size());
+    WriteFile(path, wav + samples);
+}
+
+void WriteToneAu(const QString& path, double seconds)
+{
+    const QByteArray samples = ToneSamples(seconds, true);
+    QByteArray au(".snd");
+    AppendBig<quint32>(au, 24);           // header length
+    AppendBig<quint32>(au, samples.size());
+    AppendBig<quint32>(au, 3);            // 16-bit linear PCM
+    AppendBig<quint32>(au, kRate);
+    AppendBig<quint32>(au, 1);            // mono
+    WriteFile(path, au + samples);
+}
+
+void WriteTuneMidi(const QString& path, int notes)
+{
+    constexpr quint16 kTicksPerBeat = 96;
+    QByteArray track;
+    track += QByteArray::fromHex("00FF5103") + QByteArray::fromHex("07A120");   // 500000 us a beat
+    track += QByteArray::fromHex("00C000");                                     // piano
+    for (int n = 0; n < notes; ++n) {
+        const char key = static_cast<char>(60 + 4 * (n % 3));
+        track += QByteArray::fromHex("0090") + key + '\x64';
+        track += QByteArray::fromHex("6080") + key + '\0';   // off, a beat later
+    }
+    track += QByteArray::fromHex("00FF2F00");
+    QByteArray midi("MThd");
+    AppendBig<quint32>(midi, 6);
+    AppendBig<quint16>(midi, 0);
+    AppendBig<quint16>(midi, 1);
+    AppendBig<quint16>(midi, kTicksPerBeat);
+    midi += "MTrk";
+    AppendBig<quint32>(midi, track.size());
+    WriteFile(path, midi + track);
+}
