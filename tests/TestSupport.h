@@ -5,6 +5,10 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Texts show as text in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // Points XDG_DATA_HOME, XDG_CONFIG_HOME and the documents folder at a fresh
 // temporary folder for the life of the object, and back afterwards.
