@@ -411,6 +411,8 @@ void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
     // A caller being turned away is closed anyway; its errors are not the game's.
     if (Index >= 2) {
         UnloadSocket(Index);
+        if (Index == gSocketCount)
+            --gSocketCount;
         return;
     }
     QPointer<FrmChat> self(this);

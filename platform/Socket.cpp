@@ -56,9 +56,9 @@ int ErrorNumberOf(int qtError)
 
 // Lets a socket finish sending what was written, then disposes of it; a peer
 // that never completes the shutdown is cut off after a few seconds.
-void ShutDownGracefully(QTcpSocket* socket)
+void ShutDownGracefully(QTcpSocket* socket, QObject* owner)
 {
-    QObject::disconnect(socket, nullptr, nullptr, nullptr);
+    QObject::disconnect(socket, nullptr, owner, nullptr);
     socket->setParent(nullptr);
     if (socket->state() == QAbstractSocket::ConnectedState) {
         // Unread data at the close would make the system reset the connection
@@ -346,7 +346,7 @@ void Winsock::ReleaseSocket()
         return;
     QTcpSocket* socket = socket_;
     socket_ = nullptr;
-    ShutDownGracefully(socket);
+    ShutDownGracefully(socket, this);
 }
 
 void Winsock::Close()

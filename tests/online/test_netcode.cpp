@@ -355,3 +355,62 @@ TEST_F(NetReactionTest, AMoveEndsTheWait)
     EXPECT_EQ(gLastNetCode[1], kCodePC);
     EXPECT_EQ(gLastNetSocket, 1);
 }
+
+TEST_F(NetReactionTest, EachSocketErrorIsReportedAndEndsTheConnection)
+{
+    struct Case {
+        int number;
+        int role;
+        QStringList boxes;
+        int roleAfter;
+    };
+    const QString restart = QStringLiteral("Verrano|Restart Verrano to connect correctly.\r\nError  10061\r\nConnection refused");
+    const Case cases[] = {
+        {10061, 0,
+         {QStringLiteral("Verrano|The HOST is not listening!\r\nHOST must obtain IP ADDRESS first and have started "
+                         "their Connection.\r\nCheck that you have the correct IP ADDRESS from the HOST.\r\n"),
+          restart},
+         9},
+        {10061, 1,
+         {QStringLiteral("Verrano|If you are acting as the HOST, your Firewall may be blocking the game.\r\nChange "
+                         "your Firewall settings to allow Verrano to act as a server.\r\n"),
+          restart},
+         9},
+        {10048, 1,
+         {QStringLiteral("Verrano|Resetting the Local Port!\r\nError  10048\r\nAddress in use\r\n(No problem, just do "
+                         "the Verrano connection again.)")},
+         1},
+        {10054, 0,
+         {QStringLiteral("Verrano|Here's the problem:\r\nError  10054\r\nConnection reset by the other side"),
+          QStringLiteral("Verrano|That means somebody got bumped off line.\r\nAnd GRELL had absolutely nothing to "
+                         "do with it!")},
+         0},
+        {10060, 0, {QStringLiteral("Verrano|Here's the problem:\r\nError  10060\r\nConnection timed out")}, 0},
+    };
+    for (const Case& c : cases) {
+        Joined(c.role);
+        W().ShowStatusMsg(QStringLiteral("Waiting for Host confirmation..."));
+        DialogScript::ClearLog();
+        for (int i = 0; i < c.boxes.size(); ++i)
+            DialogScript::AnswerButton(vbOK);
+        frmChat->Winsock1_Error(0, c.number, SocketErrorDescription(c.number));
+        EXPECT_EQ(Boxes(), c.boxes) << c.number;
+        EXPECT_EQ(gNetGame, 0) << c.number;
+        EXPECT_EQ(gNetRole, c.roleAfter) << c.number;
+        EXPECT_FALSE(W().StatusMsg->isVisible()) << c.number;
+        EXPECT_FALSE(frmChat.IsLoaded()) << c.number;
+        FlushDeletes();
+    }
+}
+
+TEST_F(NetReactionTest, AnErrorOfACallerBeingTurnedAwayIsNotTheGames)
+{
+    Joined(1);
+    frmChat->LoadSocket(2);
+    gSocketCount = 2;
+    frmChat->Winsock1_Error(2, 10054, SocketErrorDescription(10054));
+    EXPECT_TRUE(DialogScript::Log().empty());
+    EXPECT_EQ(gNetGame, 1);
+    EXPECT_FALSE(frmChat->Winsock1.Exists(2));
+    EXPECT_EQ(gSocketCount, 1);
+}
