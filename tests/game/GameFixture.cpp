@@ -119,9 +119,11 @@ bool InstallInto(const QString& root)
 {
     QProcess installer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), root);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/share"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+    if (!root.isEmpty()) {
+        env.insert(QStringLiteral("HOME"), root);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/share"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+    }
     installer.setProcessEnvironment(env);
     installer.start(QStringLiteral(VERRANO_STAGE_DIR "/verrano-install"), {});
     const bool ok = installer.waitForFinished(30000) && installer.exitCode() == 0;
@@ -143,7 +145,7 @@ void AddPlayerRecord(const QString& dataPath, const QString& name, const std::fu
     players.Put(kAppRecord, app.ToBytes());
 }
 
-void GameTest::Install() { ASSERT_TRUE(InstallInto(home_.Root())); }
+void GameTest::Install() { ASSERT_TRUE(InstallInto(QString())); }
 
 void GameTest::AddCurrentPlayer(const QString& name, const std::function<void(PlayerRecord&)>& change)
 {

@@ -39,7 +39,8 @@ protected:
 // of the record first.
 void AddPlayerRecord(const QString& dataPath, const QString& name,
                      const std::function<void(PlayerRecord&)>& change = {});
-// Runs the staged installer for the home whose XDG folders lie under root.
+// Runs the staged installer for the home whose XDG folders lie under root
+// (the home the environment names when root is empty).
 bool InstallInto(const QString& root);
 
 // What is wrong with the whereabouts of the cards (stock, hands, table piles,
