@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 
 namespace {
@@ -62,7 +63,7 @@ FrmChat::FrmChat() : Form(QStringLiteral("frmChat"))
     lblChat->setObjectName(QStringLiteral("lblChat"));
     lblChat->setGeometry(Twips(15, 15, 1620, 300));
     lblChat->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lblChat->setFont(FontOf(QStringLiteral("Sans Serif"), 9.75, true));
+    lblChat->setFont(FontOf(QStringLiteral("Arial"), 9, true));
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -113,6 +114,16 @@ void FrmChat::Form_Load()
     move(left, std::max(0, top));
 }
 
+// The window's close box, while a connection lives, is the Internet menu's
+// question whether to end it: the connection ends only through its clean-up.
+void FrmChat::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    if (unloadMode != vbFormControlMenu || gNetGame == 0)
+        return;
+    cancel = -1;
+    QTimer::singleShot(0, this, [this] { RunHandler([this] { SetupInternet(); }); });
+}
+
 Winsock* FrmChat::LoadSocket(int index)
 {
     auto* socket = new Winsock(this);
@@ -146,6 +157,9 @@ void FrmChat::SetupInternet()
                    QStringLiteral("TERMINATE Verrano Connection")) != vbYes)
             return;
         if (self && Winsock1.Exists(gSocketIndex) && Winsock1(gSocketIndex)->State() == sckConnected) {
+            // The peer closes its end when it hears GO; the player who chose to
+            // leave is not told that the other side has gone.
+            mQuitting = true;
             gChatMsgCount = NextChatMsgCount();
             NetSend(QStringLiteral("SY ") + Str(gChatMsgCount) + QStringLiteral("#") + gPlayerName +
                         QStringLiteral(" Quit!^"),
@@ -155,6 +169,7 @@ void FrmChat::SetupInternet()
         }
         if (self) {
             NetCleanUp();
+            mQuitting = false;
             Unload();
         }
         gNetRole = 0;
@@ -358,8 +373,8 @@ void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
         return;
     Winsock* socket = Winsock1(Index);
     // A caller being turned away is not listened to: nothing it sends or does
-    // may touch the game with the opponent.
-    if (Index >= 2) {
+    // may touch the game with the opponent. Nor is a peer this side is leaving.
+    if (Index >= 2 || mQuitting) {
         socket->GetData();
         return;
     }
@@ -408,7 +423,10 @@ void FrmChat::HandOn(int Index, const QString& line)
 
 void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
 {
-    // A caller being turned away is closed anyway; its errors are not the game's.
+    // A caller being turned away is closed anyway; its errors are not the game's,
+    // nor are those of a connection this side is ending.
+    if (mQuitting)
+        return;
     if (Index >= 2) {
         UnloadSocket(Index);
         if (Index == gSocketCount)

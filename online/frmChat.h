@@ -55,6 +55,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
 
 private:
     void Server_Listen();
@@ -63,6 +64,7 @@ private:
 
     QString mRecvChunk[5];
     QString mRecvRest[5];
+    bool mQuitting = false;   // this side has said GO: what the peer does now is not reported
 };
 
 inline FormRef<FrmChat> frmChat;

@@ -96,6 +96,7 @@ FrmConnect::FrmConnect() : Form(QStringLiteral("frmConnect"))
     setWindowTitle(QStringLiteral("Verrano Connection"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsToPxX(3675), TwipsToPxY(5925));
+    setFont(FontOf(QStringLiteral("Arial"), 8.25));
     move(TwipsToPxX(2835), TwipsToPxY(975));
 
     Label4 = NewLabel(this, QStringLiteral("Label4"), Twips(120, 75, 1935, 255), QStringLiteral("Internet Play"));
@@ -126,14 +127,14 @@ FrmConnect::FrmConnect() : Form(QStringLiteral("frmConnect"))
     Text2 = new QLineEdit(QStringLiteral("192.168.1.1 (example)"), this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setGeometry(Twips(405, 3645, 2865, 372));
-    Text2->setFont(FontOf(QStringLiteral("Sans Serif"), 9.75));
+    Text2->setFont(FontOf(QStringLiteral("Arial"), 9.75));
     Text2->setToolTip(QStringLiteral("The HOST must give you this number."));
     Text2->hide();
 
     cmdConnect = new QPushButton(QStringLiteral("Connect"), this);
     cmdConnect->setObjectName(QStringLiteral("cmdConnect"));
     cmdConnect->setGeometry(Twips(372, 4125, 2892, 372));
-    cmdConnect->setFont(FontOf(QStringLiteral("Sans Serif"), 8.25, true));
+    cmdConnect->setFont(FontOf(QStringLiteral("Arial"), 8.25, true));
     cmdConnect->setDefault(true);
 
     Label6 = NewLabel(this, QStringLiteral("Label6"), Twips(2370, 5160, 1335, 255), QStringLiteral("PORT Number:"));

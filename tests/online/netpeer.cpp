@@ -9,6 +9,9 @@
 // waits, such as connecting, lets the next ones run within its wait):
 //   host PORT              the Internet menu, the dialog answered as host
 //   remote ADDRESS PORT    the same as remote
+//   setup                  the Internet menu, the dialog left open
+//   fill host PORT | fill remote ADDRESS PORT    fills the open dialog
+//   click                  presses the open dialog's Connect
 //   quit                   the Internet menu while connected, answering Yes
 //   answer yes|no|ok       the answer for the next message box
 //   send LINE              a line to the other copy, as the program sends it
@@ -72,6 +75,15 @@ void PrintState()
     Print("STATE " + Json(s));
 }
 
+void FillConnectDialog(bool host, const QString& address, const QString& port)
+{
+    if (!host) {
+        frmConnect->Option2->click();
+        frmConnect->Text2->setText(address);
+    }
+    frmConnect->Text3->setText(port);
+}
+
 void AnswerConnectDialog(bool host, const QString& address, const QString& port)
 {
     auto* poll = new QTimer(qApp);
@@ -81,11 +93,7 @@ void AnswerConnectDialog(bool host, const QString& address, const QString& port)
             return;
         poll->stop();
         poll->deleteLater();
-        if (!host) {
-            frmConnect->Option2->click();
-            frmConnect->Text2->setText(address);
-        }
-        frmConnect->Text3->setText(port);
+        FillConnectDialog(host, address, port);
         frmConnect->cmdConnect->click();
     });
     poll->start();
@@ -113,6 +121,13 @@ void Run(const QString& command)
     } else if (verb == QLatin1String("remote")) {
         AnswerConnectDialog(false, words.value(1), words.value(2));
         frmChat->SetupInternet();
+    } else if (verb == QLatin1String("setup")) {
+        frmChat->SetupInternet();
+    } else if (verb == QLatin1String("fill") && frmConnect.IsLoaded()) {
+        const bool host = words.value(1) == QLatin1String("host");
+        FillConnectDialog(host, words.value(2), host ? words.value(2) : words.value(3));
+    } else if (verb == QLatin1String("click") && frmConnect.IsLoaded()) {
+        frmConnect->cmdConnect->click();
     } else if (verb == QLatin1String("quit")) {
         DialogScript::AnswerButton(vbYes);
         frmChat->SetupInternet();

@@ -414,3 +414,21 @@ TEST_F(NetReactionTest, AnErrorOfACallerBeingTurnedAwayIsNotTheGames)
     EXPECT_FALSE(frmChat->Winsock1.Exists(2));
     EXPECT_EQ(gSocketCount, 1);
 }
+
+TEST_F(NetReactionTest, TheChatWindowsCloseBoxAsksBeforeTheConnectionEnds)
+{
+    Joined(1);
+    frmChat->Show();
+    DialogScript::AnswerButton(vbNo);
+    frmChat->close();
+    ASSERT_TRUE(Eventually([] { return DialogScript::Pending() == 0; }));
+    EXPECT_EQ(Boxes(), QStringList{QStringLiteral("TERMINATE Verrano Connection|Do you want to end this Verrano "
+                                                  "Online Game?")});
+    EXPECT_TRUE(frmChat.IsLoaded());
+    EXPECT_EQ(gNetGame, 1);
+
+    // Offline it simply closes.
+    gNetGame = 0;
+    frmChat->close();
+    EXPECT_FALSE(frmChat.IsLoaded());
+}
