@@ -153,6 +153,16 @@ NetLine ParseNetLine(const QString& line, int netRole)
         r = b;
         return r;
     };
+    // Game points: a 16-bit number of 21 or more (or 0 where that is allowed).
+    const auto readPoints = [&r, &broken](const QString& text, bool zeroAllowed) {
+        bool overflow = false;
+        r.number = NetNumber(text, &overflow);
+        if (overflow)
+            broken(errOverflow, ErrorDescription(errOverflow));
+        else if (r.number < 21 && !(zeroAllowed && r.number == 0))
+            broken(errInvalidCall, QStringLiteral("A game of %1 points is below 21.").arg(r.number));
+        return r.error == 0;
+    };
     const QString code = line.left(2);
 
     if (code == QLatin1String("IP")) {
@@ -178,12 +188,9 @@ NetLine ParseNetLine(const QString& line, int netRole)
         if (host)
             return r;
         if (line.size() <= 10) {
-            bool overflow = false;
-            r.number = NetNumber(chars(4).trimmed(), &overflow);
-            if (overflow)
-                return broken(errOverflow, ErrorDescription(errOverflow));
-            if (r.number != 0 && r.number < 21)
-                return broken(errInvalidCall, QStringLiteral("A game of %1 points is below 21.").arg(r.number));
+            // Game points 0 leave the points as they are.
+            if (!readPoints(chars(4).trimmed(), true))
+                return r;
             r.setsNumber = true;
             return r;
         }
@@ -246,12 +253,8 @@ NetLine ParseNetLine(const QString& line, int netRole)
         r.code = kCodeMP;
         if (host)
             return r;
-        bool overflow = false;
-        r.number = NetNumber(chars(5), &overflow);
-        if (overflow)
-            return broken(errOverflow, ErrorDescription(errOverflow));
-        if (r.number < 21)
-            return broken(errInvalidCall, QStringLiteral("A game of %1 points is below 21.").arg(r.number));
+        if (!readPoints(chars(5), false))
+            return r;
         r.setsNumber = true;
     } else if (code == QLatin1String("OK")) {
         r.code = kCodeOK;

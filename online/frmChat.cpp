@@ -27,19 +27,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QRect Twips(int left, int top, int width, int height)
-{
-    return {TwipsToPxX(left), TwipsToPxY(top), TwipsToPxX(width), TwipsToPxY(height)};
-}
-
-QFont FontOf(const QString& family, double points, bool bold = false)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 // The main window's controls, only while it is there.
 FrmVorano* Main() { return frmVorano.IsLoaded() ? frmVorano.get() : nullptr; }
 
@@ -61,13 +48,13 @@ FrmChat::FrmChat() : Form(QStringLiteral("frmChat"))
 
     lblChat = new QLabel(QStringLiteral(" Verrano Chat"), this);
     lblChat->setObjectName(QStringLiteral("lblChat"));
-    lblChat->setGeometry(Twips(15, 15, 1620, 300));
+    lblChat->setGeometry(TwipsRect(15, 15, 1620, 300));
     lblChat->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lblChat->setFont(FontOf(QStringLiteral("Arial"), 9, true));
+    lblChat->setFont(DesignFont(QStringLiteral("Arial"), 9, true));
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(Twips(150, 330, 3810, 600));
+    Picture1->setGeometry(TwipsRect(150, 330, 3810, 600));
     Picture1->setAutoFillBackground(true);
     QPalette white = Picture1->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -75,15 +62,15 @@ FrmChat::FrmChat() : Form(QStringLiteral("frmChat"))
 
     Text2 = new TextBox(Picture1, QStringLiteral("Text2"));
     Text2->setGeometry(0, 0, Picture1->width(), Picture1->height());
-    Text2->setFont(FontOf(QStringLiteral("Times New Roman"), 8.25));
+    Text2->setFont(DesignFont(QStringLiteral("Times New Roman"), 8.25));
     imgIcon = new ImageBox(Picture1, QStringLiteral("imgIcon"));
-    imgIcon->setGeometry(Twips(0, 0, 765, 612));
+    imgIcon->setGeometry(TwipsRect(0, 0, 765, 612));
     imgIcon->SetStretch(true);
     imgIcon->hide();
 
     Text1 = new TextBox(this, QStringLiteral("Text1"));
-    Text1->setGeometry(Twips(4080, 300, 3900, 1530));
-    Text1->setFont(FontOf(QStringLiteral("Times New Roman"), 8.25));
+    Text1->setGeometry(TwipsRect(4080, 300, 3900, 1530));
+    Text1->setFont(DesignFont(QStringLiteral("Times New Roman"), 8.25));
     Text1->setReadOnly(true);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette grey = Text1->palette();
@@ -93,7 +80,7 @@ FrmChat::FrmChat() : Form(QStringLiteral("frmChat"))
 
     Command1 = new QPushButton(QStringLiteral("Send"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(Twips(105, 1440, 3870, 345));
+    Command1->setGeometry(TwipsRect(105, 1440, 3870, 345));
     Command1->setEnabled(false);
 
     LoadSocket(0);

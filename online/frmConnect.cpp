@@ -23,19 +23,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QRect Twips(int left, int top, int width, int height)
-{
-    return {TwipsToPxX(left), TwipsToPxY(top), TwipsToPxX(width), TwipsToPxY(height)};
-}
-
-QFont FontOf(const QString& family, double points, bool bold = false)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 QLabel* NewLabel(QWidget* parent, const QString& name, const QRect& place, const QString& caption = QString())
 {
     auto* label = new QLabel(caption, parent);
@@ -96,58 +83,58 @@ FrmConnect::FrmConnect() : Form(QStringLiteral("frmConnect"))
     setWindowTitle(QStringLiteral("Verrano Connection"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsToPxX(3675), TwipsToPxY(5925));
-    setFont(FontOf(QStringLiteral("Arial"), 8.25));
+    setFont(DesignFont(QStringLiteral("Arial"), 8.25));
     move(TwipsToPxX(2835), TwipsToPxY(975));
 
-    Label4 = NewLabel(this, QStringLiteral("Label4"), Twips(120, 75, 1935, 255), QStringLiteral("Internet Play"));
-    Label4->setFont(FontOf(QStringLiteral("Arial"), 10.5, true));
+    Label4 = NewLabel(this, QStringLiteral("Label4"), TwipsRect(120, 75, 1935, 255), QStringLiteral("Internet Play"));
+    Label4->setFont(DesignFont(QStringLiteral("Arial"), 10.5, true));
     QPalette red = Label4->palette();
     red.setColor(QPalette::WindowText, ColorFromBgr(0x000000C0));
     Label4->setPalette(red);
 
-    lblPlayerName = NewLabel(this, QStringLiteral("lblPlayerName"), Twips(165, 480, 3330, 510));
+    lblPlayerName = NewLabel(this, QStringLiteral("lblPlayerName"), TwipsRect(165, 480, 3330, 510));
     lblPlayerName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblPlayerName->setFont(FontOf(QStringLiteral("Arial"), 9.75, true));
+    lblPlayerName->setFont(DesignFont(QStringLiteral("Arial"), 9.75, true));
     lblPlayerName->setToolTip(QStringLiteral("Change your player name before connecting."));
 
-    lblSetup = NewLabel(this, QStringLiteral("lblSetup"), Twips(165, 1320, 3255, 1020));
+    lblSetup = NewLabel(this, QStringLiteral("lblSetup"), TwipsRect(165, 1320, 3255, 1020));
     lblSetup->setWordWrap(true);
     lblSetup->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Option1 = new QRadioButton(QStringLiteral("You are the HOST player"), this);
     Option1->setObjectName(QStringLiteral("Option1"));
-    Option1->setGeometry(Twips(252, 2370, 2772, 372));
+    Option1->setGeometry(TwipsRect(252, 2370, 2772, 372));
     Option1->setChecked(true);
     Option2 = new QRadioButton(QStringLiteral("You are the REMOTE player"), this);
     Option2->setObjectName(QStringLiteral("Option2"));
-    Option2->setGeometry(Twips(252, 2730, 2772, 372));
+    Option2->setGeometry(TwipsRect(252, 2730, 2772, 372));
 
-    Label5 = NewLabel(this, QStringLiteral("Label5"), Twips(105, 3420, 3465, 255));
+    Label5 = NewLabel(this, QStringLiteral("Label5"), TwipsRect(105, 3420, 3465, 255));
 
     Text2 = new QLineEdit(QStringLiteral("192.168.1.1 (example)"), this);
     Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setGeometry(Twips(405, 3645, 2865, 372));
-    Text2->setFont(FontOf(QStringLiteral("Arial"), 9.75));
+    Text2->setGeometry(TwipsRect(405, 3645, 2865, 372));
+    Text2->setFont(DesignFont(QStringLiteral("Arial"), 9.75));
     Text2->setToolTip(QStringLiteral("The HOST must give you this number."));
     Text2->hide();
 
     cmdConnect = new QPushButton(QStringLiteral("Connect"), this);
     cmdConnect->setObjectName(QStringLiteral("cmdConnect"));
-    cmdConnect->setGeometry(Twips(372, 4125, 2892, 372));
-    cmdConnect->setFont(FontOf(QStringLiteral("Arial"), 8.25, true));
+    cmdConnect->setGeometry(TwipsRect(372, 4125, 2892, 372));
+    cmdConnect->setFont(DesignFont(QStringLiteral("Arial"), 8.25, true));
     cmdConnect->setDefault(true);
 
-    Label6 = NewLabel(this, QStringLiteral("Label6"), Twips(2370, 5160, 1335, 255), QStringLiteral("PORT Number:"));
+    Label6 = NewLabel(this, QStringLiteral("Label6"), TwipsRect(2370, 5160, 1335, 255), QStringLiteral("PORT Number:"));
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(Twips(108, 5400, 972, 372));
+    cmdCancel->setGeometry(TwipsRect(108, 5400, 972, 372));
     cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
-    cmdHelp->setGeometry(Twips(1068, 5400, 972, 372));
+    cmdHelp->setGeometry(TwipsRect(1068, 5400, 972, 372));
 
     Text3 = new QLineEdit(QString::number(kDefaultNetPort), this);
     Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->setGeometry(Twips(2364, 5400, 852, 372));
+    Text3->setGeometry(TwipsRect(2364, 5400, 852, 372));
     Text3->setToolTip(QStringLiteral("Leave the PORT# alone, unless you have a problem!"));
     QPalette grey = Text3->palette();
     grey.setColor(QPalette::Base, ColorFromBgr(0x00E0E0E0));

@@ -1,5 +1,7 @@
 #include "Form.h"
 
+#include "Screen.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -89,3 +91,16 @@ void Form::closeEvent(QCloseEvent* event)
 }
 
 int ToPixel(double value) { return static_cast<int>(std::floor(value + 0.5)); }
+
+QRect TwipsRect(int left, int top, int width, int height)
+{
+    return {TwipsToPxX(left), TwipsToPxY(top), TwipsToPxX(width), TwipsToPxY(height)};
+}
+
+QFont DesignFont(const QString& family, double points, bool bold)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}

@@ -33,19 +33,16 @@ struct Listening {
         });
     }
     ~Listening() { Winsock::SetListenAddress(QHostAddress(QHostAddress::AnyIPv4)); }
+
+    // Calls the listener from a plain Qt socket.
+    bool Call(QTcpSocket& client) const
+    {
+        client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(listener.LocalPort()));
+        return client.waitForConnected(5000);
+    }
 };
 
 bool Eventually(const std::function<bool()>& done) { return WaitUntil(done, 10); }
-
-int RunError(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -61,8 +58,7 @@ TEST(SocketTest, ListensOnAFreePortAndTakesACallerWithItsData)
         received += l.connection->GetData(static_cast<int>(n));
     });
     QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(l.listener.LocalPort()));
-    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(l.Call(client));
     client.write("hello\n");
     ASSERT_TRUE(Eventually([&] { return received == "hello\n"; }));
     EXPECT_EQ(l.connection->State(), sckConnected);
@@ -91,8 +87,7 @@ TEST(SocketTest, EventsOfOneControlNeverNestAndKeepTheirOrder)
 {
     Listening l;
     QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(l.listener.LocalPort()));
-    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(l.Call(client));
 
     QList<QByteArray> deliveries;
     int depth = 0;
@@ -125,8 +120,7 @@ TEST(SocketTest, APeersCloseIsReportedAfterItsData)
     QObject::connect(l.connection.get(), &Winsock::DataArrival,
                      [&](long) { seen << std::make_pair(l.connection->State(), l.connection->GetData()); });
     QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(l.listener.LocalPort()));
-    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(l.Call(client));
     client.write("last words\n");
     client.disconnectFromHost();
     ASSERT_TRUE(Eventually([&] { return !seen.isEmpty() && seen.last().first == sckClosing; }));
@@ -136,7 +130,7 @@ TEST(SocketTest, APeersCloseIsReportedAfterItsData)
     EXPECT_EQ(all, "last words\n");
     EXPECT_EQ(seen.last().second, QByteArray());
     EXPECT_EQ(l.connection->State(), sckClosing);
-    EXPECT_EQ(RunError([&] { l.connection->SendData("x"); }), sckBadState);
+    EXPECT_EQ(ErrorOf([&] { l.connection->SendData("x"); }), sckBadState);
 }
 
 TEST(SocketTest, ConnectingWhereNobodyListensIsRefused)
@@ -168,22 +162,22 @@ TEST(SocketTest, WrongStatesAndTakenPortsAreRunTimeErrors)
     ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));
     Winsock socket;
     socket.SetLocalPort(squatter.serverPort());
-    EXPECT_EQ(RunError([&] { socket.Listen(); }), sckAddressInUse);
+    EXPECT_EQ(ErrorOf([&] { socket.Listen(); }), sckAddressInUse);
     EXPECT_EQ(socket.State(), sckClosed);
 
-    EXPECT_EQ(RunError([&] { socket.SendData("x"); }), sckBadState);
+    EXPECT_EQ(ErrorOf([&] { socket.SendData("x"); }), sckBadState);
     socket.SetLocalPort(0);
     socket.Listen();
-    EXPECT_EQ(RunError([&] { socket.Listen(); }), sckBadState);
-    EXPECT_EQ(RunError([&] { socket.Connect(); }), sckBadState);
-    EXPECT_EQ(RunError([&] { socket.SendData("x"); }), sckBadState);
+    EXPECT_EQ(ErrorOf([&] { socket.Listen(); }), sckBadState);
+    EXPECT_EQ(ErrorOf([&] { socket.Connect(); }), sckBadState);
+    EXPECT_EQ(ErrorOf([&] { socket.SendData("x"); }), sckBadState);
     Winsock other;
-    EXPECT_EQ(RunError([&] { other.Accept(123456); }), sckBadState);
+    EXPECT_EQ(ErrorOf([&] { other.Accept(123456); }), sckBadState);
 
     if (geteuid() != 0) {
         Winsock low;
         low.SetLocalPort(1);
-        EXPECT_EQ(RunError([&] { low.Listen(); }), sckPermissionDenied);
+        EXPECT_EQ(ErrorOf([&] { low.Listen(); }), sckPermissionDenied);
     }
     Winsock::SetListenAddress(QHostAddress(QHostAddress::AnyIPv4));
 }
@@ -192,8 +186,7 @@ TEST(SocketTest, ACloseStillDeliversWhatWasSent)
 {
     Listening l;
     QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(l.listener.LocalPort()));
-    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(l.Call(client));
     ASSERT_TRUE(Eventually([&] { return l.connection->State() == sckConnected; }));
 
     const QByteArray big(3 * 1024 * 1024, 'v');
@@ -217,8 +210,7 @@ TEST(SocketTest, ASocketDestroyedInItsOwnHandlerGoesOnlyAfterIt)
 {
     Listening l;
     QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(l.listener.LocalPort()));
-    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(l.Call(client));
     ASSERT_TRUE(Eventually([&] { return l.connection->State() == sckConnected; }));
 
     QPointer<Winsock> connection(l.connection.release());
