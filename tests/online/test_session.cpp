@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -209,6 +210,22 @@ TEST_F(SessionTest, APortInUseIsReportedAndNothingStaysOpen)
     EXPECT_EQ(gNetRole, 0);
     FlushDeletes();
     EXPECT_FALSE(frmChat.IsLoaded());
+}
+
+TEST_F(SessionTest, APortThatNeedsRootGetsAHint)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may listen on any port";
+    AnswerConnectDialog(true, 1);
+    for (int i = 0; i < 3; ++i)
+        DialogScript::AnswerButton(vbOK);
+    During(SetupInternet, [] {});
+    const QStringList boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_EQ(boxes[0], QStringLiteral("Verrano|Here's the problem:\r\nError  10013\r\nPermission denied"));
+    EXPECT_TRUE(boxes[1].contains(QStringLiteral("from 1024 to 65535"))) << boxes[1].toStdString();
+    EXPECT_EQ(boxes[2], QStringLiteral("Verrano|Network connection failed."));
+    EXPECT_EQ(gNetGame, 0);
 }
 
 TEST_F(SessionTest, NobodyListeningAtTheHostsAddress)
