@@ -205,6 +205,14 @@ void FrmVorano::CreateTableControls()
     Colour(info, -1, 0x00000080);
     info->hide();
     Label9.Set(0, info);
+    StatusMsg = NewLabel(this, QStringLiteral("StatusMsg"));
+    StatusMsg->setFont(Arial(12));
+    StatusMsg->setWordWrap(true);
+    StatusMsg->setAlignment(Qt::AlignCenter);
+    StatusMsg->setMargin(6);
+    Colour(StatusMsg, 0x00C0FFFF, 0x00000080);
+    SingleBorder(StatusMsg);
+    StatusMsg->hide();
     ImgTurn1 = new ImageBox(this, QStringLiteral("ImgTurn1"));
     ImgTurn1->SetPicture(TurnMarkerPicture(true));
     ImgTurn1->setToolTip(QStringLiteral("It's your turn!"));
@@ -953,6 +961,17 @@ void FrmVorano::changeEvent(QEvent* event)
     Form::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         RunHandler([this] { Form_Resize(); });
+}
+
+void FrmVorano::ShowStatusMsg(const QString& text)
+{
+    // The status texts start and break their lines with CR LF.
+    StatusMsg->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
+    const int width = 420;
+    StatusMsg->resize(width, StatusMsg->heightForWidth(width));
+    StatusMsg->move(gTableLeft + 282 - width / 2, picTable->Top() + 24);
+    StatusMsg->show();
+    StatusMsg->raise();
 }
 
 void FrmVorano::cmdDeal_Click()

@@ -50,6 +50,7 @@ public:
     ImageBox* imgIcon;
     ImageBox* imgLogo;
     ControlArray<QLabel> Label9{QStringLiteral("Label9")};
+    QLabel* StatusMsg;   // the status label over the table
     ImageBox* ImgTurn1;
     ImageBox* ImgTurn2;
     StatusBar* StatusBar1;
@@ -71,6 +72,9 @@ public:
 
     // A close refused while an action ran is carried out once the action is over.
     void CloseIfRequested();
+
+    // StatusMsg shows text, sized to it, over the table.
+    void ShowStatusMsg(const QString& text);
 
     void cmdDeal_Click();
     void Timer1_Timer();

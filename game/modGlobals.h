@@ -87,4 +87,4 @@ inline int gDialogCancelled = 0;   // -1 when the last modal dialog was cancelle
 inline int gNetGame = 0;   // 0 offline, 99 connecting, else joined
 inline int gNetRole = 0;   // 1 host, 0 remote or offline, 9 failed
 inline QString gOpponentName;
-inline QString gHostName;  // the host's player name, as the remote side knows it
+inline QString gHostName = QStringLiteral("Verrano");   // the host's player name, as the remote side knows it

@@ -109,6 +109,7 @@ void NewGame()
         ResetStatusBar();
     }
     ShuffleDeck();
+    w.StatusMsg->hide();
     if (gStateSynced != 0)
         gStateSynced = 0;
     else

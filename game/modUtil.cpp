@@ -12,7 +12,9 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QUrl>
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <new>
 
 void HookWaitsToClosing() { SetWaitAbortFlag(&gClosing); }
@@ -74,6 +76,31 @@ QString GetSpecialFolder(int32_t csidl)
 QString Str(long long number)
 {
     return number < 0 ? QString::number(number) : QStringLiteral(" ") + QString::number(number);
+}
+
+long long LeadingNumber(const QString& text, bool* digits)
+{
+    constexpr long long kHeld = std::numeric_limits<int32_t>::max();
+    long long value = 0;
+    bool negative = false;
+    bool signSeen = false;
+    bool digitSeen = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'))
+            continue;
+        if (!digitSeen && !signSeen && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
+            signSeen = true;
+            negative = c == QLatin1Char('-');
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        digitSeen = true;
+        value = std::min(value * 10 + (c.unicode() - '0'), kHeld);
+    }
+    if (digits != nullptr)
+        *digits = digitSeen;
+    return negative ? -value : value;
 }
 
 void ShowProblemBox(int number, const QString& description)

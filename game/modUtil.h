@@ -37,6 +37,13 @@ QString GetSpecialFolder(int32_t csidl);
 // not negative (" 53", "-1").
 QString Str(long long number);
 
+// The number a text starts with, as the program reads numbers from text:
+// blanks (spaces, tabs, line feeds) are skipped wherever they stand, then an
+// optional sign and the digits up to the first other character; no digits
+// read as 0. A number beyond 2147483647 either way is held there. digits
+// tells whether any digit was read.
+long long LeadingNumber(const QString& text, bool* digits = nullptr);
+
 // Lets every wait of the platform end as soon as the program is closing.
 void HookWaitsToClosing();
 

@@ -1,13 +1,436 @@
 #include "online/modNET.h"
 
-// Nothing is recorded until the opponents file arrives with online play.
+#include "game/frmVorano.h"
+#include "game/modCards.h"
+#include "game/modGlobals.h"
+#include "game/modLayout.h"
+#include "game/modStatus.h"
+#include "game/modUtil.h"
+#include "online/frmChat.h"
+#include "platform/Dialogs.h"
+#include "platform/RecordIO.h"
+#include "platform/RuntimeError.h"
+#include "platform/Sound.h"
+#include "platform/Wait.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+FrmVorano& W() { return *frmVorano; }
+
+void EnableSendButton()
+{
+    if (frmChat.IsLoaded() && !frmChat->Command1->isEnabled())
+        frmChat->Command1->setEnabled(true);
+}
+
+// Whether this side expects a line of that code now. Lines out of turn are
+// taken as lines without a code: nothing reacts to them.
+bool ExpectedNow(int code)
+{
+    const bool joining = gNetGame == 99;
+    const bool connected = gNetGame != 0 && !joining;
+    switch (code) {
+    case kCodeNone:
+    case kCodeGO: return true;
+    case kCodeIP: return joining;
+    case kCodeNM: return connected && (gPeerNamed == 0 || (gNetRole != 0 && gNetGame >= 2));
+    default: return connected && gPeerNamed != 0;
+    }
+}
+
+void ApplyLine(const NetLine& line)
+{
+    if (line.code == kCodeIP) {
+        if (gNetRole == 1)
+            gNetGame = (gNetGame == 99 ? 0 : gNetGame) + 1;
+        gPeerVersion = line.peerVersion;
+        if (gNetGame == 1 || gNetRole == 0)
+            gOpponentVersion = gPeerVersion;
+    }
+    if (line.setsText)
+        gNetText = line.text;
+    if (line.setsNumber)
+        gNetNumber = line.number;
+    if (line.code == kCodePC)
+        gMoveParsePos = 0;
+    if (line.setsList && !line.list.isEmpty()) {
+        gMoveParseText = line.list;
+        gMoveParsePos = line.listPos;
+    }
+    if (line.setsMove)
+        gNetMove = line.move;
+    if (line.resume) {
+        // The host's player 1 is this side's player 2.
+        gRoundsPlayed = line.rounds;
+        gGameScore[2] = line.score[1];
+        gRoundHistory[2][0] = line.won[1];
+        gGameScore[1] = line.score[2];
+        gRoundHistory[1][0] = line.won[2];
+        gGameOver = 0;
+        LoadNetRoundHistory();
+    }
+}
+
+void ShowGetMessageProblem(const RuntimeError& e, const QString& where, int socket)
+{
+    ShowNetProblem(e.Number(), where, e.Description(),
+                   kCrLf + QStringLiteral("From ") + Str(socket) + QStringLiteral(", Netmessage: ") + Str(gNetCode));
+}
+
+// The host's reactions; false when the code is not to be remembered.
+bool HostReaction(int& socket)
+{
+    FrmVorano& w = W();
+    switch (gNetCode) {
+    case kCodeIP:
+        NetSend(QStringLiteral("NM ") + gPlayerName + QStringLiteral("^") + NetReservedField(), socket);
+        break;
+    case kCodeNM: {
+        if (gNetGame >= 2) {
+            gNetCode = gLastNetCode[socket];
+            return false;
+        }
+        const QString name = gNetText;
+        gPeerNamed = -1;
+        PlaySoundFile(gDataPath + QStringLiteral("~108.tmp"));
+        w.lblTurn->setText(name + QStringLiteral(" has joined the game."));
+        gOpponentName = name;
+        AppendChatLog(kCrLf + QStringLiteral("VERRANO: ") + name + QStringLiteral(" has joined the game."));
+        if (socket >= 0 && socket < static_cast<int>(std::size(gPeerSlots)))
+            gPeerSlots[socket].Name = name;
+        OpenNetOpponent();
+        EnableSendButton();
+        ShowNetStartPrompt();
+        break;
+    }
+    case kCodeGS:
+        w.Label9(0)->clear();
+        w.Label9(0)->hide();
+        gNetEventDone = -1;
+        break;
+    case kCodeTR:
+        w.Label9(0)->setText(QStringLiteral(" "));
+        w.Label9(0)->hide();
+        EnableSendButton();
+        break;
+    case kCodeGO: {
+        if (frmChat.IsLoaded() && frmChat->Winsock1.Exists(socket))
+            frmChat->Winsock1(socket)->Close();
+        PeerSlot* slot = socket >= 0 && socket < static_cast<int>(std::size(gPeerSlots)) ? &gPeerSlots[socket] : nullptr;
+        if (slot != nullptr) {
+            slot->State = 0;
+            slot->Socket = 0;
+        }
+        QApplication::beep();
+        const QString text = gOpponentName + QStringLiteral(" quit the game.");
+        w.lblTurn->setText(text);
+        if (gTurn == 0)
+            MsgBox(text, vbCritical);
+        if (slot != nullptr) {
+            slot->Name.clear();
+            slot->Reserved.clear();
+        }
+        frmChat->NetCleanUp();
+        gNetRole = 0;
+        gNetEventDone = -1;
+        return false;
+    }
+    case kCodeRC:
+        gNetEventDone = -1;
+        break;
+    default:
+        // The waiting steps of the game flow see these codes.
+        break;
+    }
+    return true;
+}
+
+// The remote's reactions; false when the code is not to be remembered.
+bool RemoteReaction(int& /*socket*/)
+{
+    FrmVorano& w = W();
+    switch (gNetCode) {
+    case kCodeIP:
+        w.ShowStatusMsg(QStringLiteral("Waiting for dealer to start game..."));
+        NetSend(QStringLiteral("IP ") + NetReservedField() + QStringLiteral("^") + gVersionText, 1);
+        gNetGame = 1;
+        break;
+    case kCodeNM: {
+        const QString name = gNetText;
+        gPeerNamed = -1;
+        gOpponentName = name;
+        gHostName = name;
+        NetSend(QStringLiteral("NM ") + gPlayerName, 1);
+        OpenNetOpponent();
+        w.lblTurn->setText(QStringLiteral("You are connected to Host: ") + name);
+        if (frmChat.IsLoaded())
+            frmChat->Text1->SetText(QStringLiteral("VERRANO: You are connected to Host: ") + name);
+        EnableSendButton();
+        break;
+    }
+    case kCodeGS:
+        if (gNetNumber != 0) {
+            gGamePoints = gNetNumber;
+            UpdateStatusBar(true);
+        }
+        ClearTable();
+        w.ShowStatusMsg(QStringLiteral("HOST began a NEW game/round!") + kCrLf +
+                        QStringLiteral("Click the DEAL button to begin."));
+        EnableHand(false);
+        w.lblMessage->setText(QStringLiteral("Click the DEAL button to begin:"));
+        w.lblTurn->setText(QStringLiteral("HOST began a NEW game/round!"));
+        AppendChatLog(kCrLf + QStringLiteral("VERRANO: Host began a NEW game/round."));
+        QApplication::beep();
+        w.cmdDeal->show();
+        w.Label9(0)->hide();
+        break;
+    case kCodeDK:
+        gDealText = gNetText;
+        break;
+    case kCodeTR:
+        gTurn = gNetNumber;
+        w.Label9(0)->hide();
+        EnableSendButton();
+        break;
+    case kCodeGO:
+        if (frmChat.IsLoaded() && frmChat->Winsock1.Exists(gSocketIndex))
+            frmChat->Winsock1(gSocketIndex)->Close();
+        w.lblTurn->setText(QStringLiteral("Dealer has terminated game."));
+        MsgBox(QStringLiteral("Dealer has terminated game."), vbCritical);
+        frmChat->NetCleanUp();
+        gNetEventDone = -1;
+        gLastNetCode[0] = kCodeGO;
+        return false;
+    case kCodeMP:
+        gGamePoints = gNetNumber;
+        UpdateStatusBar(false);
+        break;
+    case kCodeRC:
+        gDealText = gNetText;
+        frmChat->GetRecover();
+        w.ShowStatusMsg(QStringLiteral("Click the Deal button to resume this game."));
+        w.cmdDeal->show();
+        QApplication::beep();
+        break;
+    case kCodeEG:
+        w.lblTurn->setText(QStringLiteral("Waiting for Host..."));
+        NetSend(QStringLiteral("EG"), 1);
+        break;
+    default:
+        // The waiting steps of the game flow see these codes.
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+void ShowNetProblem(int number, const QString& where, const QString& description, const QString& tail)
+{
+    MsgBox(QStringLiteral("Here's the problem:") + kCrLf + QStringLiteral("Error ") + Str(number) + kCrLf +
+               QStringLiteral("Unanticipated error in ") + where + QStringLiteral(": ") + description + tail,
+           vbExclamation);
+}
+
+void NetSend(const QString& line, int& socket)
+{
+    const QString text = line + QLatin1Char('\n');
+    if (socket < 0)
+        socket = 1;
+    if (gNetRole == 0)
+        socket = 0;
+    if (!frmChat.IsLoaded())
+        return;   // without the chat window there is no connection to send on
+    Winsock* winsock = frmChat->Winsock1(socket);
+    if (winsock->State() == sckClosing) {
+        if (frmVorano.IsLoaded()) {
+            QLabel* label = W().Label9(0);
+            label->setText(QStringLiteral("Opponent quit!"));
+            label->adjustSize();
+            label->show();
+        }
+        gNetCode = kCodeGO;
+        int inbox = 0;
+        if (gClosing == 0)
+            GetMessage(inbox);
+        if (gNetCode != kCodeGO) {
+            gNetCode = kCodeGO;
+            inbox = 0;
+            if (gClosing == 0)
+                GetMessage(inbox);
+        }
+        return;
+    }
+    if (winsock->State() != sckClosed)
+        winsock->SendData(ToAnsi(text));
+}
+
+int GetNetCode(QString& text)
+{
+    const int lf = text.indexOf(QLatin1Char('\n'));
+    if (lf < 0)
+        return 0;
+    const QString line = text.left(lf);
+    text.clear();
+    gNetCode = kCodeNone;
+    const NetLine decoded = ParseNetLine(line, gNetRole);
+    if (decoded.error != 0) {
+        ShowNetProblem(decoded.error, QStringLiteral("GetNetCode"), decoded.description);
+        return gNetCode;
+    }
+    if (!ExpectedNow(decoded.code))
+        return gNetCode;
+    ApplyLine(decoded);
+    gNetCode = decoded.code;
+    return gNetCode;
+}
+
+int NextMoveNumber() { return NextListNumber(gMoveParseText, gMoveParsePos); }
+
+int NextDealNumber() { return NextListNumber(gDealText, gDealParsePos); }
+
+void ClearMoveCode() { gNetMove = NetMove{}; }
+
+void WaitForNetEvent()
+{
+    gNetEventDone = 0;
+    while (gNetGame != 0) {
+        PumpNetMessages(0);
+        YieldToEvents();
+        if (gClosing == -1)
+            return;
+        if (gNetEventDone == -1) {
+            if (frmVorano.IsLoaded())
+                W().Label9(0)->hide();
+            return;
+        }
+    }
+}
+
+void PumpNetMessages(int socket)
+{
+    if (!gRecvLine[socket].isEmpty())
+        return;
+    YieldToEvents();
+    if (gClosing == -1)
+        return;
+    for (;;) {
+        if (gNetGame == 0) {
+            gNetCode = kCodeGO;
+            return;
+        }
+        if (gNetCode == kCodeGO || gNetCode == kCodeEG || gDataArrived != 0)
+            return;
+        YieldToEvents();
+        if (gClosing == -1)
+            return;
+    }
+}
+
+void GetMessage(int& socket)
+{
+    if (socket < 0 || socket >= static_cast<int>(std::size(gRecvLine))) {
+        ShowGetMessageProblem(RuntimeError(errSubscript), QStringLiteral("GetMessage-TOP"), socket);
+        return;
+    }
+    try {
+        GetNetCode(gRecvLine[socket]);
+        if (socket == gLastNetSocket && gNetCode == gLastNetCode[socket])
+            return;   // a repeat of the line last reacted to on this socket
+        gLastNetSocket = socket;
+        gRecvLine[socket].clear();
+        if (gNetCode == kCodePC)
+            gNetEventDone = -1;
+    } catch (const RuntimeError& e) {
+        ShowGetMessageProblem(e, QStringLiteral("GetMessage-TOP"), socket);
+    }
+
+    bool remember = true;
+    const bool host = gNetRole != 0;
+    try {
+        remember = host ? HostReaction(socket) : RemoteReaction(socket);
+    } catch (const RuntimeError& e) {
+        ShowGetMessageProblem(e, host ? QStringLiteral("GetMessage-HOST") : QStringLiteral("GetMessage-REMOTE"),
+                              socket);
+    }
+    if (remember)
+        gLastNetCode[socket] = gNetCode;
+}
+
+void RefuseConnection(int socket)
+{
+    gNetOut = QStringLiteral("SY ") + Str(1) + QStringLiteral("#") +
+              QStringLiteral("VERRANO: So you want to play with us? Sorry I'm busy!") + QLatin1Char('\n');
+    if (socket <= gSocketCount && frmChat.IsLoaded()) {
+        QPointer<FrmChat> chat(frmChat.get());
+        const auto caller = [&chat, socket]() -> Winsock* {
+            return chat && chat->Winsock1.Exists(socket) ? chat->Winsock1(socket) : nullptr;
+        };
+        if (Winsock* s = caller(); s != nullptr && s->State() == sckConnected)
+            s->SendData(ToAnsi(gNetOut));
+        Pause(0.05F);
+        if (Winsock* s = caller(); s != nullptr && s->State() != sckClosed) {
+            if (s->State() == sckConnected)
+                s->SendData(QByteArrayLiteral("GO\n"));
+            Pause(0.05F);
+        }
+        if (Winsock* s = caller(); s != nullptr && s->State() != sckClosed)
+            s->Close();
+        if (socket == gSocketCount && chat) {
+            chat->UnloadSocket(socket);
+            --gSocketCount;
+        }
+    }
+    if (socket == 0 || socket == 1)
+        gPeerSlots[socket] = PeerSlot{};
+    if (gNetGame == 0)
+        gNetCode = kCodeGO;
+}
+
+void ShowNetStartPrompt()
+{
+    FrmVorano& w = W();
+    const QString start = gGameOver != 0 ? QStringLiteral("Press F2 or choose New Game")
+                                         : QStringLiteral("Press F2 or choose New Round");
+    w.ShowStatusMsg(start + QStringLiteral(" from the Internet Menu to start the game."));
+}
+
+void NetEndGameHandshake()
+{
+    NetSend(QStringLiteral("EG"), 1);
+    while (gNetCode != kCodeEG) {
+        PumpNetMessages(0);
+        YieldToEvents();
+        if (gNetGame == 0)
+            gNetCode = kCodeGO;
+        if (gNetCode == kCodeGO || gClosing == -1)
+            return;
+    }
+}
+
+int NextChatMsgCount() { return gChatMsgCount >= 32767 ? 1 : gChatMsgCount + 1; }
+
+void AppendChatLog(const QString& text) { frmChat->Text1->AppendText(text); }
+
+// ---- Parts built later ----------------------------------------------------------
+
+// The chat lines are shown once the chat's own part is built; until then a
+// line only leaves the inbox.
+void GetChatLine(QString& line, int /*socket*/)
+{
+    if (line.contains(QLatin1Char('\n')))
+        line.clear();
+}
+
+// The opponents' records arrive with their own part; nothing is read or
+// written before then, and no name reaches a file.
+void OpenNetOpponent() {}
+void NetConnectionLost() {}
+void LoadNetRoundHistory() {}
 void RecordNetGameResult(bool /*won*/) {}
-
-// Nothing is stored until the opponents file arrives with online play.
 void SaveNetMatchState() {}
-
-// There is no chat window yet to log into.
-void AppendChatLog(const QString& /*text*/) {}
-
-// There is no connection to send on until online play arrives.
-void NetSend(QString& /*line*/, int& /*socket*/) {}

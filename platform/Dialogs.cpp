@@ -18,6 +18,7 @@ namespace {
 struct Script {
     bool enabled = false;
     std::function<void(const ShownDialog&)> onUnscripted;
+    std::function<void(const ShownDialog&)> onShown;
     std::deque<DialogAnswer> answers;
     std::vector<ShownDialog> log;
 };
@@ -46,6 +47,10 @@ bool Scripted(const ShownDialog& shown, DialogAnswer& answer)
 {
     Script& s = TheScript();
     s.log.push_back(shown);
+    if (s.onShown) {
+        const auto onShown = s.onShown;   // the hook may replace itself
+        onShown(shown);
+    }
     if (s.answers.empty()) {
         if (s.onUnscripted)
             s.onUnscripted(shown);
@@ -213,6 +218,7 @@ void Enable(std::function<void(const ShownDialog&)> onUnscripted)
 }
 
 void Disable() { TheScript().enabled = false; }
+void OnShown(std::function<void(const ShownDialog&)> onShown) { TheScript().onShown = std::move(onShown); }
 bool Enabled() { return TheScript().enabled; }
 void Answer(const DialogAnswer& answer) { TheScript().answers.push_back(answer); }
 void AnswerButton(int button) { Answer({button, QString()}); }

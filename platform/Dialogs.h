@@ -82,6 +82,10 @@ void Enable(std::function<void(const ShownDialog&)> onUnscripted);
 void Disable();
 bool Enabled();
 
+// Hears of every dialog as it is shown, before it is answered (a test can act
+// while the box would be open); an empty function stops it.
+void OnShown(std::function<void(const ShownDialog&)> onShown);
+
 void Answer(const DialogAnswer& answer);
 void AnswerButton(int button);
 void AnswerText(const QString& text);

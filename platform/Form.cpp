@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Color.h"
+#include "Screen.h"
 #include "Surface.h"
 
 #include <QCloseEvent>
@@ -267,4 +268,17 @@ int ToPixel(double value) { return static_cast<int>(std::floor(value + 0.5)); }
 void AfterFirstPaint(QWidget* window, std::function<void()> action)
 {
     new FirstPaintWatcher(window, std::move(action));
+}
+
+QRect TwipsRect(int left, int top, int width, int height)
+{
+    return {TwipsToPxX(left), TwipsToPxY(top), TwipsToPxX(width), TwipsToPxY(height)};
+}
+
+QFont DesignFont(const QString& family, double points, bool bold)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
 }

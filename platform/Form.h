@@ -142,6 +142,11 @@ private:
     QPointer<T> form_;
 };
 
+// A control's place as the windows are designed in twips, on whole pixels.
+QRect TwipsRect(int left, int top, int width, int height);
+// A font as the windows are designed with it.
+QFont DesignFont(const QString& family, double points, bool bold = false);
+
 // Rounds a position the program computes in fractional pixels to the whole
 // pixel a control is placed on: halves go up (246.5 -> 247).
 int ToPixel(double value);

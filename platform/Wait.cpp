@@ -58,6 +58,15 @@ void DoEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void YieldToEvents(int maxMsecs)
+{
+    if (WaitAborted()) {
+        DoEvents();
+        return;
+    }
+    SleepForEvents(std::max(1, maxMsecs));
+}
+
 void WaitSeconds(double seconds)
 {
     const long long start = Clock().elapsed();

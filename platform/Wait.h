@@ -18,6 +18,10 @@ bool WaitAborted();
 // One pass over the pending events; never blocks.
 void DoEvents();
 
+// One pass of a polling loop: handles what is pending, or sleeps in the event
+// loop until something happens or maxMsecs (not scaled) pass. Never spins.
+void YieldToEvents(int maxMsecs = 250);
+
 // Waits the scaled number of seconds; always yields at least once.
 // Returns early when the wait is aborted.
 void WaitSeconds(double seconds);

@@ -12,36 +12,13 @@
 #include <QKeyEvent>
 #include <limits>
 
-std::function<void(QString&, int&)> FrmMatch::SendLine = NetSend;
+std::function<void(const QString&, int&)> FrmMatch::SendLine = [](const QString& line, int& socket) {
+    NetSend(line, socket);
+};
 
 namespace {
 
 constexpr int kMinimumPoints = 21;
-
-// The number a text starts with, as the number reader takes it: blanks are
-// skipped wherever they stand, then an optional sign and the digits up to the
-// first other character; no digits read as 0.
-long long LeadingNumber(const QString& text)
-{
-    long long value = 0;
-    bool negative = false;
-    bool signSeen = false;
-    bool digitSeen = false;
-    for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
-            continue;
-        if (!digitSeen && !signSeen && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
-            signSeen = true;
-            negative = c == QLatin1Char('-');
-            continue;
-        }
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            break;
-        digitSeen = true;
-        value = std::min<long long>(value * 10 + (c.unicode() - '0'), std::numeric_limits<int>::max());
-    }
-    return negative ? -value : value;
-}
 
 } // namespace
 
@@ -138,9 +115,8 @@ void FrmMatch::cmdCancel_Click()
     if (!CheckPoints())
         return;
     if (gNetGame != 0) {
-        QString line = GamePointsLine(gGamePoints);
         int socket = 1;
-        SendLine(line, socket);
+        SendLine(GamePointsLine(gGamePoints), socket);
     }
     Unload();
 }

@@ -39,7 +39,7 @@ public:
     void cmdStart_Click();
 
     // Sends a protocol line to the other side; tests put a fake in its place.
-    static std::function<void(QString& line, int& socket)> SendLine;
+    static std::function<void(const QString& line, int& socket)> SendLine;
 
 protected:
     void Form_Load() override;

@@ -2,6 +2,8 @@
 // Shared helpers for the test suites: a private per-user home for each test,
 // and the dialog script's bookkeeping.
 
+#include "platform/RuntimeError.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -35,6 +37,18 @@ protected:
     void TearDown() override;
     ScopedHome home_;
 };
+
+// The error number a call raises, or 0 when it raises none.
+template <typename F>
+int ErrorOf(F&& call)
+{
+    try {
+        call();
+    } catch (const RuntimeError& e) {
+        return e.Number();
+    }
+    return 0;
+}
 
 // Writes bytes to a file, creating its folder.
 void WriteFile(const QString& path, const QByteArray& bytes);

@@ -54,7 +54,7 @@ void ResetGameState()
     gNetGame = 0;
     gNetRole = 0;
     gOpponentName.clear();
-    gHostName.clear();
+    gHostName = QStringLiteral("Verrano");
     gDialogCancelled = 0;
     gKeysArmed = 0;
     gMenuOpen = gMenuPicked = gMenuNo = gMenuItem = 0;
@@ -160,24 +160,41 @@ void GameTest::TearDown()
     HomeTest::TearDown();
 }
 
-void GameTest::Install()
+bool InstallInto(const QString& root)
 {
     QProcess installer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!root.isEmpty()) {
+        env.insert(QStringLiteral("HOME"), root);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/share"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+    }
+    installer.setProcessEnvironment(env);
     installer.start(QStringLiteral(VERRANO_STAGE_DIR "/verrano-install"), {});
-    ASSERT_TRUE(installer.waitForFinished(30000));
-    ASSERT_EQ(installer.exitCode(), 0) << installer.readAllStandardOutput().toStdString();
+    const bool ok = installer.waitForFinished(30000) && installer.exitCode() == 0;
+    EXPECT_TRUE(ok) << installer.readAllStandardOutput().toStdString();
+    return ok;
 }
 
-void GameTest::AddCurrentPlayer(const QString& name, const std::function<void(PlayerRecord&)>& change)
+void AddPlayerRecord(const QString& dataPath, const QString& name, const std::function<void(PlayerRecord&)>& change)
 {
-    PlayerRecord player = PlayerRecord::FromBytes(GetRecord("players.sav", kTemplateRecord, PlayerRecord::kLength));
+    RecordFile players;
+    players.Open(dataPath + QStringLiteral("players.sav"), PlayerRecord::kLength);
+    PlayerRecord player = PlayerRecord::FromBytes(players.Get(kTemplateRecord));
     player.Name = name;
     if (change)
         change(player);
-    PutRecord("players.sav", 1, player.ToBytes());
-    PlayerRecord app = PlayerRecord::FromBytes(GetRecord("players.sav", kAppRecord, PlayerRecord::kLength));
+    players.Put(1, player.ToBytes());
+    PlayerRecord app = PlayerRecord::FromBytes(players.Get(kAppRecord));
     app.Speed = 1;
-    PutRecord("players.sav", kAppRecord, app.ToBytes());
+    players.Put(kAppRecord, app.ToBytes());
+}
+
+void GameTest::Install() { ASSERT_TRUE(InstallInto(QString())); }
+
+void GameTest::AddCurrentPlayer(const QString& name, const std::function<void(PlayerRecord&)>& change)
+{
+    AddPlayerRecord(DataPath(), name, change);
 }
 
 void GameTest::StartProgram()

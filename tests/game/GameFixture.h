@@ -42,6 +42,15 @@ protected:
     QByteArray GetRecord(const QString& file, int n, int length) const;
 };
 
+// Makes a player of that name from the new-player template, as record 1 of
+// the "players.sav" in dataPath, and the current player; change sets options
+// of the record first.
+void AddPlayerRecord(const QString& dataPath, const QString& name,
+                     const std::function<void(PlayerRecord&)>& change = {});
+// Runs the staged installer for the home whose XDG folders lie under root
+// (the home the environment names when root is empty).
+bool InstallInto(const QString& root);
+
 // What is wrong with the whereabouts of the cards (stock, hands, table piles,
 // captured piles); empty when each of the 52 is in exactly one place.
 std::string CardsOutOfPlace();

@@ -2,6 +2,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/RuntimeError.h"
 #include "platform/Screen.h"
+#include "tests/TestSupport.h"
 
 #include <QScrollBar>
 #include <QStyle>
@@ -151,14 +152,8 @@ TEST(FlexGrid, CellsOutsideTheGridAreRefused)
     g.SetRows(2);
     g.SetCols(3);
     const std::pair<int, int> outside[] = {{2, 0}, {0, 3}, {-1, 0}, {0, -1}};
-    for (const auto& [row, col] : outside) {
-        try {
-            g.SetTextMatrix(row, col, QStringLiteral("x"));
-            ADD_FAILURE() << row << "," << col << " was accepted";
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.Number(), errSubscript);
-        }
-    }
+    for (const auto& [row, col] : outside)
+        EXPECT_EQ(ErrorOf([&] { g.SetTextMatrix(row, col, QStringLiteral("x")); }), errSubscript) << row << "," << col;
     EXPECT_THROW(g.SetCellAlignment(0, 0, 9), RuntimeError);
 }
 

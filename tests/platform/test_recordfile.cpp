@@ -15,18 +15,6 @@ protected:
     QTemporaryDir dir_;
 };
 
-// The error number a call raises, or 0 when it raises none.
-template <typename F>
-int ErrorOf(F&& call)
-{
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 } // namespace
 
 TEST_F(RecordFileTest, RecordsLieAtTheirOffsetsAndGapsAreWrittenAsZeros)

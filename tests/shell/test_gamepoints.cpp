@@ -182,7 +182,7 @@ TEST_F(GamePointsTest, OnlineContinuingTellsTheOtherSide)
 {
     std::vector<std::pair<QString, int>> sent;
     const auto realSender = FrmMatch::SendLine;
-    FrmMatch::SendLine = [&](QString& line, int& socket) { sent.emplace_back(line, socket); };
+    FrmMatch::SendLine = [&](const QString& line, int& socket) { sent.emplace_back(line, socket); };
     gNetGame = 1;
     gNetRole = 1;
     Enter(QStringLiteral("25"), &FrmMatch::cmdCancel);

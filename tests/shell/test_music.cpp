@@ -123,12 +123,7 @@ TEST_F(MusicTest, SongsWhoseFilesAreGoneLeaveTheListFromTheSecondEntryOn)
 TEST_F(MusicTest, AnUnwritableListStopsWithThePathError)
 {
     QDir(gUserPath).removeRecursively();
-    try {
-        LoadMusicList();
-        ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.Number(), errPathNotFound);
-    }
+    EXPECT_EQ(ErrorOf([] { LoadMusicList(); }), errPathNotFound);
 }
 
 // ---- Adding songs -------------------------------------------------------------

@@ -1,0 +1,542 @@
+#include "online/frmChat.h"
+
+#include "game/frmVorano.h"
+#include "game/modCards.h"
+#include "game/modGlobals.h"
+#include "game/modLayout.h"
+#include "game/modPlayer.h"
+#include "game/modStatus.h"
+#include "game/modUtil.h"
+#include "game/modVersion.h"
+#include "online/frmConnect.h"
+#include "online/modNET.h"
+#include "platform/Color.h"
+#include "platform/Dialogs.h"
+#include "platform/RecordIO.h"
+#include "platform/RuntimeError.h"
+#include "platform/Screen.h"
+#include "platform/Wait.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The main window's controls, only while it is there.
+FrmVorano* Main() { return frmVorano.IsLoaded() ? frmVorano.get() : nullptr; }
+
+// Runs one step of a clean-up: a run-time error skips to the next.
+void Step(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const RuntimeError&) {
+    }
+}
+
+} // namespace
+
+FrmChat::FrmChat() : Form(QStringLiteral("frmChat"))
+{
+    setWindowTitle(QStringLiteral(" VR Chat"));
+    resize(TwipsToPxX(9465), TwipsToPxY(1860));
+
+    lblChat = new QLabel(QStringLiteral(" Verrano Chat"), this);
+    lblChat->setObjectName(QStringLiteral("lblChat"));
+    lblChat->setGeometry(TwipsRect(15, 15, 1620, 300));
+    lblChat->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblChat->setFont(DesignFont(QStringLiteral("Arial"), 9, true));
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(TwipsRect(150, 330, 3810, 600));
+    Picture1->setAutoFillBackground(true);
+    QPalette white = Picture1->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Picture1->setPalette(white);
+
+    Text2 = new TextBox(Picture1, QStringLiteral("Text2"));
+    Text2->setGeometry(0, 0, Picture1->width(), Picture1->height());
+    Text2->setFont(DesignFont(QStringLiteral("Times New Roman"), 8.25));
+    imgIcon = new ImageBox(Picture1, QStringLiteral("imgIcon"));
+    imgIcon->setGeometry(TwipsRect(0, 0, 765, 612));
+    imgIcon->SetStretch(true);
+    imgIcon->hide();
+
+    Text1 = new TextBox(this, QStringLiteral("Text1"));
+    Text1->setGeometry(TwipsRect(4080, 300, 3900, 1530));
+    Text1->setFont(DesignFont(QStringLiteral("Times New Roman"), 8.25));
+    Text1->setReadOnly(true);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette grey = Text1->palette();
+    grey.setColor(QPalette::Base, ColorFromBgr(0x00E0E0E0));
+    grey.setColor(QPalette::Text, Qt::black);
+    Text1->setPalette(grey);
+
+    Command1 = new QPushButton(QStringLiteral("Send"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(TwipsRect(105, 1440, 3870, 345));
+    Command1->setEnabled(false);
+
+    LoadSocket(0);
+}
+
+void FrmChat::Form_Load()
+{
+    // Just below the main window, or as low as the screen allows.
+    const ScreenMetrics screen = CurrentScreen();
+    int left = 0;
+    int top = screen.heightPx - (height() + TwipsToPxY(300));
+    if (FrmVorano* w = Main()) {
+        const QRect frame = w->frameGeometry();
+        left = frame.left();
+        if (frame.bottom() + 1 + height() <= screen.heightPx)
+            top = frame.bottom() + 1;
+    }
+    move(left, std::max(0, top));
+}
+
+// The window's close box, while a connection lives, is the Internet menu's
+// question whether to end it: the connection ends only through its clean-up.
+void FrmChat::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    if (unloadMode != vbFormControlMenu || gNetGame == 0)
+        return;
+    cancel = -1;
+    QTimer::singleShot(0, this, [this] { RunHandler([this] { SetupInternet(); }); });
+}
+
+Winsock* FrmChat::LoadSocket(int index)
+{
+    auto* socket = new Winsock(this);
+    socket->setObjectName(QStringLiteral("Winsock1(%1)").arg(index));
+    Winsock1.Set(index, socket);
+    connect(socket, &Winsock::ConnectionRequest, this,
+            [this, index](long requestID) { RunHandler([&] { Winsock1_ConnectionRequest(index, requestID); }); });
+    connect(socket, &Winsock::DataArrival, this,
+            [this, index](long bytesTotal) { RunHandler([&] { Winsock1_DataArrival(index, bytesTotal); }); });
+    connect(socket, &Winsock::Error, this, [this, index](int number, const QString& description) {
+        RunHandler([&] { Winsock1_Error(index, number, description); });
+    });
+    return socket;
+}
+
+void FrmChat::UnloadSocket(int index)
+{
+    if (!Winsock1.Exists(index))
+        return;
+    Winsock* socket = Winsock1(index);
+    Winsock1.Set(index, nullptr);
+    socket->Close();
+    socket->deleteLater();
+}
+
+void FrmChat::SetupInternet()
+{
+    QPointer<FrmChat> self(this);
+    if (gNetGame != 0) {
+        if (MsgBox(QStringLiteral("Do you want to end this Verrano Online Game?"), vbYesNo,
+                   QStringLiteral("TERMINATE Verrano Connection")) != vbYes)
+            return;
+        if (self && Winsock1.Exists(gSocketIndex) && Winsock1(gSocketIndex)->State() == sckConnected) {
+            // The peer closes its end when it hears GO; the player who chose to
+            // leave is not told that the other side has gone.
+            mQuitting = true;
+            gChatMsgCount = NextChatMsgCount();
+            NetSend(QStringLiteral("SY ") + Str(gChatMsgCount) + QStringLiteral("#") + gPlayerName +
+                        QStringLiteral(" Quit!^"),
+                    1);
+            NetSend(QStringLiteral("GO"), 1);
+            Pause(0.5F);
+        }
+        if (self) {
+            NetCleanUp();
+            mQuitting = false;
+            Unload();
+        }
+        gNetRole = 0;
+        return;
+    }
+
+    gChatMsgCount = 0;
+    frmConnect->ShowModal();
+    if (!self)
+        return;
+    if (gNetGame == 0) {
+        frmConnect.Unload();
+        Unload();
+        return;
+    }
+
+    gNetSetupDone = 0;
+    gPeerNamed = 0;
+    for (NetInbox& inbox : gPartialLine)
+        inbox = NetInbox{};
+    if (FrmVorano* w = Main())
+        w->cmdDeal->hide();
+    Show();
+    if (gNetRole == 1) {
+        Text1->setFocus();
+        Text1->MoveCaretToEnd();
+    }
+    gVersionText = Str(kVersionMajor) + QStringLiteral(".") + Str(kVersionMinor) + QStringLiteral(".") +
+                   Str(kVersionRevision);
+
+    if (gNetRole == 1) {
+        gSocketCount = 0;
+        Server_Listen();
+        if (!self)
+            return;
+        if (gNetRole != 1) {
+            MsgBox(QStringLiteral("Network connection failed."), vbExclamation);
+            if (!self)
+                return;
+            if (Winsock1.Exists(gSocketIndex))
+                Winsock1(gSocketIndex)->Close();
+            gNetRole = 0;
+            NetCleanUp();
+            return;
+        }
+    } else {
+        Client_Connect();
+        if (!self)
+            return;
+        if (gNetRole == 9) {
+            MsgBox(QStringLiteral("Network connection failed."), vbExclamation);
+            gNetRole = 0;
+            if (!self)
+                return;
+            if (Winsock1.Exists(gSocketIndex))
+                Winsock1(gSocketIndex)->Close();
+            NetCleanUp();
+            return;
+        }
+    }
+
+    WaitForNetEvent();
+    if (!self)
+        return;
+    if (gNetGame != 0)
+        gNetSetupDone = 1;
+    else
+        Unload();
+}
+
+void FrmChat::Server_Listen()
+{
+    try {
+        gSocketIndex = 0;
+        Winsock* listener = Winsock1(0);
+        listener->Close();
+        listener->SetLocalPort(0);
+        listener->SetLocalPort(gNetPort);
+        listener->Listen();
+        if (!listener->LocalIP().isEmpty()) {
+            if (FrmVorano* w = Main())
+                w->ShowStatusMsg(QStringLiteral("Give your IP address to the player waiting to connect to your game."));
+            QApplication::beep();
+        } else {
+            NotOnline();
+        }
+    } catch (const RuntimeError& e) {
+        MsgBox(QStringLiteral("Here's the problem:") + kCrLf + QStringLiteral("Error ") + Str(e.Number()) + kCrLf +
+                   e.Description(),
+               vbInformation);
+        gNetRole = 0;
+        if (e.Number() == sckAddressInUse)
+            MsgBox(QStringLiteral("If you have changed the Port number, that Port number is already in use by "
+                                  "another application."),
+                   vbInformation);
+        else if (e.Number() == sckPermissionDenied)
+            MsgBox(QStringLiteral("Port numbers below 1024 are reserved for the system.") + kCrLf +
+                       QStringLiteral("Please choose a Port number from 1024 to 65535 (the game's own is 10001)."),
+                   vbInformation);
+        NetCleanUp();
+    }
+}
+
+void FrmChat::Client_Connect()
+{
+    Winsock* socket = Winsock1(gSocketIndex);
+    if (socket->State() != sckClosed)
+        socket->Close();
+    socket->SetRemoteHost(gHostAddress);
+    socket->SetRemotePort(gNetPort);
+    if (socket->State() != sckClosed)
+        socket->Close();
+    if (socket->LocalIP().isEmpty()) {
+        NotOnline();
+        return;
+    }
+    try {
+        socket->SetLocalPort(0);
+        socket->Connect();
+        if (FrmVorano* w = Main())
+            w->ShowStatusMsg(QStringLiteral("Waiting for Host confirmation..."));
+    } catch (const RuntimeError&) {
+        MsgBox(QStringLiteral("We're sorry, that number is not in service at this time.") + kCrLf +
+                   QStringLiteral("Please check your number and dial again."),
+               vbExclamation, QStringLiteral("Verrano"));
+        gNetRole = 9;
+    }
+}
+
+void FrmChat::NotOnline()
+{
+    MsgBox(QStringLiteral("Nobody to connect to!") + kCrLf + QStringLiteral("You must be on the Internet first."),
+           vbCritical);
+    gNetRole = 9;
+}
+
+void FrmChat::ConnectionHandShake(int ThisSocket)
+{
+    gNetOut = QStringLiteral("IP ") + NetReservedField() + QStringLiteral("^") + gVersionText + QStringLiteral("^") +
+              Str(ThisSocket);
+    NetSend(gNetOut, ThisSocket);
+}
+
+void FrmChat::Winsock1_ConnectionRequest(int /*Index*/, long requestID)
+{
+    gPeerVersion.clear();
+    int index = 0;
+    bool created = false;
+    if (gSocketCount <= gNetGame) {
+        // The inboxes hold five sockets; a caller beyond them is turned away.
+        if (gSocketCount + 1 >= static_cast<int>(std::size(gRecvLine)))
+            return;
+        index = gSocketCount + 1;
+        LoadSocket(index);
+        gSocketCount = index;
+        created = true;
+    } else {
+        for (int i = 1; i <= gSocketCount && i < static_cast<int>(std::size(gPeerSlots)); ++i) {
+            if (gPeerSlots[i].State == 0 && Winsock1.Exists(i) && Winsock1(i)->State() == sckClosed) {
+                index = i;
+                break;
+            }
+        }
+        if (index == 0)
+            return;   // no socket can take the call: the control turns it away
+    }
+
+    Winsock* socket = Winsock1(index);
+    socket->SetLocalPort(gNetPort);
+    try {
+        socket->Accept(requestID);
+    } catch (const RuntimeError&) {
+        // The caller is gone already: forget the socket made for it.
+        if (created) {
+            UnloadSocket(index);
+            gSocketCount = index - 1;
+        }
+        return;
+    }
+
+    if (index >= 2) {
+        RefuseConnection(index);
+        MsgBox(QStringLiteral("A new opponent tried to join this game.") + kCrLf + kCrLf +
+                   QStringLiteral("Verrano is a 2-player game and you already have an online opponent."),
+               vbInformation, QStringLiteral("Connection Request Denied"));
+        gNetCode = 0;
+        return;
+    }
+
+    gPeerSlots[index].State = sckConnected;
+    gPeerSlots[index].Socket = 1;
+    gSocketIndex = 1;
+    ConnectionHandShake(1);
+    if (gNetSetupDone == 1)
+        WaitForNetEvent();
+}
+
+void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
+{
+    if (Index < 0 || Index >= static_cast<int>(std::size(gRecvLine)) || !Winsock1.Exists(Index))
+        return;
+    Winsock* socket = Winsock1(Index);
+    // A caller being turned away is not listened to: nothing it sends or does
+    // may touch the game with the opponent. Nor is a peer this side is leaving.
+    if (Index >= 2 || mQuitting) {
+        socket->GetData();
+        return;
+    }
+    if (socket->State() == sckClosed || socket->State() == sckClosing) {
+        gNetCode = kCodeGO;
+        GetMessage(Index);
+        QApplication::beep();
+        return;
+    }
+
+    const int n = socket->BytesReceived();
+    mRecvChunk[Index] = FromAnsi(socket->GetData(n));
+    const QString chunk = TakeArrival(gPartialLine[Index], mRecvChunk[Index], gNetGame != 0);
+    if (chunk.isEmpty() || n <= 0)
+        return;
+
+    mRecvChunk[Index] = chunk;
+    gRecvLine[Index] = chunk;
+    gRecvLine[0] = chunk;
+    gDataArrived = -1;
+    gRecvSocket = Index;
+    mRecvRest[Index] = chunk;
+
+    QPointer<FrmChat> self(this);
+    const QStringList lines = SplitArrival(chunk);
+    for (int i = 0; i < lines.size(); ++i) {
+        mRecvChunk[Index] = lines[i];
+        mRecvRest[Index] = QStringList(lines.mid(i + 1)).join(QString());
+        gRecvLine[Index] = lines[i];
+        HandOn(Index, lines[i]);
+        if (!self || gNetGame == 0)
+            return;
+    }
+    if (mRecvChunk[Index].startsWith(QLatin1String("RC")))
+        PumpNetMessages(Index);
+}
+
+// A chat line goes to the chat, every other line to the protocol.
+void FrmChat::HandOn(int Index, const QString& line)
+{
+    if (line.startsWith(QLatin1String("SY")))
+        GetChatLine(gRecvLine[Index], Index);
+    else
+        GetMessage(Index);
+}
+
+void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
+{
+    // A caller being turned away is closed anyway; its errors are not the game's,
+    // nor are those of a connection this side is ending.
+    if (mQuitting)
+        return;
+    if (Index >= 2) {
+        UnloadSocket(Index);
+        if (Index == gSocketCount)
+            --gSocketCount;
+        return;
+    }
+    QPointer<FrmChat> self(this);
+    const QString errorLine = QStringLiteral("Error ") + Str(Number) + kCrLf + Description;
+    const QString title = QStringLiteral("Verrano");
+    switch (Number) {
+    case sckConnectionRefused:
+        if (gNetRole == 0)
+            MsgBox(QStringLiteral("The HOST is not listening!") + kCrLf +
+                       QStringLiteral("HOST must obtain IP ADDRESS first and have started their Connection.") + kCrLf +
+                       QStringLiteral("Check that you have the correct IP ADDRESS from the HOST.") + kCrLf,
+                   vbCritical, title);
+        else
+            MsgBox(QStringLiteral("If you are acting as the HOST, your Firewall may be blocking the game.") + kCrLf +
+                       QStringLiteral("Change your Firewall settings to allow Verrano to act as a server.") + kCrLf,
+                   vbCritical, title);
+        MsgBox(QStringLiteral("Restart Verrano to connect correctly.") + kCrLf + errorLine, vbInformation, title);
+        if (self)
+            NetCleanUp();
+        gNetRole = 9;
+        break;
+    case sckAddressInUse:
+        MsgBox(QStringLiteral("Resetting the Local Port!") + kCrLf + errorLine + kCrLf +
+                   QStringLiteral("(No problem, just do the Verrano connection again.)"),
+               vbCritical, title);
+        if (self && Winsock1.Exists(Index))
+            Winsock1(Index)->SetLocalPort(0);
+        break;
+    case sckConnectionReset:
+        MsgBox(QStringLiteral("Here's the problem:") + kCrLf + errorLine, vbInformation);
+        MsgBox(QStringLiteral("That means somebody got bumped off line.") + kCrLf +
+                   QStringLiteral("And GRELL had absolutely nothing to do with it!"),
+               vbCritical, title);
+        break;
+    default:
+        MsgBox(QStringLiteral("Here's the problem:") + kCrLf + errorLine, vbInformation);
+        break;
+    }
+    if (FrmVorano* w = Main())
+        w->StatusMsg->hide();
+    if (self && gNetRole != 9)
+        NetCleanUp();
+}
+
+void FrmChat::NetCleanUp()
+{
+    QPointer<FrmChat> self(this);
+    for (int i = 0; i < static_cast<int>(std::size(gRecvLine)); ++i) {
+        Step([&] {
+            if (!self || !Winsock1.Exists(i))
+                return;
+            if (Winsock1(i)->State() != sckClosed)
+                Winsock1(i)->Close();
+            if (i > 0) {
+                UnloadSocket(i);
+                DoEvents();
+            }
+        });
+    }
+    Step([] {
+        gSocketIndex = 0;
+        gSocketCount = 0;
+    });
+    Step([] { NetConnectionLost(); });
+    Step([] { gNetRecordNo = 0; });
+    Step([&] {
+        if (FrmVorano* w = Main())
+            w->StatusMsg->hide();
+        if (self)
+            imgIcon->hide();
+    });
+    Step([&] {
+        gNetGame = 0;
+        for (NetInbox& inbox : gPartialLine)
+            inbox = NetInbox{};
+        gPeerNamed = 0;
+        if (self)
+            Command1->setEnabled(false);
+        gNetOut.clear();
+        gOpponentVersion.clear();
+    });
+    const QPointer<FrmVorano> w(Main());
+    Step([w] {
+        if (w == nullptr)
+            return;
+        w->Label9(0)->hide();
+        w->lblTurn->clear();
+        w->cmdDeal->hide();
+    });
+    Step([] { gHostName = QStringLiteral("Verrano"); });
+    Step([w] {
+        ResetGameTotals();
+        if (w != nullptr)
+            ResetStatusBar();
+        gTurn = 0;
+        gTurnCount = 0;
+        gRoundOver = -1;
+        gGameOver = -1;
+        gFirstPlayer = 0;
+        if (w != nullptr)
+            EnableHand(false);
+    });
+    Step([w] {
+        if (w != nullptr && gScreenWidthTw <= 12000) {
+            LayoutTable();
+            SizeTableAndLabels();
+        }
+    });
+    Step([w] {
+        if (w == nullptr)
+            return;
+        w->lblMessage->setText(QStringLiteral("Select NEW from the Game Menu to start a new game."));
+        w->imgLogo->show();
+    });
+    Step([&] {
+        if (self)
+            Unload();
+    });
+}
+
+// The game flow over the wire rebuilds the received whole state here.
+void FrmChat::GetRecover() {}

@@ -1,0 +1,88 @@
+#pragma once
+// Online tests: the real program in a fresh home, a scripted other copy on
+// 127.0.0.1, the connection dialog answered, and every online variable as a
+// fresh run of the program has it.
+
+#include "tests/game/GameFixture.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <functional>
+#include <map>
+
+// The other copy as a test plays it, over a real TCP connection on 127.0.0.1:
+// a caller of our host, or a host our remote calls. Every wait has a deadline.
+class ScriptedPeer : public QObject {
+    Q_OBJECT
+public:
+    ScriptedPeer();
+    ~ScriptedPeer() override;
+
+    // As a host: listens on an ephemeral port of 127.0.0.1 and returns it.
+    quint16 Listen();
+    bool WaitForCaller(double seconds = 10);
+    // As a caller.
+    bool Call(quint16 port, double seconds = 10);
+
+    void Send(const QByteArray& bytes);
+    // The next whole line, without its LF; empty when none came in time.
+    QByteArray ReadLine(double seconds = 10);
+    // Everything that came and was not read as a line yet.
+    QByteArray Pending() const { return buffer_; }
+    // Answers a line the moment it arrives (it is still read as a line too).
+    void ReplyTo(const QByteArray& line, const QByteArray& reply) { replies_[line] = reply; }
+    bool WaitClosed(double seconds = 10);
+    bool Closed() const { return closed_; }
+    // Drops the connection without a word, as a program that is killed does.
+    void Drop();
+
+private:
+    void Adopt(QTcpSocket* socket);
+    void Receive();
+
+    QTcpServer server_;
+    QPointer<QTcpSocket> socket_;
+    QByteArray buffer_;
+    int scanned_ = 0;
+    bool closed_ = false;
+    std::map<QByteArray, QByteArray> replies_;
+};
+
+// Every variable of the online module back to its value at program start.
+void ResetNetState();
+// A port of 127.0.0.1 that nothing listens on just now (the system's choice).
+quint16 FreePort();
+// The join line as the Part writes it: "IP ", the 19-character reserved field, "^", the version.
+QByteArray JoinLine(bool host);
+// The version text of this program, written out independently: " 1. 0. 0".
+QString ExpectedVersionText();
+
+class OnlineTest : public GameTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Installs, makes the current player and starts the program.
+    void StartOnline(const QString& playerName = QStringLiteral("Alice"));
+    // Answers the connection dialog as soon as it is up: the side, the
+    // host's address (remote) and the port, then Connect.
+    void AnswerConnectDialog(bool host, quint16 port, const QString& address = QStringLiteral("127.0.0.1"));
+    // Runs call, which waits inside the program, while script plays the other
+    // side from the event loop; fails the test, and ends every wait of the
+    // program, when the two take longer than maxSeconds.
+    void During(const std::function<void()>& call, const std::function<void()>& script, double maxSeconds = 30);
+    // As the player's Internet menu does.
+    static void SetupInternet();
+    // Waits (with a deadline) until done holds.
+    static bool Eventually(const std::function<bool()>& done, double seconds = 10);
+
+    // The message boxes shown so far, as "title|prompt".
+    static QStringList Boxes();
+    QStringList heard_;   // the sound files played
+
+private:
+    QObject context_;
+};

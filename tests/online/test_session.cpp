@@ -1,0 +1,411 @@
+// Connections on 127.0.0.1 with the other copy played by the test: the join
+// and its exact bytes, quitting, a further caller turned away, a port in use,
+// nobody listening, a lost connection, lines split across arrivals and lines
+// that arrive while a message box is open.
+
+#include "game/frmVorano.h"
+#include "game/modGlobals.h"
+#include "game/modUtil.h"
+#include "online/frmChat.h"
+#include "online/frmConnect.h"
+#include "online/modNET.h"
+#include "platform/Dialogs.h"
+#include "platform/Socket.h"
+#include "platform/Wait.h"
+#include "shell/frmMatch.h"
+#include "tests/online/NetFixture.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kR19 = "Verrano            ";
+
+FrmVorano& W() { return *frmVorano; }
+
+} // namespace
+
+class SessionTest : public OnlineTest {
+protected:
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        SetMachineAddressesOverride(QStringList{QStringLiteral("192.0.2.7"), QStringLiteral("198.51.100.20")});
+        StartOnline(QStringLiteral("Alice"));
+    }
+
+    // Hosts on a fresh port and lets peer join as Bob; script then runs joined.
+    void HostAndJoin(ScriptedPeer& peer, const std::function<void()>& script)
+    {
+        const quint16 port = FreePort();
+        AnswerConnectDialog(true, port);
+        During(SetupInternet, [&] {
+            ASSERT_TRUE(peer.Call(port));
+            ASSERT_EQ(peer.ReadLine(), JoinLine(true));
+            peer.Send(JoinLine(false) + "\n");
+            ASSERT_EQ(peer.ReadLine(), "NM Alice^" + kR19);
+            peer.Send("NM Bob\n");
+            ASSERT_TRUE(Eventually([] { return gOpponentName == QStringLiteral("Bob"); }));
+            script();
+        });
+    }
+
+    // Connects as the remote to peer and lets it join as host Carol.
+    void JoinAsRemote(ScriptedPeer& peer, const std::function<void()>& script)
+    {
+        const quint16 port = peer.Listen();
+        AnswerConnectDialog(false, port);
+        During(SetupInternet, [&] {
+            ASSERT_TRUE(peer.WaitForCaller());
+            peer.Send(JoinLine(true) + "\n");
+            ASSERT_EQ(peer.ReadLine(), JoinLine(false));
+            peer.Send("NM Carol^" + kR19 + "\n");
+            ASSERT_EQ(peer.ReadLine(), "NM Alice");
+            ASSERT_TRUE(Eventually([] { return gPeerNamed == -1; }));
+            script();
+        });
+    }
+};
+
+TEST_F(SessionTest, TheHostJoinsItsOpponentWithTheExactLinesAndQuitsWithGo)
+{
+    ScriptedPeer bob;
+    const quint16 port = FreePort();
+    AnswerConnectDialog(true, port);
+    During(SetupInternet, [&] {
+        // The dialog has written this machine's addresses for the host to read out.
+        EXPECT_EQ(frmChat->Text1->Text(),
+                  QStringLiteral("You can verify the IP Address by going to the Help Menu, Visit the Internet Site, "
+                                 "IP Address Check\r\n\r\nHOST IP ADDRESS:\r\n192.0.2.7\r\n198.51.100.20"));
+        EXPECT_EQ(W().StatusMsg->text(),
+                  QStringLiteral("Give your IP address to the player waiting to connect to your game."));
+        EXPECT_EQ(gNetGame, 99);
+        EXPECT_EQ(gNetRole, 1);
+        EXPECT_FALSE(W().cmdDeal->isVisible());
+
+        ASSERT_TRUE(bob.Call(port));
+        EXPECT_EQ(bob.ReadLine(), "IP Verrano            ^" + ExpectedVersionText().toLatin1() + "^ 1");
+        bob.Send("IP Verrano            ^" + ExpectedVersionText().toLatin1() + "\n");
+        EXPECT_EQ(bob.ReadLine(), "NM Alice^Verrano            ");
+        EXPECT_EQ(gNetGame, 1);
+        bob.Send("NM Bob\n");
+        ASSERT_TRUE(Eventually([] { return gOpponentName == QStringLiteral("Bob"); }));
+        EXPECT_TRUE(frmChat->Text1->Text().endsWith(QStringLiteral("\r\nVERRANO: Bob has joined the game.")));
+        EXPECT_TRUE(frmChat->Command1->isEnabled());
+
+        // No to the quit question changes nothing.
+        DialogScript::AnswerButton(vbNo);
+        SetupInternet();
+        EXPECT_EQ(gNetGame, 1);
+        EXPECT_TRUE(bob.Pending().isEmpty());
+
+        DialogScript::AnswerButton(vbYes);
+        SetupInternet();
+        EXPECT_EQ(bob.ReadLine(), "SY  1#Alice Quit!^");
+        EXPECT_EQ(bob.ReadLine(), "GO");
+        EXPECT_TRUE(bob.WaitClosed());
+        EXPECT_EQ(gNetGame, 0);
+        EXPECT_EQ(gNetRole, 0);
+    });
+    FlushDeletes();
+    EXPECT_FALSE(frmChat.IsLoaded());
+    EXPECT_EQ(Boxes(), QStringList{QStringLiteral("TERMINATE Verrano Connection|Do you want to end this Verrano "
+                                                  "Online Game?")} +
+                           QStringList{QStringLiteral("TERMINATE Verrano Connection|Do you want to end this Verrano "
+                                                      "Online Game?")});
+}
+
+TEST_F(SessionTest, TheRemoteJoinsItsHostAndHearsOfTheNewGame)
+{
+    ScriptedPeer carol;
+    const quint16 port = carol.Listen();
+    AnswerConnectDialog(false, port);
+    During(SetupInternet, [&] {
+        ASSERT_TRUE(carol.WaitForCaller());
+        EXPECT_EQ(W().StatusMsg->text(), QStringLiteral("Waiting for Host confirmation..."));
+        carol.Send(JoinLine(true) + "\n");
+        EXPECT_EQ(carol.ReadLine(), "IP Verrano            ^" + ExpectedVersionText().toLatin1());
+        EXPECT_EQ(W().StatusMsg->text(), QStringLiteral("Waiting for dealer to start game..."));
+        EXPECT_EQ(gNetGame, 1);
+        EXPECT_EQ(gOpponentVersion, QStringLiteral("10"));
+        carol.Send("NM Carol^" + kR19 + "\n");
+        EXPECT_EQ(carol.ReadLine(), "NM Alice");
+        EXPECT_EQ(frmChat->Text1->Text(), QStringLiteral("VERRANO: You are connected to Host: Carol"));
+
+        carol.Send("GS  25\n");
+        ASSERT_TRUE(Eventually([] { return W().cmdDeal->isVisible(); }));
+        EXPECT_EQ(gGamePoints, 25);
+        EXPECT_EQ(W().lblTurn->text(), QStringLiteral("HOST began a NEW game/round!"));
+
+        // The host quits: its quit notice, then its end line.
+        DialogScript::AnswerButton(vbOK);
+        carol.Send("SY  1#Carol Quit!^\nGO\n");
+        ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
+        EXPECT_EQ(W().lblTurn->text(), QString());   // cleared by the clean-up after the box
+        EXPECT_EQ(gLastNetCode[0], kCodeGO);
+        EXPECT_TRUE(carol.WaitClosed());
+    });
+    EXPECT_TRUE(Boxes().contains(QStringLiteral("Verrano|Dealer has terminated game.")));
+}
+
+TEST_F(SessionTest, AFurtherCallerIsTurnedAwayAndTheGameGoesOn)
+{
+    ScriptedPeer bob;
+    HostAndJoin(bob, [&] {
+        ScriptedPeer eve;
+        DialogScript::AnswerButton(vbOK);
+        ASSERT_TRUE(eve.Call(gNetPort));
+        EXPECT_EQ(eve.ReadLine(), "SY  1#VERRANO: So you want to play with us? Sorry I'm busy!");
+        EXPECT_EQ(eve.ReadLine(), "GO");
+        EXPECT_TRUE(eve.WaitClosed());
+        ASSERT_TRUE(Eventually([] { return DialogScript::Pending() == 0; }));
+        EXPECT_EQ(Boxes().last(), QStringLiteral("Connection Request Denied|A new opponent tried to join this game."
+                                                 "\r\n\r\nVerrano is a 2-player game and you already have an "
+                                                 "online opponent."));
+        EXPECT_EQ(gSocketCount, 1);
+        EXPECT_EQ(gPeerSlots[1].Name, QStringLiteral("Bob"));
+        EXPECT_EQ(gPeerSlots[1].State, sckConnected);
+        EXPECT_EQ(gNetGame, 1);
+
+        // A caller that says GO and leaves at once touches nothing either.
+        DialogScript::AnswerButton(vbOK);
+        ScriptedPeer mallory;
+        ASSERT_TRUE(mallory.Call(gNetPort));
+        EXPECT_FALSE(mallory.ReadLine().isEmpty());
+        mallory.Send("GO\nNM Mallory\n");
+        mallory.Drop();
+        ASSERT_TRUE(Eventually([] { return DialogScript::Pending() == 0 && gSocketCount == 1; }));
+        EXPECT_EQ(gNetGame, 1);
+        EXPECT_EQ(gOpponentName, QStringLiteral("Bob"));
+
+        // The opponent's connection still carries lines both ways.
+        NetSend(QStringLiteral("MP # 30"), 1);
+        EXPECT_EQ(bob.ReadLine(), "MP # 30");
+        bob.Send("TR\n");
+        ASSERT_TRUE(Eventually([] { return gLastNetCode[1] == kCodeTR; }));
+
+        DialogScript::AnswerButton(vbYes);
+        SetupInternet();
+    });
+}
+
+TEST_F(SessionTest, TheHostsNewGamePointsReachTheOtherSide)
+{
+    ScriptedPeer bob;
+    HostAndJoin(bob, [&] {
+        gGameOver = 0;   // a game runs: the host goes on with it to a new target
+        FrmMatch& dialog = *frmMatch;
+        dialog.txtPoints->setText(QStringLiteral("35"));
+        dialog.cmdCancel->click();
+        EXPECT_FALSE(frmMatch.IsLoaded());
+        EXPECT_EQ(gGamePoints, 35);
+        const QByteArray line = bob.ReadLine();
+        EXPECT_EQ(line, "MP # 35");
+        const NetLine heard = ParseNetLine(QString::fromLatin1(line), 0);
+        EXPECT_EQ(heard.code, kCodeMP);
+        EXPECT_EQ(heard.number, 35) << "the remote takes the same target";
+
+        DialogScript::AnswerButton(vbYes);
+        SetupInternet();
+    });
+}
+
+TEST_F(SessionTest, APortInUseIsReportedAndNothingStaysOpen)
+{
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));
+    AnswerConnectDialog(true, squatter.serverPort());
+    DialogScript::AnswerButton(vbOK);
+    DialogScript::AnswerButton(vbOK);
+    DialogScript::AnswerButton(vbOK);
+    During(SetupInternet, [] {});
+    const QStringList boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_EQ(boxes[0], QStringLiteral("Verrano|Here's the problem:\r\nError  10048\r\nAddress in use"));
+    EXPECT_EQ(boxes[1], QStringLiteral("Verrano|If you have changed the Port number, that Port number is already "
+                                       "in use by another application."));
+    EXPECT_EQ(boxes[2], QStringLiteral("Verrano|Network connection failed."));
+    EXPECT_EQ(gNetGame, 0);
+    EXPECT_EQ(gNetRole, 0);
+    FlushDeletes();
+    EXPECT_FALSE(frmChat.IsLoaded());
+}
+
+TEST_F(SessionTest, APortThatNeedsRootGetsAHint)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may listen on any port";
+    AnswerConnectDialog(true, 1);
+    for (int i = 0; i < 3; ++i)
+        DialogScript::AnswerButton(vbOK);
+    During(SetupInternet, [] {});
+    const QStringList boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_EQ(boxes[0], QStringLiteral("Verrano|Here's the problem:\r\nError  10013\r\nPermission denied"));
+    EXPECT_TRUE(boxes[1].contains(QStringLiteral("from 1024 to 65535"))) << boxes[1].toStdString();
+    EXPECT_EQ(boxes[2], QStringLiteral("Verrano|Network connection failed."));
+    EXPECT_EQ(gNetGame, 0);
+}
+
+TEST_F(SessionTest, NobodyListeningAtTheHostsAddress)
+{
+    const quint16 port = FreePort();
+    AnswerConnectDialog(false, port);
+    DialogScript::AnswerButton(vbOK);
+    DialogScript::AnswerButton(vbOK);
+    During(SetupInternet, [] {});
+    const QStringList boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0], QStringLiteral("Verrano|The HOST is not listening!\r\nHOST must obtain IP ADDRESS first and "
+                                       "have started their Connection.\r\nCheck that you have the correct IP "
+                                       "ADDRESS from the HOST.\r\n"));
+    EXPECT_EQ(boxes[1], QStringLiteral("Verrano|Restart Verrano to connect correctly.\r\nError  10061\r\nConnection "
+                                       "refused"));
+    EXPECT_EQ(DialogScript::Log()[0].style, vbCritical);
+    EXPECT_EQ(DialogScript::Log()[1].style, vbInformation);
+    EXPECT_EQ(gNetGame, 0);
+    EXPECT_EQ(gNetRole, 9);
+    FlushDeletes();
+    EXPECT_FALSE(frmChat.IsLoaded());
+}
+
+TEST_F(SessionTest, NoNetworkAtAll)
+{
+    SetMachineAddressesOverride(QStringList());
+    AnswerConnectDialog(true, FreePort());
+    for (int i = 0; i < 3; ++i)
+        DialogScript::AnswerButton(vbOK);
+    During(SetupInternet, [] {});
+    EXPECT_EQ(Boxes(), (QStringList{QStringLiteral("Verrano|Winsock.dll is not responding."),
+                                    QStringLiteral("Verrano|Nobody to connect to!\r\nYou must be on the Internet first."),
+                                    QStringLiteral("Verrano|Network connection failed.")}));
+    EXPECT_EQ(gNetGame, 0);
+    EXPECT_EQ(gNetRole, 0);
+}
+
+TEST_F(SessionTest, TheHostSeesAKilledOpponentQuit)
+{
+    ScriptedPeer bob;
+    HostAndJoin(bob, [&] {
+        DialogScript::AnswerButton(vbOK);
+        bob.Drop();
+        ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
+        EXPECT_EQ(gNetRole, 0);
+    });
+    EXPECT_TRUE(Boxes().contains(QStringLiteral("Verrano|Bob quit the game.")));
+    EXPECT_EQ(W().lblMessage->text(), QStringLiteral("Select NEW from the Game Menu to start a new game."));
+}
+
+TEST_F(SessionTest, TheRemoteSeesAKilledHost)
+{
+    ScriptedPeer carol;
+    JoinAsRemote(carol, [&] {
+        DialogScript::AnswerButton(vbOK);
+        carol.Drop();
+        ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
+    });
+    EXPECT_TRUE(Boxes().contains(QStringLiteral("Verrano|Dealer has terminated game.")));
+}
+
+TEST_F(SessionTest, LinesSplitAcrossArrivalsAreHandledWhole)
+{
+    ScriptedPeer carol;
+    JoinAsRemote(carol, [&] {
+        carol.Send("MP # 2");
+        ASSERT_TRUE(Eventually([] { return gPartialLine[0].pending; }));
+        EXPECT_EQ(gGamePoints, 21);
+        // A whole line and the start of the next are held together until the next ends.
+        carol.Send("6\nOK\nGS  2");
+        ASSERT_TRUE(Eventually([] { return gPartialLine[0].held.endsWith(QStringLiteral("GS  2")); }));
+        EXPECT_EQ(gGamePoints, 21);
+        carol.Send("7\n");
+        ASSERT_TRUE(Eventually([] { return W().cmdDeal->isVisible(); }));
+        EXPECT_EQ(gGamePoints, 27);
+        EXPECT_FALSE(gPartialLine[0].pending);
+
+        DialogScript::AnswerButton(vbYes);
+        SetupInternet();
+    });
+}
+
+TEST_F(SessionTest, DataThatArrivesWhileABoxIsOpenIsHandledAfterItInOrder)
+{
+    ScriptedPeer carol;
+    JoinAsRemote(carol, [&] {
+        int pointsWhileOpen = 0;
+        bool hooked = false;
+        DialogScript::OnShown([&](const ShownDialog&) {
+            if (hooked)
+                return;
+            hooked = true;
+            // While the box about the broken line is open, two more lines come in.
+            carol.Send("MP # 33\n");
+            carol.Send("OK\nMP # 34\n");
+            EXPECT_TRUE(Eventually([] { return frmChat->Winsock1(0)->BytesReceived() >= 19; }));
+            // Whatever the event loop has for the program runs now, as it would under an open box.
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::sendPostedEvents();
+                DoEvents();
+            }
+            pointsWhileOpen = gGamePoints;
+        });
+        DialogScript::AnswerButton(vbOK);
+        carol.Send("TR  9\n");
+        ASSERT_TRUE(Eventually([] { return gGamePoints == 34; }));
+        EXPECT_TRUE(hooked);
+        EXPECT_EQ(pointsWhileOpen, 21);
+        DialogScript::OnShown(nullptr);
+
+        DialogScript::AnswerButton(vbYes);
+        SetupInternet();
+    });
+}
+
+TEST_F(SessionTest, TheHostAnnouncesARecoveryAndWaitsForTheAnswer)
+{
+    ScriptedPeer bob;
+    HostAndJoin(bob, [&] {
+        bob.ReplyTo("EG", "EG\n");
+        NetEndGameHandshake();
+        EXPECT_EQ(gNetCode, kCodeEG);
+        EXPECT_EQ(bob.ReadLine(), "EG");
+        DialogScript::AnswerButton(vbYes);
+        SetupInternet();
+    });
+}
+
+TEST_F(SessionTest, TheRemoteAnswersARecoveryAnnouncement)
+{
+    ScriptedPeer carol;
+    JoinAsRemote(carol, [&] {
+        carol.Send("EG\n");
+        EXPECT_EQ(carol.ReadLine(), "EG");
+        EXPECT_EQ(W().lblTurn->text(), QStringLiteral("Waiting for Host..."));
+        DialogScript::AnswerButton(vbYes);
+        SetupInternet();
+        EXPECT_EQ(carol.ReadLine(), "SY  1#Alice Quit!^");
+        EXPECT_EQ(carol.ReadLine(), "GO");
+    });
+}
+
+TEST_F(SessionTest, CancellingTheDialogOpensNothing)
+{
+    ModalScript::Act(QStringLiteral("frmConnect"), [](Form&) { frmConnect->cmdCancel->click(); });
+    gGameScore[1] = 7;
+    SetupInternet();
+    FlushDeletes();
+    EXPECT_EQ(gNetGame, 0);
+    EXPECT_FALSE(frmChat.IsLoaded());
+    EXPECT_FALSE(frmConnect.IsLoaded());
+    EXPECT_EQ(gGameScore[1], 7);
+
+    // The close box counts as Cancel.
+    ModalScript::Act(QStringLiteral("frmConnect"), [](Form& dialog) { dialog.close(); });
+    SetupInternet();
+    FlushDeletes();
+    EXPECT_EQ(gNetGame, 0);
+    EXPECT_FALSE(frmChat.IsLoaded());
+}

@@ -1,0 +1,252 @@
+// The TCP socket control on 127.0.0.1: listening on a free port, taking a
+// caller, data both ways, events that never nest, a peer's close after its
+// data, the error numbers, and a close that still delivers what was sent.
+
+#include "platform/RuntimeError.h"
+#include "platform/Socket.h"
+#include "platform/Wait.h"
+#include "tests/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// A listener on 127.0.0.1 whose first caller is accepted on `connection`.
+struct Listening {
+    Winsock listener;
+    std::unique_ptr<Winsock> connection = std::make_unique<Winsock>();
+    int requests = 0;
+
+    Listening()
+    {
+        Winsock::SetListenAddress(QHostAddress::LocalHost);
+        listener.Listen();
+        QObject::connect(&listener, &Winsock::ConnectionRequest, [this](long id) {
+            ++requests;
+            connection->Accept(id);
+        });
+    }
+    ~Listening() { Winsock::SetListenAddress(QHostAddress(QHostAddress::AnyIPv4)); }
+
+    // Calls the listener from a plain Qt socket.
+    bool Call(QTcpSocket& client) const
+    {
+        client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(listener.LocalPort()));
+        return client.waitForConnected(5000);
+    }
+};
+
+bool Eventually(const std::function<bool()>& done) { return WaitUntil(done, 10); }
+
+} // namespace
+
+TEST(SocketTest, ListensOnAFreePortAndTakesACallerWithItsData)
+{
+    Listening l;
+    EXPECT_EQ(l.listener.State(), sckListening);
+    ASSERT_GT(l.listener.LocalPort(), 0);
+
+    QByteArray received;
+    QObject::connect(l.connection.get(), &Winsock::DataArrival, [&](long n) {
+        EXPECT_EQ(n, l.connection->BytesReceived());
+        received += l.connection->GetData(static_cast<int>(n));
+    });
+    QTcpSocket client;
+    ASSERT_TRUE(l.Call(client));
+    client.write("hello\n");
+    ASSERT_TRUE(Eventually([&] { return received == "hello\n"; }));
+    EXPECT_EQ(l.connection->State(), sckConnected);
+    EXPECT_EQ(l.connection->RemoteHostIP(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(l.requests, 1);
+
+    l.connection->SendData("back\n");
+    ASSERT_TRUE(Eventually([&] { return client.bytesAvailable() >= 5; }));
+    EXPECT_EQ(client.readAll(), "back\n");
+}
+
+TEST(SocketTest, ACallerNobodyAcceptsIsTurnedAway)
+{
+    Winsock::SetListenAddress(QHostAddress::LocalHost);
+    Winsock listener;
+    listener.Listen();
+    int requests = 0;
+    QObject::connect(&listener, &Winsock::ConnectionRequest, [&](long) { ++requests; });
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(listener.LocalPort()));
+    EXPECT_TRUE(Eventually([&] { return requests == 1 && client.state() == QAbstractSocket::UnconnectedState; }));
+    Winsock::SetListenAddress(QHostAddress(QHostAddress::AnyIPv4));
+}
+
+TEST(SocketTest, EventsOfOneControlNeverNestAndKeepTheirOrder)
+{
+    Listening l;
+    QTcpSocket client;
+    ASSERT_TRUE(l.Call(client));
+
+    QList<QByteArray> deliveries;
+    int depth = 0;
+    int deepest = 0;
+    QObject::connect(l.connection.get(), &Winsock::DataArrival, [&](long) {
+        deepest = std::max(deepest, ++depth);
+        deliveries << l.connection->GetData();
+        if (deliveries.size() == 1) {
+            // The handler waits, as under a message box, while more comes in.
+            client.write("two\n");
+            client.write("three\n");
+            EXPECT_TRUE(Eventually([&] { return l.connection->BytesReceived() == 10; }));
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::sendPostedEvents();
+                DoEvents();
+            }
+        }
+        --depth;
+    });
+    client.write("one\n");
+    ASSERT_TRUE(Eventually([&] { return deliveries.size() == 2; }));
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(deliveries, (QList<QByteArray>{"one\n", "two\nthree\n"}));
+}
+
+TEST(SocketTest, APeersCloseIsReportedAfterItsData)
+{
+    Listening l;
+    QList<std::pair<int, QByteArray>> seen;   // the state at each delivery and what was read
+    QObject::connect(l.connection.get(), &Winsock::DataArrival,
+                     [&](long) { seen << std::make_pair(l.connection->State(), l.connection->GetData()); });
+    QTcpSocket client;
+    ASSERT_TRUE(l.Call(client));
+    client.write("last words\n");
+    client.disconnectFromHost();
+    ASSERT_TRUE(Eventually([&] { return !seen.isEmpty() && seen.last().first == sckClosing; }));
+    QByteArray all;
+    for (const auto& [state, data] : seen)
+        all += data;
+    EXPECT_EQ(all, "last words\n");
+    EXPECT_EQ(seen.last().second, QByteArray());
+    EXPECT_EQ(l.connection->State(), sckClosing);
+    EXPECT_EQ(ErrorOf([&] { l.connection->SendData("x"); }), sckBadState);
+}
+
+TEST(SocketTest, ConnectingWhereNobodyListensIsRefused)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const int port = probe.serverPort();
+    probe.close();
+
+    Winsock socket;
+    std::vector<std::pair<int, QString>> errors;
+    QObject::connect(&socket, &Winsock::Error, [&](int n, const QString& d) { errors.emplace_back(n, d); });
+    socket.SetRemoteHost(QStringLiteral("127.0.0.1"));
+    socket.SetRemotePort(port);
+    socket.Connect();
+    EXPECT_EQ(socket.State(), sckConnecting);
+    ASSERT_TRUE(Eventually([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors[0].first, sckConnectionRefused);
+    EXPECT_EQ(errors[0].second, QStringLiteral("Connection refused"));
+    EXPECT_EQ(socket.State(), sckError);
+    socket.Close();
+    EXPECT_EQ(socket.State(), sckClosed);
+}
+
+TEST(SocketTest, WrongStatesAndTakenPortsAreRunTimeErrors)
+{
+    Winsock::SetListenAddress(QHostAddress::LocalHost);
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));
+    Winsock socket;
+    socket.SetLocalPort(squatter.serverPort());
+    EXPECT_EQ(ErrorOf([&] { socket.Listen(); }), sckAddressInUse);
+    EXPECT_EQ(socket.State(), sckClosed);
+
+    EXPECT_EQ(ErrorOf([&] { socket.SendData("x"); }), sckBadState);
+    socket.SetLocalPort(0);
+    socket.Listen();
+    EXPECT_EQ(ErrorOf([&] { socket.Listen(); }), sckBadState);
+    EXPECT_EQ(ErrorOf([&] { socket.Connect(); }), sckBadState);
+    EXPECT_EQ(ErrorOf([&] { socket.SendData("x"); }), sckBadState);
+    Winsock other;
+    EXPECT_EQ(ErrorOf([&] { other.Accept(123456); }), sckBadState);
+
+    if (geteuid() != 0) {
+        Winsock low;
+        low.SetLocalPort(1);
+        EXPECT_EQ(ErrorOf([&] { low.Listen(); }), sckPermissionDenied);
+    }
+    Winsock::SetListenAddress(QHostAddress(QHostAddress::AnyIPv4));
+}
+
+TEST(SocketTest, ACloseStillDeliversWhatWasSent)
+{
+    Listening l;
+    QTcpSocket client;
+    ASSERT_TRUE(l.Call(client));
+    ASSERT_TRUE(Eventually([&] { return l.connection->State() == sckConnected; }));
+
+    const QByteArray big(3 * 1024 * 1024, 'v');
+    l.connection->SendData(big);
+    l.connection->SendData("GO\n");
+    l.connection.reset();   // closed and destroyed at once
+
+    QByteArray received;
+    bool closed = false;
+    QObject::connect(&client, &QTcpSocket::disconnected, [&] { closed = true; });
+    ASSERT_TRUE(Eventually([&] {
+        received += client.readAll();
+        return closed;
+    }));
+    received += client.readAll();
+    EXPECT_EQ(received.size(), big.size() + 3);
+    EXPECT_TRUE(received.endsWith("GO\n"));
+}
+
+TEST(SocketTest, ASocketDestroyedInItsOwnHandlerGoesOnlyAfterIt)
+{
+    Listening l;
+    QTcpSocket client;
+    ASSERT_TRUE(l.Call(client));
+    ASSERT_TRUE(Eventually([&] { return l.connection->State() == sckConnected; }));
+
+    QPointer<Winsock> connection(l.connection.release());
+    int handled = 0;
+    QObject::connect(connection.data(), &Winsock::DataArrival, [&](long) {
+        ++handled;
+        connection->Close();
+        connection->deleteLater();
+        DoEvents();   // a nested pass of the event loop does not delete it under the handler
+        EXPECT_FALSE(connection.isNull());
+    });
+    client.write("a\n");
+    client.write("b\n");
+    // Deleted once the handler is over (Qt leaves a deletion put off by a
+    // nested loop for the next pass that delivers posted events).
+    ASSERT_TRUE(Eventually([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return connection.isNull();
+    }));
+    EXPECT_EQ(handled, 1);
+}
+
+TEST(SocketTest, TheMachinesAddressesPutTheReachableFirst)
+{
+    SetMachineAddressesOverride(QStringList{QStringLiteral("10.0.0.5")});
+    Winsock socket;
+    EXPECT_EQ(socket.LocalIP(), QStringLiteral("10.0.0.5"));
+    SetMachineAddressesOverride(QStringList());
+    EXPECT_EQ(socket.LocalIP(), QString());
+    SetMachineAddressesOverride(std::nullopt);
+
+    // The real machine: IPv4 in dotted form, the loopback address only when alone.
+    const QStringList real = MachineIPv4Addresses();
+    for (const QString& address : real)
+        EXPECT_FALSE(QHostAddress(address).isNull()) << address.toStdString();
+    if (real.size() > 1) {
+        EXPECT_FALSE(real.contains(QStringLiteral("127.0.0.1")));
+    }
+}
