@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QStringList>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,7 @@ public:
     PictureBox* NewCardBox(const QString& name, int index, const QString& toolTip);
 
     void OpenDoor();
+    // Writes the sound files afresh; each one written is the program's to delete at exit.
     void SetUpSounds();
     void ExitLeft(int whoClosed);
     void CleanUpStuff();
@@ -82,11 +84,23 @@ private:
     void ShowMainWindow();
     void CreateTableControls();
 
+    // What is wrong with "players.sav", or empty when nothing is; playerKept
+    // tells whether the current player it names can stay the current player.
+    QString PlayersFileProblem(bool& playerKept);
+
     SingleInstance instance_;
     bool maximized_ = true;
+    bool choosePlayer_ = false;      // a damaged player file: the player chooses again
+    QStringList soundFiles_;         // the sound files this run wrote
 };
 
-inline FormRef<FrmVorano> frmVorano;
+// The program runs while its main window is loaded; once unloaded it is never
+// loaded again by a late reference.
+inline FormRef<FrmVorano, FormLoad::Once> frmVorano;
+
+// A close of the main window that had to wait for an action is carried out
+// (nothing happens when none was asked for, or the window is gone).
+void CloseMainWindowIfRequested();
 
 // The game clock: it counts from gGameStart, and the time the window spends
 // minimised is left out.
@@ -98,6 +112,8 @@ void StartGameClock();
 // The clock's text: minutes with at least four digits and a colon before the
 // last two, then the seconds (5:07 is "00:05:07", 125:30 is "01:25:30").
 QString GameClockText(int64_t seconds);
+// The seconds a clock text stands for; -1 when the text is no clock time.
+int64_t GameClockSeconds(const QString& text);
 
 // The stored window geometry (twips) is restored only when it fits the screen.
 bool StoredGeometryFits(int height, int left, int top, int width, int32_t screenWidthTw, int32_t screenHeightTw);

@@ -44,8 +44,8 @@ void LoadMatchStanding()
     const QString problem = GameRecordProblem(gGameRecord);
     if (!problem.isEmpty()) {
         MsgBox(QStringLiteral("The current game of ") + gPlayerName +
-                   QStringLiteral(" could not be read back: its record is damaged (an impossible value for ") +
-                   problem + QStringLiteral(").\r\n\r\nA new game will start."),
+                   QStringLiteral(" could not be read back: its record is damaged (it holds ") + problem +
+                   QStringLiteral(").\r\n\r\nA new game will start."),
                vbExclamation);
         ClearGameRecord();
     }

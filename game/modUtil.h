@@ -13,9 +13,10 @@ void Pause(float seconds);
 // -1 when path names a file or folder, or is a pattern that matches one; else 0.
 int FileExists(const QString& path);
 
-// Writes the embedded resource of type resType and number id to path, from
-// the file's first byte (a longer file keeps its tail). 0 on success, else the
-// run-time error number; on failure nothing is written.
+// Writes the embedded resource of type resType and number id to path as a new
+// file, in place of whatever had that name (a link is replaced, not written
+// through). 0 on success, else the run-time error number; on failure no part
+// of the resource is left in the file.
 int32_t ExtractResourceFile(int id, const QString& resType, const QString& path);
 
 void OpenInBrowser(const QString& url);
@@ -46,5 +47,11 @@ void ShowProblemBox(int number, const QString& description);
 
 // Runs the handler of a user action (a click, a key, a menu command, a timer,
 // a socket event). A run-time error it raises is shown in the program's error
-// box and the game goes on: no exception ever crosses the event loop.
+// box and the game goes on: no exception ever crosses the event loop, and a
+// failed action leaves nothing marked busy. A close of the main window asked
+// for while handlers run waits for the last of them to end, and is carried out
+// then.
 void RunHandler(const std::function<void()>& handler);
+
+// How many handlers run now, each one inside a wait of the one before.
+int HandlersRunning();

@@ -548,13 +548,18 @@ TEST_F(ComputerTurnTest, WithNoMoveAtAllTheRoundEnds)
     EXPECT_CARDS_CONSERVED();
 }
 
-TEST_F(ComputerTurnTest, AnEmptyHandPlaysNothingAndHoldsNothingUp)
+TEST_F(ComputerTurnTest, AnEmptyHandHasNoMoveAndTheRoundEnds)
 {
     Lay({{{3, {Club(5)}}}, {}, 10, {}, {Club(12)}});
+    gLastCapturer = 1;
     Turn();
-    EXPECT_EQ(gTurn, 2);
+    EXPECT_EQ(gRoundOver, -1) << "the round ended";
+    EXPECT_EQ(gTurn, 0);
     EXPECT_EQ(gBusy, 0) << "a close is not held up";
-    EXPECT_EQ(gCenter[3][0], 5);
+    EXPECT_TRUE(frmVorano->cmdDeal->isVisible()) << "the next round can be dealt";
+    EXPECT_EQ(gCenter[3][0], 0) << "the last capturer took the table";
+    EXPECT_EQ(Hand(1), (std::vector<int>{Club(12), 0, 0, 0})) << "the human's card stays in the hand";
+    EXPECT_CARDS_CONSERVED();
 }
 
 // ---- A close asked for while the computer moves ----------------------------

@@ -29,15 +29,17 @@ protected:
 
     GameRecord Record(int n) { return GameRecord::FromBytes(Channel(kBackupChannel).Get(n)); }
 
-    // A small position: the human to move with two cards, one pile on the table.
+    // A small position: the third play of a hand, the human to move with two
+    // cards and the opponent holding two, one pile on the table.
     void SmallPosition(int tag)
     {
         gTurn = 1;
         gFirstPlayer = 1;
-        gPlayNumber = 2;
+        gPlayNumber = 3;
         gHands[1][1] = tag;
         gHands[1][2] = 30;
         gHands[2][1] = 26;
+        gHands[2][2] = 40;
         gCenter[5][0] = 9;
         gCenter[5][1] = 9;
         gPileCount[5] = 1;
@@ -148,7 +150,7 @@ TEST_F(GameRecordTest, DamagedRecordsAreRefusedAndChangeNothing)
         std::function<void(GameRecord&)> damage;
     } cases[] = {
         {"a pile of 11 cards", [](GameRecord& g) { g.PileCount[3] = 11; }},
-        {"a card 53 on the table", [](GameRecord& g) { g.Centre[2][1] = 53; }},
+        {"a card 53 on the table", [](GameRecord& g) { g.Centre[5][1] = 53; }},
         {"a negative card in a hand", [](GameRecord& g) { g.Hands[1][2] = -4; }},
         {"a stock of 60", [](GameRecord& g) { g.StockCount = 60; }},
         {"a captured count of 99", [](GameRecord& g) { g.CapturedCount[1] = 99; }},

@@ -38,9 +38,13 @@ protected:
 
     // A position in the middle of a round: the human to move, the given
     // table piles (plain cards), hands, and the rest of the cards in the stock.
+    // The hands say which play of the deal this is: equal hands when the human
+    // plays first, one card more for the human when the opponent began.
     void SetPosition(std::vector<std::pair<int, int>> table, std::vector<int> human, std::vector<int> opponent,
-                     int stockCards = 20)
+                     int stockCards = 16)
     {
+        const int held = static_cast<int>(human.size());
+        ASSERT_TRUE(held == static_cast<int>(opponent.size()) || held == static_cast<int>(opponent.size()) + 1);
         ClearTable();
         std::set<int> used;
         for (const auto& [t, card] : table) {
@@ -70,8 +74,8 @@ protected:
                 gCaptured[2][++gCapturedCount[2]] = rest[i];
         }
         gTurn = 1;
-        gFirstPlayer = 1;
-        gPlayNumber = 1;
+        gFirstPlayer = held == static_cast<int>(opponent.size()) ? 1 : 2;
+        gPlayNumber = 5 - held;
         gRoundOver = 0;
         gGameOver = 0;
         gTurnCount = 1;
@@ -223,13 +227,13 @@ TEST_F(PlayTest, ABuildMadeWithTheRightButtonIsCapturedOnALaterTurn)
 
 TEST_F(PlayTest, TrailingWhileOwningABuildIsRefusedUntilNoCardCanTakeIt)
 {
-    SetPosition({{2, 7}}, {4, 8, 20}, {26, 39, 52});
-    gCenter[2][0] = 8;   // player 1 owns a build of 8 at position 2
-    gCenter[2][1] = 7;
+    SetPosition({{2, 7}, {11, 14}}, {4, 8, 20}, {26, 39, 52});
+    gCenter[2][0] = 8;   // player 1 owns a build of 8 at position 2: the 7 and the ace
     gCenter[2][2] = 14;
     gPileCount[2] = 2;
     gBuildKind[2] = 1;
     gHands[1][0] = 2;
+    gCenter[11][0] = gCenter[11][1] = gPileCount[11] = 0;
     RedrawTable();
     SaveTurnSnapshot();
     Click(W().picPlay(1));   // the 4 of clubs, trailed

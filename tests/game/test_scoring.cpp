@@ -9,6 +9,7 @@
 #include "game/modCards.h"
 #include "game/modGameRecord.h"
 #include "game/modGlobals.h"
+#include "game/modKeys.h"
 #include "game/modLayout.h"
 #include "game/modPlay.h"
 #include "game/modRecords.h"
@@ -591,23 +592,30 @@ TEST_F(ScoringTest, TheRoundTotalsViewAndBack)
     }
 }
 
-TEST_F(ScoringTest, KeysInTheBreakdownReachTheTablesKeyHandler)
+TEST_F(ScoringTest, TheSpaceBarInTheBreakdownExplainsThePoints)
 {
-    struct KeySpy : QObject {
-        QList<int> keys;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::KeyPress)
-                keys << static_cast<QKeyEvent*>(e)->key();
-            return false;
-        }
-    } spy;
-    frmVorano->installEventFilter(&spy);
+    // The breakdown's caption promises it: its keys go to the table's key handler.
     ScoreRound();
+    QLabel* summary = frmVorano->lblScoring;
+    ASSERT_FALSE(summary->isVisibleTo(frmVorano.get()));
     QTest::keyClick(frmScoreDisplay.get(), Qt::Key_Space);
+    EXPECT_TRUE(summary->isVisibleTo(frmVorano.get()));
+    EXPECT_EQ(summary->text().left(summary->text().indexOf(kCrLf)), QStringLiteral(" Scoring:"));
+    QTest::keyClick(frmScoreDisplay.get(), Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_FALSE(summary->isVisibleTo(frmVorano.get())) << "the space bar with any modifier hides it again";
     QTest::keyClick(frmScoreDisplay.get(), Qt::Key_F8, Qt::ControlModifier);
-    frmVorano->removeEventFilter(&spy);
-    EXPECT_EQ(spy.keys, (QList<int>{Qt::Key_Space, Qt::Key_Control, Qt::Key_F8}));
+    EXPECT_FALSE(summary->isVisibleTo(frmVorano.get()));
+}
+
+TEST(Keys, KeyCodesAreThoseTheProgramNumbers)
+{
+    const std::pair<int, int> cases[] = {
+        {Qt::Key_Backspace, 8}, {Qt::Key_Escape, 27}, {Qt::Key_Space, 32}, {Qt::Key_End, 35}, {Qt::Key_Up, 38},
+        {Qt::Key_Down, 40},     {Qt::Key_Delete, 46}, {Qt::Key_A, 65},     {Qt::Key_Z, 90},   {Qt::Key_F1, 112},
+        {Qt::Key_F8, 119},      {Qt::Key_F12, 123},   {Qt::Key_Meta, 0},
+    };
+    for (const auto& [key, code] : cases)
+        EXPECT_EQ(KeyCodeOf(key), code) << key;
 }
 
 TEST_F(ScoringTest, ThePileViewerShowsABuildTopCardFirst)
