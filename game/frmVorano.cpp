@@ -449,7 +449,7 @@ QString FrmVorano::PlayersFileProblem(bool& playerKept)
     } else if (gPlayerNo != 0) {
         const PlayerRecord app = gPlayerRecord;
         GetPlayerRecord(gPlayerNo);
-        if (gPlayerRecord.Name.trimmed().isEmpty()) {
+        if (TrimmedName(gPlayerRecord).isEmpty()) {
             problem = QStringLiteral("the current player's record holds no name");
             playerKept = false;
         }

@@ -70,7 +70,7 @@ void LoadPlayer(int recNo)
     GetPlayerRecord(recNo);
     MendOptions(gPlayerRecord);
     const PlayerRecord& r = gPlayerRecord;
-    gPlayerName = r.Name.trimmed();
+    gPlayerName = TrimmedName(r);
     frmVorano->StatusBar1->SetText(kPanelName, gPlayerName);
 
     gBackStyle = r.BackStyle;

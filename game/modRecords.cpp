@@ -174,6 +174,13 @@ RoundsRecord RoundsRecord::FromBytes(const QByteArray& bytes)
     return rr;
 }
 
+QString TrimmedName(const PlayerRecord& r)
+{
+    QString name = r.Name;
+    name.replace(QChar(0), QLatin1Char(' '));
+    return name.trimmed();
+}
+
 void GetGameRecord(int32_t recNo) { gGameRecord = GameRecord::FromBytes(Channel(kBackupChannel).Get(recNo)); }
 void PutGameRecord(int32_t recNo) { Channel(kBackupChannel).Put(recNo, gGameRecord.ToBytes()); }
 void GetPlayerRecord(int32_t recNo) { gPlayerRecord = PlayerRecord::FromBytes(Channel(kPlayersChannel).Get(recNo)); }

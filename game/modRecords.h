@@ -91,6 +91,10 @@ struct RoundsRecord {
     static RoundsRecord FromBytes(const QByteArray& bytes);
 };
 
+// A player's name as the record holds it, without the blanks that pad it (a
+// record never written holds zero bytes there); empty for a free record.
+QString TrimmedName(const PlayerRecord& r);
+
 // The one buffer of each record type.
 inline GameRecord gGameRecord;
 inline PlayerRecord gPlayerRecord;

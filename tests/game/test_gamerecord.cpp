@@ -9,6 +9,7 @@
 #include "game/modPlay.h"
 #include "game/modPlayer.h"
 #include "game/modRecords.h"
+#include "game/modStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
 #include "platform/StatusBar.h"
@@ -141,6 +142,40 @@ TEST_F(GameRecordTest, AnOnlineDescriptionLosesItsMarkAndTheClockRunsOn)
     EXPECT_NEAR(gGameStart.secsTo(QDateTime::currentDateTime()), 3600, 5);
     GameToRecord();
     EXPECT_NEAR(gGameRecord.Elapsed * 86400.0, 3600, 5) << "the clock is saved from the seconds that passed";
+}
+
+TEST_F(GameRecordTest, TheSavedClockIsTheTimeTheClockShows)
+{
+    SmallPosition(3);
+    StartGameClock();
+    gGameStart = QDateTime::currentDateTime().addSecs(-65);
+    frmVorano->Timer1_Timer();
+    ASSERT_EQ(frmVorano->StatusBar1->Text(kPanelElapsed), QStringLiteral("00:01:05"));
+    // The round ends and the clock stops; ten minutes pass before the game is stored.
+    frmVorano->Timer1->stop();
+    gGameStart = gGameStart.addSecs(-600);
+    GameToRecord();
+    EXPECT_NEAR(gGameRecord.Elapsed * 86400.0, 65.0, 0.01);
+
+    // Past an hour the clock counts on in minutes.
+    frmVorano->StatusBar1->SetText(kPanelElapsed, QStringLiteral("01:25:30"));
+    GameToRecord();
+    EXPECT_NEAR(gGameRecord.Elapsed * 86400.0, 125 * 60 + 30, 0.01);
+    frmVorano->StatusBar1->SetText(kPanelElapsed, QStringLiteral("the clock"));
+    GameToRecord();
+    EXPECT_EQ(gGameRecord.Elapsed, 0.0) << "a text that is no time is stored as 0";
+}
+
+TEST(GameClock, TheClocksTextReadsBackAsItsSeconds)
+{
+    const std::pair<QString, int64_t> cases[] = {
+        {"00:05:07", 307}, {"00:75:00", 4500}, {"01:25:30", 7530}, {" 00:59:59 ", 3599}, {"00:00", 0},
+        {"12:30", 45000},  {"", -1},           {"00:61", -1},      {"5 minutes", -1},    {"00:01:60", -1},
+    };
+    for (const auto& [text, seconds] : cases)
+        EXPECT_EQ(GameClockSeconds(text), seconds) << text.toStdString();
+    for (int64_t seconds : {0, 59, 60, 3599, 3600, 7530, 86399})
+        EXPECT_EQ(GameClockSeconds(GameClockText(seconds)), seconds) << seconds;
 }
 
 TEST_F(GameRecordTest, DamagedRecordsAreRefusedAndChangeNothing)

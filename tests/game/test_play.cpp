@@ -3,6 +3,7 @@
 
 #include "game/frmVorano.h"
 #include "game/modCards.h"
+#include "game/modComputer.h"
 #include "game/modGameRecord.h"
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
@@ -11,6 +12,7 @@
 #include "game/modRules.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
+#include "platform/RecordFile.h"
 #include "platform/Settings.h"
 #include "tests/game/GameFixture.h"
 
@@ -314,6 +316,106 @@ TEST_F(PlayTest, ClicksOutOfTurnAreIgnored)
     Click(W().picPlay(1));
     Click(W().picPlay(2));
     EXPECT_EQ(W().lblMessage->text(), RuleMessageText(17)) << "a second card while one is in play";
+}
+
+namespace {
+
+// Eleven face cards on table positions 1..11: the jacks, the queens, and three kings.
+std::vector<std::pair<int, int>> ElevenFaceCards()
+{
+    const int faces[] = {11, 24, 37, 50, 12, 25, 38, 51, 13, 26, 39};
+    std::vector<std::pair<int, int>> table;
+    for (int t = 1; t <= 11; ++t)
+        table.push_back({t, faces[t - 1]});
+    return table;
+}
+
+} // namespace
+
+TEST_F(PlayTest, WhenTheHumanHasNoMoveLeftTheRoundEnds)
+{
+    // The computer trails its 9 onto the last free position; the human's 2 and
+    // 3 can then neither capture nor build, and no card can be trailed.
+    SetPosition(ElevenFaceCards(), {2, 3}, {9});
+    gTurn = 2;
+    gLastCapturer = 1;
+    const int stock = gStockCount;
+    frmVorano->cmdDeal->hide();
+    ComputerTurn();
+    EXPECT_EQ(gCapturedCount[1], 12) << "the 9 was trailed, and the human, who captured last, took the twelve "
+                                        "table cards";
+    EXPECT_EQ(gRoundOver, -1) << "the round ended";
+    EXPECT_EQ(gTurn, 0);
+    EXPECT_EQ(gBusy, 0);
+    EXPECT_TRUE(W().cmdDeal->isVisible());
+    EXPECT_EQ(gHands[1][1], 2) << "the cards still in hand stay there";
+    EXPECT_EQ(gHands[1][2], 3);
+    EXPECT_EQ(gStockCount, stock) << "and so do those in the stock";
+    for (int t = 1; t <= 12; ++t)
+        EXPECT_EQ(gCenter[t][0], 0) << "the last capturer took the table";
+    EXPECT_CARDS_CONSERVED();
+    EXPECT_EQ(gRoundCounts[1][1], gCapturedCount[1]) << "the majorities count the captured cards";
+}
+
+TEST_F(PlayTest, AHumanWhoCanStillBuildOnAFullTablePlaysOn)
+{
+    // The ace on the table and the human's 2 make a build of 3, taken by the 3 later.
+    auto table = ElevenFaceCards();
+    table.push_back({12, 1});
+    SetPosition(table, {2, 3}, {9, 10});
+    EXPECT_FALSE(EndRoundIfBlocked());
+    EXPECT_EQ(gRoundOver, 0);
+    Click(W().picPlay(1), Qt::RightButton);
+    Click(W().picPlay(2), Qt::RightButton);
+    Click(W().picCenter(12));
+    Click(W().cmdDone);
+    EXPECT_EQ(gHands[1][0], 12) << "the human owns the build of 3";
+    EXPECT_EQ(gCenter[12][0], 3);
+    EXPECT_CARDS_CONSERVED();
+}
+
+TEST_F(PlayTest, AClickOnAnEmptyHandSlotDoesNothing)
+{
+    SetPosition({{2, 3}}, {7, 30}, {26, 39});
+    gHands[1][2] = 0;
+    gHands[1][3] = 30;   // slots 2 and 4 empty
+    RedrawTable();
+    for (int button : {vbLeftButton, vbRightButton}) {
+        HandBoxMouseDown(2, button);
+        HandBoxMouseDown(4, button);
+        EXPECT_EQ(gCenter[0][0], 0) << button;
+        EXPECT_EQ(gPileCount[0], 0) << button;
+        EXPECT_EQ(gBuildCard, 0) << button;
+        EXPECT_FALSE(W().cmdDone->isVisible()) << button;
+    }
+    // Nor while a build is under way.
+    HandBoxMouseDown(1, vbRightButton);
+    ASSERT_EQ(gBuildCard, 1);
+    HandBoxMouseDown(2, vbRightButton);
+    EXPECT_EQ(gBuildCard, 1) << "the build is still under way";
+    EXPECT_NE(W().lblMessage->text(), RuleMessageText(9));
+    EXPECT_EQ(gCenter[0][0], 0);
+}
+
+TEST_F(PlayTest, AFailedWriteDuringPlayIsReportedAndTheGameGoesOn)
+{
+    SetPosition({{2, 3}}, {7, 30}, {26, 39});
+    // The disk is full: "backup.sav" takes no more writes.
+    CloseChannel(kBackupChannel);
+    OpenChannel(kBackupChannel, QStringLiteral("/dev/full"), GameRecord::kLength);
+    DialogScript::AnswerButton(vbOK);
+    Click(W().picPlay(1));   // the 7, trailed
+    Click(W().cmdDone);      // the computer answers; the human's next turn cannot be stored
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Here's the problem:\r\nError  57\r\n: Device I/O error"));
+    EXPECT_EQ(DialogScript::Log()[0].style, vbExclamation);
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_EQ(gTurn, 1);
+    EXPECT_EQ(gBusy, 0);
+    EXPECT_CARDS_CONSERVED();
+    // The game goes on: the human plays the next card.
+    Click(W().picPlay(2));
+    EXPECT_EQ(gCenter[0][1], 30);
 }
 
 TEST_F(PlayTest, TheSecondPlayersFourthPlayDealsNewHands)
