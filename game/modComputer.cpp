@@ -161,6 +161,21 @@ int CaptureScore(const ComputerState& st, const ComputerMove& m)
     return score;
 }
 
+// Every non-empty set of the candidate piles, as the move base with those
+// piles taken; f returns true to stop.
+template <class F>
+void ForEachPileSet(const ComputerMove& base, const int* candidates, int n, F f)
+{
+    for (unsigned mask = 1; mask < (1U << n); ++mask) {
+        ComputerMove m = base;
+        for (int i = 0; i < n; ++i)
+            if ((mask & (1U << i)) != 0)
+                m.Piles[candidates[i]] = -1;
+        if (f(m))
+            return;
+    }
+}
+
 // The best-scoring capture of one card among all the engine allows; the
 // kind is None when the card takes nothing.
 ComputerMove BestCapture(const ComputerState& st, int slot)
@@ -173,23 +188,18 @@ ComputerMove BestCapture(const ComputerState& st, int slot)
     for (int t = 1; t <= 12; ++t)
         if (!IsEmpty(t) && (PileValue(t) == v || (v <= 10 && PileValue(t) < v && gBuildKind[t] == 0)))
             candidates[n++] = t;
+    ComputerMove capture;
+    capture.kind = ComputerMove::Capture;
+    capture.Slot = slot;
     ComputerMove best;
     int bestScore = -1;
-    for (unsigned mask = 1; mask < (1U << n); ++mask) {
-        ComputerMove m;
-        m.kind = ComputerMove::Capture;
-        m.Slot = slot;
-        for (int i = 0; i < n; ++i)
-            if ((mask & (1U << i)) != 0)
-                m.Piles[candidates[i]] = -1;
-        if (!IsLegalMove(st, m))
-            continue;
-        const int score = CaptureScore(st, m);
-        if (score > bestScore) {
+    ForEachPileSet(capture, candidates, n, [&](const ComputerMove& m) {
+        if (IsLegalMove(st, m) && CaptureScore(st, m) > bestScore) {
             best = m;
-            bestScore = score;
+            bestScore = CaptureScore(st, m);
         }
-    }
+        return false;
+    });
     return best;
 }
 
@@ -230,20 +240,20 @@ void AddBuildsOf(const ComputerState& st, int c, bool firstOnly, std::vector<Com
         for (int t = 1; t <= 12; ++t)
             if (!IsEmpty(t) && PileValue(t) <= w && (gBuildKind[t] != 2 || PileValue(t) == w))
                 candidates[n++] = t;
-        for (unsigned mask = 1; mask < (1U << n); ++mask) {
-            ComputerMove m;
-            m.kind = ComputerMove::Build;
-            m.Slot = c;
-            m.BuildValue = w;
-            for (int i = 0; i < n; ++i)
-                if ((mask & (1U << i)) != 0)
-                    m.Piles[candidates[i]] = -1;
+        ComputerMove build;
+        build.kind = ComputerMove::Build;
+        build.Slot = c;
+        build.BuildValue = w;
+        bool found = false;
+        ForEachPileSet(build, candidates, n, [&](const ComputerMove& m) {
             if (!IsLegalMove(st, m))
-                continue;
+                return false;
             builds.push_back(m);
-            if (firstOnly)
-                return;
-        }
+            found = true;
+            return firstOnly;
+        });
+        if (found && firstOnly)
+            return;
     }
 }
 

@@ -280,7 +280,7 @@ TEST_F(LayoutTest, PicturesOfTheTable)
     W().lblMessage->setText("BUILDING : 9\r\nSelect the table card(s) you wish to combine with your card in play "
                             "to create this Build.");
     // What the boxes show in the picture of the whole window.
-    const auto shown = [this](const QImage& window, QWidget* box) {
+    const auto shown = [](const QImage& window, QWidget* box) {
         return window.copy(box->geometry()).convertToFormat(QImage::Format_ARGB32);
     };
     for (int compact : {0, -1}) {

@@ -4,6 +4,10 @@
 // refused, naming what is wrong.
 
 #include "game/modRecords.h"
+#include "tests/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 #include <functional>
@@ -296,3 +300,24 @@ TEST(RecordCheck, RecordsFromWhichPlayWouldGoWrongAreRefused)
         EXPECT_TRUE(problem.contains(QString::fromLatin1(c.named))) << c.what << ": " << problem.toStdString();
     }
 }
+
+TEST(RecordCheck, TheRecordFuzzersSeedsPassAndTheInputsThatFailedPlayAreRefused)
+{
+    // The corpus of the record loaders' fuzz target: seeds as the game writes
+    // them, and ("crash-...") the inputs that crashed or froze play before the
+    // check refused them.
+    const QDir corpus(QStringLiteral(VERRANO_SOURCE_DIR "/tests/fuzz/corpus/records"));
+    int failed = 0;
+    for (const QFileInfo& file : corpus.entryInfoList(QDir::Files)) {
+        const GameRecord g = GameRecord::FromBytes(ReadFile(file.filePath()).left(GameRecord::kLength));
+        const QString problem = GameRecordProblem(g);
+        if (file.fileName().startsWith(QStringLiteral("crash-"))) {
+            ++failed;
+            EXPECT_FALSE(problem.isEmpty()) << file.fileName().toStdString();
+        } else {
+            EXPECT_EQ(problem.toStdString(), "") << file.fileName().toStdString();
+        }
+    }
+    EXPECT_GT(failed, 0) << "the corpus was found";
+}
+

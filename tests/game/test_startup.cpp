@@ -130,6 +130,11 @@ TEST_F(StartupTest, WithoutAHomeFolderTheProgramRefusesToStart)
 TEST_F(StartupTest, ADamagedPlayersFileIsReportedAndEveryIntactPlayerIsKept)
 {
     const QString damaged = QStringLiteral("The player file \"players.sav\" is damaged: ");
+    const auto makeCurrent = [this](int n) {
+        PlayerRecord app = AppRecord();
+        app.Speed = n;
+        PutRecord("players.sav", kAppRecord, app.ToBytes());
+    };
     const struct {
         const char* what;
         std::function<void()> damage;
@@ -137,18 +142,10 @@ TEST_F(StartupTest, ADamagedPlayersFileIsReportedAndEveryIntactPlayerIsKept)
         int currentPlayer;   // after the start
     } cases[] = {
         {"a current player who cannot exist",
-         [this] {
-             PlayerRecord app = AppRecord();
-             app.Speed = 57;
-             PutRecord("players.sav", kAppRecord, app.ToBytes());
-         },
+         [&] { makeCurrent(57); },
          "it names player 57, who cannot exist", 0},
         {"a current player without a name",
-         [this] {
-             PlayerRecord app = AppRecord();
-             app.Speed = 2;
-             PutRecord("players.sav", kAppRecord, app.ToBytes());
-         },
+         [&] { makeCurrent(2); },
          "the current player's record holds no name", 0},
         {"a file cut short before its application record",
          [this] { QFile(DataPath() + "players.sav").resize(5 * PlayerRecord::kLength); },
