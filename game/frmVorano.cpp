@@ -229,8 +229,10 @@ void FrmVorano::CreateTableControls()
 void FrmVorano::resizeEvent(QResizeEvent* event)
 {
     Form::resizeEvent(event);
-    StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
-    cmdMusic->move(width() - cmdMusic->width() - 6, height() - StatusBar1->height() - cmdMusic->height() - 6);
+    RunHandler([this] {
+        StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
+        cmdMusic->move(width() - cmdMusic->width() - 6, height() - StatusBar1->height() - cmdMusic->height() - 6);
+    });
 }
 
 PictureBox* FrmVorano::NewCardBox(const QString& name, int index, const QString& toolTip)
