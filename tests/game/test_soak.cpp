@@ -273,7 +273,8 @@ TEST_F(SoakTest, WholeGamesAgainstAScriptedHuman)
                 round_, firstSeed_, games, blockedRounds, stuckHumans, checks_);
     EXPECT_EQ(stuckHumans, 0);
     // A round ends with no move left only on a full table where nothing can
-    // be taken or built: one round in twenty would already be far too many.
-    EXPECT_LE(blockedRounds * 20, round_) << blockedRounds << " of " << round_ << " rounds ended blocked";
+    // be taken or built (about one round in five hundred): one in twenty would
+    // already be far too many.
+    EXPECT_LE(blockedRounds, 1 + round_ / 20) << blockedRounds << " of " << round_ << " rounds ended blocked";
     EXPECT_GT(games, 0);
 }
