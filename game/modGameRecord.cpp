@@ -174,6 +174,9 @@ void RestoreGame(int recNo, int /*fileNo*/, int mode)
         w.Timer1_Timer();   // the restored time shows at once
     }
     ShowTurnIndicator();
+    // A position where the human has no move left ends its round at once.
+    if (gNetGame == 0 && gTurn == 1 && gTutorialMode == 0)
+        EndRoundIfBlocked();
     if (gNetGame == 0 && gTurn == 2) {
         if (gTutorialMode == -1) {
             PutGameRecord(13);

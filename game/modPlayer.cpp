@@ -150,8 +150,7 @@ void ResetGameTotals()
     gRoundsPlayed = 0;
     std::fill(std::begin(gGameScore), std::end(gGameScore), 0);
     std::fill(&gRoundHistory[0][0], &gRoundHistory[0][0] + sizeof gRoundHistory / sizeof(int), 0);
-    if (gPlayerNo != 0)
-        ClearRoundHistory(gPlayerNo, gPlayerNo);
+    ClearRoundHistory(gPlayerNo, gPlayerNo);
 }
 
 void ClearRoundHistory(int first, int last)
@@ -162,7 +161,9 @@ void ClearRoundHistory(int first, int last)
                 gRoundsRecord.Scores[p][r] = 0;
                 gRoundHistory[p][r] = 0;
             }
-        PutRoundsRecord(n);
+        // Without a player yet (0) there is no record of the file to clear.
+        if (n >= 1)
+            PutRoundsRecord(n);
     }
 }
 

@@ -357,6 +357,24 @@ TEST_F(PlayTest, WhenTheHumanHasNoMoveLeftTheRoundEnds)
     EXPECT_EQ(gRoundCounts[1][1], gCapturedCount[1]) << "the majorities count the captured cards";
 }
 
+TEST_F(PlayTest, ARestoredGameWhereTheHumanHasNoMoveEndsItsRound)
+{
+    auto table = ElevenFaceCards();
+    table.push_back({12, 9});
+    SetPosition(table, {2, 3}, {10});
+    GameToRecord();
+    PutGameRecord(4);
+    ClearTable();
+    frmVorano->cmdDeal->hide();
+    RestoreGame(4, kBackupChannel, 0);
+    EXPECT_EQ(gRoundOver, -1);
+    EXPECT_EQ(gTurn, 0);
+    EXPECT_TRUE(W().cmdDeal->isVisible());
+    EXPECT_EQ(gHands[1][1], 2);
+    EXPECT_EQ(gCenter[12][1], 9) << "nobody captured in the round: the table stays";
+    EXPECT_CARDS_CONSERVED();
+}
+
 TEST_F(PlayTest, AHumanWhoCanStillBuildOnAFullTablePlaysOn)
 {
     // The ace on the table and the human's 2 make a build of 3, taken by the 3 later.
