@@ -2,11 +2,11 @@
 
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
+#include "game/modKeys.h"
 #include "game/modScore.h"
 #include "game/modUtil.h"
 #include "platform/Screen.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <cmath>
 
@@ -68,7 +68,7 @@ FrmScoreDisplay::FrmScoreDisplay()
     cmdMatchScores->setGeometry(TwipsToPxX(5985), TwipsToPxY(225), TwipsToPxX(1905), TwipsToPxY(405));
     // The window keeps the keyboard, so the space bar explains the points.
     cmdMatchScores->setFocusPolicy(Qt::NoFocus);
-    connect(cmdMatchScores, &QPushButton::clicked, this, &FrmScoreDisplay::cmdMatchScores_Click);
+    connect(cmdMatchScores, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdMatchScores_Click(); }); });
 
     StatusBarScoring = new StatusBar(this, QStringLiteral("StatusBarScoring"));
     StatusBar::Panel totals;
@@ -94,15 +94,39 @@ FrmScoreDisplay::FrmScoreDisplay()
 void FrmScoreDisplay::Form_Load()
 {
     ShowRoundScores();
-    // Beside the middle of the table, sitting on the main window's status bar.
-    if (frmVorano.IsLoaded()) {
-        const QRect table = frmVorano->frameGeometry();
-        move(ToPixel(table.x() + frameGeometry().width() / 1.2),
-             table.y() + table.height() - frameGeometry().height() - frmVorano->StatusBar1->height());
-    }
+    PlaceOnStatusBar();
     lblPoints->setText(QStringLiteral("Distribution of Points aquired.\r\n\r\nAt the end of the round, the player "
                                       "with the most cards gets 3 points, most spades gets 1 extra point. In the "
                                       "case of a tie, no points are added for most cards or most spades."));
+}
+
+QPoint BreakdownPosition(const QRect& mainFrame, const QSize& ownFrame, int statusBarHeight)
+{
+    return {ToPixel(mainFrame.x() + ownFrame.width() / 1.2),
+            mainFrame.y() + mainFrame.height() - ownFrame.height() - statusBarHeight};
+}
+
+void FrmScoreDisplay::PlaceOnStatusBar()
+{
+    if (!frmVorano.IsLoaded())
+        return;
+    placedWith_ = frameGeometry().size();
+    move(BreakdownPosition(frmVorano->frameGeometry(), placedWith_, frmVorano->StatusBar1->height()));
+}
+
+void FrmScoreDisplay::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    PlaceOnStatusBar();
+}
+
+void FrmScoreDisplay::moveEvent(QMoveEvent* event)
+{
+    Form::moveEvent(event);
+    // The window manager has put its frame around the window: its own height
+    // has grown by the title bar.
+    if (isVisible() && frameGeometry().size() != placedWith_)
+        PlaceOnStatusBar();
 }
 
 void FrmScoreDisplay::ShowRoundScores()
@@ -197,7 +221,8 @@ int FrmScoreDisplay::GridWidthTw() const
 void FrmScoreDisplay::keyPressEvent(QKeyEvent* event)
 {
     // The shortcut keys (and the space bar's explanation of points) work here
-    // as they do on the table: the main window's key handler gets them.
-    if (frmVorano.IsLoaded())
-        QCoreApplication::sendEvent(frmVorano.get(), event);
+    // as they do on the table.
+    const int keyCode = KeyCodeOf(event->key());
+    const int shift = ShiftState(event->modifiers());
+    RunHandler([keyCode, shift] { HandleShortcutKey(keyCode, shift); });
 }

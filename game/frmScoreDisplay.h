@@ -29,10 +29,23 @@ public:
 protected:
     void Form_Load() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     // The grid's width: its columns and a little room besides.
     int GridWidthTw() const;
+    // Sits the window on the main window's status bar, frame and all. Its frame
+    // is known only once it is shown, so it is placed again whenever the frame
+    // it was placed with changes.
+    void PlaceOnStatusBar();
+
+    QSize placedWith_;   // the frame size the window was last placed with
 };
+
+// Where the breakdown's frame goes: its own width divided by 1.2 in from the
+// main window's left edge, its bottom edge on the top of the main window's
+// status bar. The rectangles are frames, title bar and borders included.
+QPoint BreakdownPosition(const QRect& mainFrame, const QSize& ownFrame, int statusBarHeight);
 
 inline FormRef<FrmScoreDisplay> frmScoreDisplay;

@@ -31,8 +31,11 @@
 #include "shell/modMusic.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <cmath>
 #include <limits>
@@ -243,8 +246,10 @@ void FrmVorano::CreateTableControls()
 void FrmVorano::resizeEvent(QResizeEvent* event)
 {
     Form::resizeEvent(event);
-    StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
-    RunHandler([this] { Form_Resize(); });
+    RunHandler([this] {
+        StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
+        Form_Resize();
+    });
 }
 
 PictureBox* FrmVorano::NewCardBox(const QString& name, int index, const QString& toolTip)
@@ -260,8 +265,10 @@ PictureBox* FrmVorano::NewCardBox(const QString& name, int index, const QString&
     else if (name == QStringLiteral("picStock"))
         connect(box, &PictureBox::MouseDown, this, [](int button, int, int, int) {
             // The developer's look at the next cards of the stock.
-            if (button == vbRightButton && gDevMode == -1)
-                frmView->ViewCards(QStringLiteral("picStock"), 0);
+            RunHandler([button] {
+                if (button == vbRightButton && gDevMode == -1)
+                    frmView->ViewCards(QStringLiteral("picStock"), 0);
+            });
         });
     ControlArray<PictureBox>* arrays[] = {&picCenter, &picPlay, &picCapture, &picStock, &picSmoke};
     for (ControlArray<PictureBox>* array : arrays)
@@ -319,6 +326,17 @@ void FrmVorano::Form_Load()
 
     gAppPath = ProgramFolder();
     const QString base = GetAppDataFolder();
+    if (base.isEmpty()) {
+        // Without a home folder the data folder would be "/Data/" at the root
+        // of the file system: nothing of the player's can be found there.
+        MsgBox(QStringLiteral("Unable to start Verrano!") + kCrLf + kCrLf +
+                   QStringLiteral("Your home folder is not known (neither HOME nor XDG_DATA_HOME is set), so your "
+                                  "players and games cannot be found."),
+               vbCritical);
+        NoSaveOnClose = -1;
+        Unload();
+        return;
+    }
     gDataPath = base + QStringLiteral("/Data/");
     gUserPath = base + QStringLiteral("/User/");
     gDocsPath = GetSpecialFolder(CSIDL_PERSONAL);
@@ -351,12 +369,21 @@ void FrmVorano::Form_Load()
             if (!existed)
                 ClearRoundHistory(1, 10);
         },
-        [] {
+        [this] {
             GetPlayerRecord(kAppRecord);
             gPlayerNo = gPlayerRecord.Speed;
-            // A damaged application record names no player: start as on a first run.
-            if (gPlayerNo < 0 || gPlayerNo > 10)
+            bool playerKept = true;
+            const QString problem = PlayersFileProblem(playerKept);
+            if (problem.isEmpty())
+                return;
+            // The player records stay as they are; the player chooses again.
+            MsgBox(QStringLiteral("The player file \"players.sav\" is damaged: ") + problem +
+                       QStringLiteral(".") + kCrLf + kCrLf +
+                       QStringLiteral("Every player's record that is intact is kept. Please choose your player."),
+                   vbExclamation);
+            if (!playerKept)
                 gPlayerNo = 0;
+            choosePlayer_ = gPlayerNo == 0;
         },
         [] {
             if (gPlayerNo != 0) {
@@ -410,7 +437,11 @@ void FrmVorano::Form_Load()
             frmSplash.Unload();
         },
         [] { ReadStartupRecord(); },
-        [] {
+        [this] {
+            if (choosePlayer_) {
+                frmName->ShowModal();
+                return;
+            }
             if (gPlayerNo != 0)
                 return;
             CreateDefaultMusicList();
@@ -425,6 +456,29 @@ void FrmVorano::Form_Load()
     for (const auto& step : steps)
         if (!RunStep(step))
             return;
+}
+
+QString FrmVorano::PlayersFileProblem(bool& playerKept)
+{
+    // The file ships with the application record and the new players' template.
+    const qint64 size = QFileInfo(gDataPath + QStringLiteral("players.sav")).size();
+    QString problem;
+    if (size < qint64{kTemplateRecord} * PlayerRecord::kLength)
+        problem = QStringLiteral("it is cut short");
+    playerKept = true;
+    if (gPlayerNo < 0 || gPlayerNo > 10) {
+        problem = QStringLiteral("it names player %1, who cannot exist").arg(gPlayerNo);
+        playerKept = false;
+    } else if (gPlayerNo != 0) {
+        const PlayerRecord app = gPlayerRecord;
+        GetPlayerRecord(gPlayerNo);
+        if (TrimmedName(gPlayerRecord).isEmpty()) {
+            problem = QStringLiteral("the current player's record holds no name");
+            playerKept = false;
+        }
+        gPlayerRecord = app;
+    }
+    return problem;
 }
 
 void FrmVorano::ShowMainWindow()
@@ -490,8 +544,11 @@ void FrmVorano::OpenDoor()
 
 void FrmVorano::SetUpSounds()
 {
-    for (int n : SoundResourceNumbers())
-        ExtractResourceFile(n, QStringLiteral("SOUND"), gDataPath + QStringLiteral("~%1.tmp").arg(n));
+    for (int n : SoundResourceNumbers()) {
+        const QString path = gDataPath + QStringLiteral("~%1.tmp").arg(n);
+        if (ExtractResourceFile(n, QStringLiteral("SOUND"), path) == 0)
+            soundFiles_ << path;
+    }
 }
 
 void FrmVorano::Form_QueryUnload(int& cancel, int /*unloadMode*/)
@@ -499,8 +556,15 @@ void FrmVorano::Form_QueryUnload(int& cancel, int /*unloadMode*/)
     frmMenu.Unload();
     if (NoSaveOnClose != 0)
         return;
-    if (gBusy == -1 || gTutorialMode == -1) {
+    // A close waits while an action or the tutorial runs, and while any
+    // handler is at work (a part of a move made with the mouse, a menu
+    // command): every wait ends at once, and when the last working handler
+    // returns the close is carried out. A handler at rest (an open drop-down,
+    // a play list) lets the close go through.
+    const bool working = gBusy == -1 || HandlersRunning() > 0;
+    if (working || gTutorialMode == -1) {
         cancel = -1;
+        closeWaiting_ = closeWaiting_ || working;
         gTutorialMode = 0;
         gTutorialGo = -1;
         gClosing = -1;
@@ -520,10 +584,17 @@ void FrmVorano::Form_Unload(int& cancel)
 
 void FrmVorano::CloseIfRequested()
 {
-    if (gClosing == 0)
+    if (!closeWaiting_)
         return;
+    closeWaiting_ = false;
     gBusy = 0;
     Unload();
+}
+
+void CloseMainWindowIfRequested()
+{
+    if (frmVorano.IsLoaded())
+        frmVorano->CloseIfRequested();
 }
 
 // The window geometry goes into the application record in twips: zeros for a
@@ -575,8 +646,10 @@ void FrmVorano::ExitLeft(int whoClosed)
             NoSaveOnClose = -1;   // everything is stored and cleaned already
             Unload();
         }
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
+        // The player learns that the game was not stored; the close goes on.
         NoSaveOnClose = -1;
+        ShowProblemBox(e.Number(), e.Description());
     }
 }
 
@@ -588,8 +661,10 @@ void FrmVorano::CleanUpStuff()
     } catch (const RuntimeError&) {
     }
     StopSounds();
-    if (!gDataPath.isEmpty())
-        DeleteMatching(gDataPath + QStringLiteral("*.tmp"));
+    // Only the files this run wrote: other ".tmp" files in the folder are the user's.
+    for (const QString& path : std::as_const(soundFiles_))
+        QFile::remove(path);
+    soundFiles_.clear();
     for (Form* form : Form::LoadedForms())
         if (form->Name() != QStringLiteral("frmVorano"))
             form->Unload();
@@ -792,7 +867,10 @@ void FrmVorano::ShowDropDown(int menu, const std::function<QPointF(double widthT
     const QPointF at = place(dropDown->WidthTw(), dropDown->HeightTw());
     dropDown->move(TwipsToPxX(at.x()), TwipsToPxY(at.y()));
     dropDown->Show();
-    WaitWhile([] { return gMenuOpen != 0; });
+    {
+        const HandlerAtRest rest;
+        WaitWhile([] { return gMenuOpen != 0; });
+    }
     // A later opening makes a new window.
     frmMenu.Unload();
 }
@@ -820,9 +898,6 @@ void FrmVorano::picPanel_MouseDown(int x, int y)
 
     // The window outlives this handler, whatever closes it during the wait.
     KeepAlive hold(this);
-    // An action (a deal, the computer's turn) may be running under this click:
-    // a close asked for meanwhile is then that action's to carry out.
-    const bool underAction = gBusy == -1;
     const QRectF frame = FrameTwips();
     const int captionPx = geometry().top() - frameGeometry().top();
     ShowDropDown(region, [&](double, double) {
@@ -835,8 +910,9 @@ void FrmVorano::picPanel_MouseDown(int x, int y)
         RunMenuCommand();
     gMenuNo = 0;
     gMenuItem = 0;
-    if (!underAction)
-        CloseIfRequested();
+    // A close asked for meanwhile is carried out when this handler returns,
+    // or, with an action (a deal, the computer's turn) running under this
+    // click, when that action's handler returns (RunHandler).
 }
 
 void FrmVorano::cmdMusic_Click()
@@ -877,8 +953,11 @@ void FrmVorano::cmdMusic_MouseDown(int button)
     });
     if (IsUnloaded())
         return;
-    if (gMusicChoice == 1 || gMusicChoice == 2)
+    if (gMusicChoice == 1 || gMusicChoice == 2) {
+        // The play list plays on inside this handler while the game goes on.
+        const HandlerAtRest rest;
         PlayAllSongs();
+    }
 }
 
 void FrmVorano::StatusBar1_PanelClick(int button, int x)
@@ -923,6 +1002,23 @@ QString GameClockText(int64_t seconds)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+int64_t GameClockSeconds(const QString& text)
+{
+    // As the clock writes it (hours, minutes, seconds), or as the panel reads
+    // before the clock first ticks, a time of hours and minutes ("00:00").
+    static const QRegularExpression clock(QStringLiteral("^(\\d+):([0-5]\\d):([0-5]\\d)$"));
+    static const QRegularExpression hoursMinutes(QStringLiteral("^(\\d{1,2}):([0-5]\\d)$"));
+    const QString trimmed = text.trimmed();
+    if (const QRegularExpressionMatch m = clock.match(trimmed); m.hasMatch()) {
+        if (m.captured(1).size() > 9)
+            return -1;
+        return (m.captured(1).toLongLong() * 60 + m.captured(2).toLongLong()) * 60 + m.captured(3).toLongLong();
+    }
+    if (const QRegularExpressionMatch m = hoursMinutes.match(trimmed); m.hasMatch() && m.captured(1).toInt() < 24)
+        return m.captured(1).toLongLong() * 3600 + m.captured(2).toLongLong() * 60;
+    return -1;
+}
+
 void StartGameClock()
 {
     gGameStart = Now();
@@ -932,8 +1028,14 @@ void StartGameClock()
 
 void FrmVorano::Timer1_Timer()
 {
-    gGameSeconds = static_cast<int32_t>(gGameStart.secsTo(Now()));
-    StatusBar1->SetText(StatusBar1->Count(), GameClockText(gGameSeconds));
+    RunHandler([this] {
+        try {
+            gGameSeconds = static_cast<int32_t>(gGameStart.secsTo(Now()));
+            StatusBar1->SetText(StatusBar1->Count(), GameClockText(gGameSeconds));
+        } catch (const RuntimeError&) {
+            // The clock's errors are ignored: it shows the time again a second later.
+        }
+    });
 }
 
 void FrmVorano::SizeStatusBar()
@@ -976,7 +1078,9 @@ void FrmVorano::ShowStatusMsg(const QString& text)
 
 void FrmVorano::cmdDeal_Click()
 {
-    cmdDeal->hide();
-    NewGame();
-    CloseIfRequested();
+    // A close asked for during the deal is carried out when this handler returns.
+    RunHandler([this] {
+        cmdDeal->hide();
+        NewGame();
+    });
 }

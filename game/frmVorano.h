@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -66,6 +67,7 @@ public:
     PictureBox* NewCardBox(const QString& name, int index, const QString& toolTip);
 
     void OpenDoor();
+    // Writes the sound files afresh; each one written is the program's to delete at exit.
     void SetUpSounds();
     void ExitLeft(int whoClosed);
     void CleanUpStuff();
@@ -121,12 +123,25 @@ private:
     // The window's frame on the screen, in twips.
     QRectF FrameTwips() const;
 
+    // What is wrong with "players.sav", or empty when nothing is; playerKept
+    // tells whether the current player it names can stay the current player.
+    QString PlayersFileProblem(bool& playerKept);
+
     SingleInstance instance_;
     bool maximized_ = true;
-    bool pixelScale_ = false;   // start-up has set the window's scale to pixels
+    bool pixelScale_ = false;      // start-up has set the window's scale to pixels
+    bool choosePlayer_ = false;    // a damaged player file: the player chooses again
+    bool closeWaiting_ = false;    // a close was refused while something ran
+    QStringList soundFiles_;       // the sound files this run wrote
 };
 
-inline FormRef<FrmVorano> frmVorano;
+// The program runs while its main window is loaded; once unloaded it is never
+// loaded again by a late reference.
+inline FormRef<FrmVorano, FormLoad::Once> frmVorano;
+
+// A close of the main window that had to wait for an action is carried out
+// (nothing happens when none was asked for, or the window is gone).
+void CloseMainWindowIfRequested();
 
 // The game clock: it counts from gGameStart, and the time the window spends
 // minimised is left out.
@@ -138,6 +153,8 @@ void StartGameClock();
 // The clock's text: hours, minutes and seconds, two digits each at least
 // (307 seconds are "00:05:07", 75 minutes "01:15:00").
 QString GameClockText(int64_t seconds);
+// The seconds a clock text stands for; -1 when the text is no clock time.
+int64_t GameClockSeconds(const QString& text);
 
 // The menu bar's region under (x, y), in pixels of the bar: 1 Game,
 // 2 Settings, 3 Internet, 4 Help; 0 on the bar's band between the regions;

@@ -26,6 +26,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kCardWidth = 71;
 constexpr int kCardHeight = 96;
+constexpr int32_t kCardBoxColour = 0xFFFFFF;   // a card box's own colour: white
 
 // Each step of a slide lasts at least this long, so a slide of the usual step
 // count takes about half a second however fast the machine draws.
@@ -94,7 +95,11 @@ void DrawCard(const BoxArray& boxes, int index, int card, int mode)
             const int v = card - 13 * (s - 1);
             const int x = kCardWidth * (v - 1) + 1;
             const int y = kCardHeight * (s - 1);
+            // A source copy: the face takes the box's place whole, so nothing
+            // the box showed before (a build's colour) shows through the
+            // face's transparent corners, which show the card box's white.
             box->SetPicture(QPixmap());
+            box->SetBackColor(kCardBoxColour);
             box->PaintPicture(frmStdSm->imgALL->Picture(), 0, 0, kCardWidth, kCardHeight, x, y);
         } else if (mode == kDrawEmptySlot) {
             box->SetPicture(gEmptySlotPicture != nullptr ? gEmptySlotPicture->Picture() : QPixmap());

@@ -161,6 +161,21 @@ int CaptureScore(const ComputerState& st, const ComputerMove& m)
     return score;
 }
 
+// Every non-empty set of the candidate piles, as the move base with those
+// piles taken; f returns true to stop.
+template <class F>
+void ForEachPileSet(const ComputerMove& base, const int* candidates, int n, F f)
+{
+    for (unsigned mask = 1; mask < (1U << n); ++mask) {
+        ComputerMove m = base;
+        for (int i = 0; i < n; ++i)
+            if ((mask & (1U << i)) != 0)
+                m.Piles[candidates[i]] = -1;
+        if (f(m))
+            return;
+    }
+}
+
 // The best-scoring capture of one card among all the engine allows; the
 // kind is None when the card takes nothing.
 ComputerMove BestCapture(const ComputerState& st, int slot)
@@ -173,23 +188,18 @@ ComputerMove BestCapture(const ComputerState& st, int slot)
     for (int t = 1; t <= 12; ++t)
         if (!IsEmpty(t) && (PileValue(t) == v || (v <= 10 && PileValue(t) < v && gBuildKind[t] == 0)))
             candidates[n++] = t;
+    ComputerMove capture;
+    capture.kind = ComputerMove::Capture;
+    capture.Slot = slot;
     ComputerMove best;
     int bestScore = -1;
-    for (unsigned mask = 1; mask < (1U << n); ++mask) {
-        ComputerMove m;
-        m.kind = ComputerMove::Capture;
-        m.Slot = slot;
-        for (int i = 0; i < n; ++i)
-            if ((mask & (1U << i)) != 0)
-                m.Piles[candidates[i]] = -1;
-        if (!IsLegalMove(st, m))
-            continue;
-        const int score = CaptureScore(st, m);
-        if (score > bestScore) {
+    ForEachPileSet(capture, candidates, n, [&](const ComputerMove& m) {
+        if (IsLegalMove(st, m) && CaptureScore(st, m) > bestScore) {
             best = m;
-            bestScore = score;
+            bestScore = CaptureScore(st, m);
         }
-    }
+        return false;
+    });
     return best;
 }
 
@@ -208,14 +218,43 @@ void FinishMove(const ComputerMove& move)
     EndTurn();
 }
 
-// No card can capture and no table position is free: nothing the engine can
-// do passes the turn, so the round ends where it stands.
-void EndBlockedRound()
+// The player who moved has passed the turn on, or the round is over.
+bool TurnOver(int player) { return gRoundOver != 0 || gTurn != player; }
+
+// The builds the card in slot c can make, declared as the value of another
+// hand card: every set of table piles the rules allow, fewest and lowest piles
+// first. With firstOnly, the first one found.
+void AddBuildsOf(const ComputerState& st, int c, bool firstOnly, std::vector<ComputerMove>& builds)
 {
-    gBuildCard = 0;
-    gBuildValue = 0;
-    gRoundOver = -1;
-    EndRound();
+    const int* h = st.SortedHand;
+    if (h[c] == 0 || Value(h[c]) > 10)
+        return;
+    bool declared[11] = {};
+    for (int b = 1; b <= 4; ++b) {
+        const int w = Value(h[b]);
+        if (b == c || h[b] == 0 || w > 10 || w < Value(h[c]) || declared[w])
+            continue;
+        declared[w] = true;
+        int candidates[12];
+        int n = 0;
+        for (int t = 1; t <= 12; ++t)
+            if (!IsEmpty(t) && PileValue(t) <= w && (gBuildKind[t] != 2 || PileValue(t) == w))
+                candidates[n++] = t;
+        ComputerMove build;
+        build.kind = ComputerMove::Build;
+        build.Slot = c;
+        build.BuildValue = w;
+        bool found = false;
+        ForEachPileSet(build, candidates, n, [&](const ComputerMove& m) {
+            if (!IsLegalMove(st, m))
+                return false;
+            builds.push_back(m);
+            found = true;
+            return firstOnly;
+        });
+        if (found && firstOnly)
+            return;
+    }
 }
 
 // Lists, for each hand card, the first build of its value; the slot that
@@ -850,6 +889,23 @@ bool IsLegalMove(const ComputerState& st, const ComputerMove& move)
     }
 }
 
+bool HasLegalMove(const ComputerState& st)
+{
+    for (int s = 1; s <= 4; ++s) {
+        if (st.SortedHand[s] == 0)
+            continue;
+        ComputerMove trail;
+        trail.kind = ComputerMove::Trail;
+        trail.Slot = s;
+        if (IsLegalMove(st, trail) || BestCapture(st, s).kind != ComputerMove::None)
+            return true;
+    }
+    std::vector<ComputerMove> builds;
+    for (int s = 1; s <= 4 && builds.empty(); ++s)
+        AddBuildsOf(st, s, true, builds);
+    return !builds.empty();
+}
+
 std::vector<ComputerMove> FallbackMoves(const ComputerState& st, int onlySlot)
 {
     std::vector<std::pair<int, ComputerMove>> captures;
@@ -869,6 +925,10 @@ std::vector<ComputerMove> FallbackMoves(const ComputerState& st, int onlySlot)
         trail.Slot = onlySlot;
     if (IsLegalMove(st, trail))
         moves.push_back(trail);
+    // A build is the last way out, on a full table where nothing can be taken.
+    for (int s = 1; s <= 4; ++s)
+        if (onlySlot == 0 || s == onlySlot)
+            AddBuildsOf(st, s, true, moves);
     return moves;
 }
 
@@ -889,25 +949,40 @@ void CompCapturing(const ComputerState& st, const ComputerMove& move)
 
 void PlayComputerMove(const ComputerState& st, const ComputerMove& move)
 {
-    if (move.kind == ComputerMove::None) {
-        EndBlockedRound();
-        return;
-    }
-    CompCapturing(st, move);
-    if (TurnDone != 0)
-        return;
-    // The engine refused the move: the card stays in play and its other moves are tried.
-    for (const ComputerMove& m : FallbackMoves(st, move.Slot)) {
-        FinishMove(m);
-        if (TurnDone != 0)
+    const int player = gTurn;
+    ComputerState now = st;
+    ComputerMove next = move;
+    // Each refusal of the engine rules a move out; the rules never need more
+    // than a second choice, so a few tries are plenty.
+    for (int tries = 0; tries < 3 && next.kind != ComputerMove::None; ++tries) {
+        CompCapturing(now, next);
+        if (TurnOver(player))
             return;
+        if (gCenter[0][0] != 0) {
+            // The card stays in play: its other moves are tried.
+            for (const ComputerMove& m : FallbackMoves(now, next.Slot)) {
+                FinishMove(m);
+                if (TurnOver(player))
+                    return;
+                if (gCenter[0][0] == 0)
+                    break;
+            }
+            if (gCenter[0][0] != 0)
+                break;
+        }
+        // The card went back to the hand (a trail refused while the player
+        // owns a build it can take): the choice starts again.
+        ReadHandAndTable(now);
+        const std::vector<ComputerMove> moves = FallbackMoves(now, 0);
+        next = moves.empty() ? ComputerMove{} : moves.front();
     }
     EndBlockedRound();
 }
 
 void ComputerTurn()
 {
-    if (std::all_of(&gHands[gTurn][1], &gHands[gTurn][5], [](int c) { return c == 0; }))
+    // No move at all, an empty hand included: the round ends here.
+    if (EndRoundIfBlocked())
         return;
     FrmVorano& w = *frmVorano;
     std::fill(std::begin(gSelected), std::end(gSelected), 0);

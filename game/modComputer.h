@@ -80,17 +80,23 @@ ComputerMove TrailCard(const ComputerState& st);
 // can carry it out (a trail or a new build needs a free table position).
 bool IsLegalMove(const ComputerState& st, const ComputerMove& move);
 
+// Whether the player to move can make any move the rules allow: a capture, a
+// trail or a build.
+bool HasLegalMove(const ComputerState& st);
+
 // The legal moves to fall back on when the chosen one cannot be made: the
 // best capture of each card, best first, then a trail chosen as TrailCard
-// chooses. With onlySlot set, only that slot's card is considered (it is in
-// play already). Empty when no move at all is possible.
+// chooses, then a build of each card. With onlySlot set, only that slot's
+// card is considered (it is in play already). Empty when no move at all is
+// possible.
 std::vector<ComputerMove> FallbackMoves(const ComputerState& st, int onlySlot);
 
 // Plays the chosen move: the card, the piles, and End Turn.
 void CompCapturing(const ComputerState& st, const ComputerMove& move);
 // Plays the move and sees the turn through: when the engine refuses it, the
-// card stays in play and that card's other moves are tried; when no move at
-// all is possible (no capture, no free table position), the round ends.
+// card stays in play and that card's other moves are tried (a refused trail
+// takes the card back, and another move is chosen); when no move at all is
+// possible, the round ends.
 void PlayComputerMove(const ComputerState& st, const ComputerMove& move);
 
 // The computer's whole turn.

@@ -16,12 +16,11 @@
 
 namespace {
 
-// The game clock as a time of day, from the seconds that have passed.
-double ElapsedNow()
+// The game clock as the status bar shows it, as a time of day: a stopped
+// clock keeps the time it stopped at. A text that is no clock time is 0.
+double ElapsedShown()
 {
-    if (!gGameStart.isValid())
-        return 0.0;
-    const int64_t seconds = gGameStart.secsTo(QDateTime::currentDateTime());
+    const int64_t seconds = GameClockSeconds(frmVorano->StatusBar1->Text(kPanelElapsed));
     return DateFromSeconds(static_cast<double>(std::clamp<int64_t>(seconds, 0, 86399)));
 }
 
@@ -59,13 +58,14 @@ void GameToRecord()
         for (int k = 0; k <= 10; ++k)
             g.Centre[t][k] = gCenter[t][k];
     }
-    g.Elapsed = ElapsedNow();
+    g.Elapsed = ElapsedShown();
 }
 
 void RecordToGame()
 {
     const GameRecord& g = gGameRecord;
-    gPlayerCount = g.PlayerCount;
+    // Only a record never written has no players; the game is always of two.
+    gPlayerCount = g.PlayerCount == 0 ? 2 : g.PlayerCount;
     gFirstPlayer = g.FirstPlayer;
     gTurn = g.Turn;
     gPlayNumber = g.PlayNumber;
@@ -134,8 +134,7 @@ void RestoreGame(int recNo, int /*fileNo*/, int mode)
     if (!problem.isEmpty()) {
         gGameRecord = kept;
         gUndoRequested = 0;
-        MsgBox(QStringLiteral("The saved game cannot be restored: its record is damaged.\r\n\r\nIt holds an "
-                              "impossible value for ") +
+        MsgBox(QStringLiteral("The saved game cannot be restored: its record is damaged.\r\n\r\nIt holds ") +
                    problem + QStringLiteral("."),
                vbExclamation);
         return;
@@ -170,9 +169,14 @@ void RestoreGame(int recNo, int /*fileNo*/, int mode)
         GetGameRecord(recNo + 20);
         PutGameRecord(13);
     }
-    if (gTutorialMode == 0)
+    if (gTutorialMode == 0) {
         w.Timer1->start();
+        w.Timer1_Timer();   // the restored time shows at once
+    }
     ShowTurnIndicator();
+    // A position where the human has no move left ends its round at once.
+    if (gNetGame == 0 && gTurn == 1 && gTutorialMode == 0)
+        EndRoundIfBlocked();
     if (gNetGame == 0 && gTurn == 2) {
         if (gTutorialMode == -1) {
             PutGameRecord(13);

@@ -1,4 +1,21 @@
 #include "game/modKeys.h"
 
-// The shortcut keys are not built yet: a key passed here does nothing.
-void HandleShortcutKey(int /*KeyCode*/, int /*Shift*/) {}
+#include "game/frmVorano.h"
+#include "game/modRules.h"
+#include "platform/Keys.h"
+
+int KeyCodeOf(int qtKey) { return VirtualKeyCode(qtKey); }
+
+void HandleShortcutKey(int keyCode, int /*shift*/)
+{
+    if (!frmVorano.IsLoaded())
+        return;
+    // The space bar, with any modifiers: the scoring summary comes and goes.
+    if (keyCode == vbKeySpace) {
+        QLabel* summary = frmVorano->lblScoring;
+        if (summary->isVisible())
+            summary->hide();
+        else
+            ShowScoringRules();
+    }
+}

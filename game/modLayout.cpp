@@ -38,6 +38,14 @@ void SetUpTableControls()
     f.cmdDone->resize(92, 42);
     f.cmdUndo->resize(32, 30);
     f.cmdMusic->resize(26, 26);
+    if (gLargeFonts == -1) {
+        // Sizes given in pixels, whatever the screen's density.
+        for (PictureBox* box : {f.picPlay(1), f.picStock(0), f.picCenter(0), f.picSmoke(0), f.picCapture(1),
+                                f.picCapture(2)})
+            box->SetSize(71, 96);
+        for (QLabel* frame : {f.lblCaptured(1), f.lblCaptured(2), f.lblCombineSelected})
+            frame->resize(81, 106);
+    }
     for (int i = 2; i <= 8; ++i)
         f.NewCardBox(QStringLiteral("picPlay"), i,
                      i > 4 ? QStringLiteral("Opponent's cards") : QStringLiteral("Your cards"));
@@ -131,8 +139,10 @@ void SizeTableAndLabels()
         pal.setColor(QPalette::WindowText, ColorFromBgr(gFontColor));
         label->setPalette(pal);
     }
-    // The message stands over the table's left half, clear of the card in play.
-    f.lblMessage->setGeometry(10, 20, std::max(50, f.picCenter(0)->Left() - 50), 118);
+    // The message stands over the table's left half, clear of the card in
+    // play and of the menu bar's handle at the window's left edge.
+    const int messageLeft = f.imgMenu->x() + f.imgMenu->width() + 6;
+    f.lblMessage->setGeometry(messageLeft, 20, std::max(50, f.picCenter(0)->Left() - 50), 118);
     f.lblTurn->setGeometry(0, 142, std::max(1, gTableLeft), 120);
     f.lblMatch->setGeometry(5, 290, std::max(120, gTableLeft - 110), 30);
 
@@ -248,6 +258,8 @@ void ClearTable()
     gStockCount = 0;
     gBuildCard = 0;
     gTableFull = 0;
+    // Nobody has captured in the new round yet.
+    gLastCapturer = 0;
 
     f.lblMatch->hide();
     f.lblCombineSelected->hide();

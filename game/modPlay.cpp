@@ -64,6 +64,10 @@ void CancelBuild()
     W().lblMessage->clear();
 }
 
+// A click on the table counts while the human is to move and nothing else
+// runs: not during an action, nor inside the wait of another click's move.
+bool TableTakesClicks() { return gBusy != -1 && gTurn == 1 && HandlersRunning() == 1; }
+
 } // namespace
 
 void NewGame()
@@ -131,11 +135,17 @@ void NewGame()
     gBusy = 0;
 }
 
-void HandBoxMouseDown(int index, int button)
+namespace {
+
+void HandBoxClicked(int index, int button)
 {
     FrmVorano& w = W();
     // Nothing in the hands is played while the opponent moves or an action runs.
-    if (gBusy == -1 || gTurn != 1)
+    if (!TableTakesClicks())
+        return;
+    // An empty hand slot holds nothing to play.
+    const int player = index <= 4 ? 1 : 2;
+    if (gHands[player][index - 4 * (player - 1)] == 0)
         return;
     if (gNetGame == 0)
         w.lblMessage->clear();
@@ -187,10 +197,8 @@ void HandBoxMouseDown(int index, int button)
     PlayHandCard(index);
 }
 
-void TablePileMouseDown(int index, int button)
+void TablePileClicked(int index, int button)
 {
-    if (gBusy == -1 || gTurn != 1)
-        return;
     if (button == vbRightButton && gBuildKind[index] != 0) {
         ViewBuildPile(index);
         return;
@@ -199,6 +207,21 @@ void TablePileMouseDown(int index, int button)
         W().lblMessage->clear();
         SelectCenterCard(index);
     }
+}
+
+} // namespace
+
+void HandBoxMouseDown(int index, int button)
+{
+    RunHandler([index, button] { HandBoxClicked(index, button); });
+}
+
+void TablePileMouseDown(int index, int button)
+{
+    RunHandler([index, button] {
+        if (TableTakesClicks())
+            TablePileClicked(index, button);
+    });
 }
 
 void SelectCenterCard(int index)
@@ -224,21 +247,48 @@ void SelectCenterCard(int index)
 
 void EndTurnClick()
 {
-    if (gBusy == -1 || gTurn != 1 || gCenter[0][0] == 0)
-        return;
-    W().cmdDone->hide();
-    EndTurn();
-    if (TurnDone == 0)
-        W().cmdDone->show();
-    W().CloseIfRequested();
+    RunHandler([] {
+        if (!TableTakesClicks() || gCenter[0][0] == 0)
+            return;
+        W().cmdDone->hide();
+        EndTurn();
+        if (TurnDone == 0)
+            W().cmdDone->show();
+    });
 }
 
 void UndoClick()
 {
-    if (gTurn != 1 || gBusy == -1)
-        return;
-    gUndoRequested = -1;
-    UndoMove();
+    RunHandler([] {
+        if (!TableTakesClicks())
+            return;
+        gUndoRequested = -1;
+        UndoMove();
+    });
+}
+
+bool EndRoundIfBlocked()
+{
+    if (gRoundOver != 0 || (gTurn != 1 && gTurn != 2))
+        return false;
+    ComputerState st;
+    ReadHandAndTable(st);
+    if (HasLegalMove(st))
+        return false;
+    EndBlockedRound();
+    return true;
+}
+
+void EndBlockedRound()
+{
+    FrmVorano& w = W();
+    gBuildCard = 0;
+    gBuildValue = 0;
+    w.lblCombineSelected->hide();
+    w.cmdDone->hide();
+    w.cmdUndo->hide();
+    gRoundOver = -1;
+    EndRound();
 }
 
 void EndTurn()
@@ -324,6 +374,8 @@ void EndTurn()
             gPlayNumber = 1;
         }
     }
+    if (EndRoundIfBlocked())
+        return;
     if (gTurn == 1)
         SaveTurnSnapshot();
     gBusy = 0;

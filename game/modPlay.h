@@ -12,6 +12,14 @@ void NewGame();
 void SelectCenterCard(int index);
 void EndTurn();
 
+// A round where the player to move has no legal move left (nothing to capture
+// or build, and no free table position to trail onto, or no card at all) ends
+// where it stands, whichever player is to move: the last capturer takes the
+// table, and the cards still in the stock and the hands count for nobody.
+// True when it ended the round.
+bool EndRoundIfBlocked();
+void EndBlockedRound();
+
 // The mouse on the table, as the main window passes it on.
 void HandBoxMouseDown(int index, int button);
 void TablePileMouseDown(int index, int button);

@@ -45,8 +45,8 @@ void LoadMatchStanding()
     const QString problem = GameRecordProblem(gGameRecord);
     if (!problem.isEmpty()) {
         MsgBox(QStringLiteral("The current game of ") + gPlayerName +
-                   QStringLiteral(" could not be read back: its record is damaged (an impossible value for ") +
-                   problem + QStringLiteral(").\r\n\r\nA new game will start."),
+                   QStringLiteral(" could not be read back: its record is damaged (it holds ") + problem +
+                   QStringLiteral(").\r\n\r\nA new game will start."),
                vbExclamation);
         ClearGameRecord();
     }
@@ -71,7 +71,7 @@ void LoadPlayer(int recNo)
     GetPlayerRecord(recNo);
     MendOptions(gPlayerRecord);
     const PlayerRecord& r = gPlayerRecord;
-    gPlayerName = r.Name.trimmed();
+    gPlayerName = TrimmedName(r);
     frmVorano->StatusBar1->SetText(kPanelName, gPlayerName);
 
     gBackStyle = r.BackStyle;
@@ -147,8 +147,7 @@ void ResetGameTotals()
     gRoundsPlayed = 0;
     std::fill(std::begin(gGameScore), std::end(gGameScore), 0);
     std::fill(&gRoundHistory[0][0], &gRoundHistory[0][0] + sizeof gRoundHistory / sizeof(int), 0);
-    if (gPlayerNo != 0)
-        ClearRoundHistory(gPlayerNo, gPlayerNo);
+    ClearRoundHistory(gPlayerNo, gPlayerNo);
 }
 
 void ClearRoundHistory(int first, int last)
@@ -159,7 +158,9 @@ void ClearRoundHistory(int first, int last)
                 gRoundsRecord.Scores[p][r] = 0;
                 gRoundHistory[p][r] = 0;
             }
-        PutRoundsRecord(n);
+        // Without a player yet (0) there is no record of the file to clear.
+        if (n >= 1)
+            PutRoundsRecord(n);
     }
 }
 

@@ -91,6 +91,10 @@ struct RoundsRecord {
     static RoundsRecord FromBytes(const QByteArray& bytes);
 };
 
+// A player's name as the record holds it, without the blanks that pad it (a
+// record never written holds zero bytes there); empty for a free record.
+QString TrimmedName(const PlayerRecord& r);
+
 // The one buffer of each record type.
 inline GameRecord gGameRecord;
 inline PlayerRecord gPlayerRecord;
@@ -100,10 +104,13 @@ inline RoundsRecord gRoundsRecord;
 constexpr int kAppRecord = 11;        // the application record
 constexpr int kTemplateRecord = 12;   // the options a new player starts with
 
-// Whether a game record can be put on the table: every count, card, player
-// and pile number within its range. A damaged file or a peer can hold
-// anything, so every place that applies a game record asks this first; the
-// answer names the first field out of range, or is empty for a sound record.
+// Whether play can go on from a game record: every count, card, player and
+// pile number within its range, each of the 52 cards in one place at most,
+// piles and builds made of their cards, and, while a round runs, hands and
+// stock that the deal leaves. Every record the game writes passes. A damaged
+// file or a peer can hold anything, so every place that applies a game record
+// asks this first; the answer names what is wrong ("a stock of 5 cards, which
+// no deal leaves"), or is empty for a sound record.
 QString GameRecordProblem(const GameRecord& g);
 
 // Reading and writing the buffers through the open channels.

@@ -14,6 +14,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Sound.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -63,7 +65,7 @@ void RecordGameStatistics()
                    QStringLiteral("Please clear your score file and start fresh!"),
                vbInformation, QStringLiteral("Score file not updated"));
     if (gGameWinner == 1)
-        ++stats.B;
+        stats.B = AddToCount(stats.B, 1);
     stats.D = gGamePoints;
     PutPlayerRecord(gPlayerNo);
 }
@@ -164,10 +166,10 @@ void TotalRound()
     const int first = gRoundPoints[1][0];
     const int second = gRoundPoints[2][0];
     gRoundWinner = first > second ? 1 : second > first ? 2 : 0;
-    ++gRoundHistory[gRoundWinner][0];
+    gRoundHistory[gRoundWinner][0] = AddToCount(gRoundHistory[gRoundWinner][0], 1);
 
     gGameWinner = 0;
-    ++gRoundsPlayed;
+    gRoundsPlayed = AddToCount(gRoundsPlayed, 1);
     // Rounds past the history's last are played and totalled, but not kept.
     const bool kept = gRoundsPlayed <= kHistoryRounds;
     const bool stored = kept && gPlayerNo != 0;
@@ -175,7 +177,7 @@ void TotalRound()
         GetRoundsRecord(gPlayerNo);
     for (int p = 1; p <= gPlayerCount; ++p) {
         const int total = gRoundPoints[p][0];
-        gGameScore[p] += total;
+        gGameScore[p] = AddToCount(gGameScore[p], total);
         if (kept) {
             gRoundHistory[p][gRoundsPlayed] = total;
             gRoundsRecord.Scores[p][gRoundsPlayed] = total;
@@ -197,6 +199,11 @@ void TotalRound()
     if (gNetGame != 0)
         SaveNetMatchState();
     UpdateStatusBar(true);
+}
+
+int AddToCount(int count, int amount)
+{
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(count) + amount, -kMaxCount - 1, kMaxCount));
 }
 
 void HideScoreDisplay()

@@ -14,6 +14,11 @@ constexpr int kHistoryRounds = 50;
 // The most games the statistics count.
 constexpr int kMaxGamesPlayed = 32451;
 
+// Counts and scores are stored as 16-bit numbers: they stop at the highest
+// one instead of running over into negative numbers.
+constexpr int kMaxCount = 32767;
+int AddToCount(int count, int amount);
+
 // Ends the round: the leftovers, the score, the game's end, the sounds and
 // texts, the statistics and the breakdown window.
 void EndRound();

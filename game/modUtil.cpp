@@ -1,5 +1,6 @@
 #include "game/modUtil.h"
 
+#include "game/frmVorano.h"
 #include "game/modCards.h"
 #include "game/modGlobals.h"
 #include "platform/Dialogs.h"
@@ -11,6 +12,7 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
 #include <exception>
@@ -32,11 +34,22 @@ int32_t ExtractResourceFile(int id, const QString& resType, const QString& path)
     const auto bytes = LoadResourceBytes(id, resType);
     if (!bytes)
         return errResourceNotFound;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    // The file is made afresh: whatever stood under its name goes first (a
+    // link is removed, never followed), and a file that cannot be made new
+    // (someone put one there meanwhile) is not written into.
+    const QFileInfo old(path);
+    if (old.isDir() && !old.isSymLink())
         return errPathFileAccess;
-    if (file.write(*bytes) != bytes->size())
+    if ((old.exists() || old.isSymLink()) && !QFile::remove(path))
+        return errPermissionDenied;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return errPathFileAccess;
+    if (file.write(*bytes) != bytes->size() || !file.flush()) {
+        file.close();
+        QFile::remove(path);
         return errDeviceIO;
+    }
     return 0;
 }
 
@@ -109,15 +122,49 @@ void ShowProblemBox(int number, const QString& description)
     MsgBox(gErrorText, vbExclamation);
 }
 
+namespace {
+
+int gHandlerDepth = 0;     // handlers running, each inside a wait of the one before
+int gHandlersAtRest = 0;   // of them, those that only wait
+
+// Shows what went wrong; once no other handler works below this one, the
+// action it was running is over and nothing is running any more.
+void Failed(int number, const QString& description)
+{
+    ShowProblemBox(number, description);
+    if (HandlersRunning() == 1)
+        gBusy = 0;
+}
+
+} // namespace
+
+int HandlersRunning() { return gHandlerDepth - gHandlersAtRest; }
+
+HandlerAtRest::HandlerAtRest() : counted_(HandlersRunning() > 0)
+{
+    if (counted_)
+        ++gHandlersAtRest;
+}
+
+HandlerAtRest::~HandlerAtRest()
+{
+    if (counted_)
+        --gHandlersAtRest;
+}
+
 void RunHandler(const std::function<void()>& handler)
 {
+    ++gHandlerDepth;
     try {
         handler();
     } catch (const RuntimeError& e) {
-        ShowProblemBox(e.Number(), e.Description());
+        Failed(e.Number(), e.Description());
     } catch (const std::bad_alloc&) {
-        ShowProblemBox(errOutOfMemory, ErrorDescription(errOutOfMemory));
+        Failed(errOutOfMemory, ErrorDescription(errOutOfMemory));
     } catch (const std::exception& e) {
-        ShowProblemBox(errInvalidCall, QString::fromLocal8Bit(e.what()));
+        Failed(errInvalidCall, QString::fromLocal8Bit(e.what()));
     }
+    --gHandlerDepth;
+    if (HandlersRunning() == 0)
+        CloseMainWindowIfRequested();
 }

@@ -13,9 +13,10 @@ void Pause(float seconds);
 // -1 when path names a file or folder, or is a pattern that matches one; else 0.
 int FileExists(const QString& path);
 
-// Writes the embedded resource of type resType and number id to path, from
-// the file's first byte (a longer file keeps its tail). 0 on success, else the
-// run-time error number; on failure nothing is written.
+// Writes the embedded resource of type resType and number id to path as a new
+// file, in place of whatever had that name (a link is replaced, not written
+// through). 0 on success, else the run-time error number; on failure no part
+// of the resource is left in the file.
 int32_t ExtractResourceFile(int id, const QString& resType, const QString& path);
 
 void OpenInBrowser(const QString& url);
@@ -53,5 +54,27 @@ void ShowProblemBox(int number, const QString& description);
 
 // Runs the handler of a user action (a click, a key, a menu command, a timer,
 // a socket event). A run-time error it raises is shown in the program's error
-// box and the game goes on: no exception ever crosses the event loop.
+// box and the game goes on: no exception ever crosses the event loop, and a
+// failed action leaves nothing marked busy. A close of the main window that
+// had to wait while handlers worked is carried out when the last of them
+// returns.
 void RunHandler(const std::function<void()>& handler);
+
+// How many handlers are at work now, each one inside a wait of the one before
+// (a handler at rest is not counted).
+int HandlersRunning();
+
+// While one lives, the handler that made it is at rest: it only waits, for
+// the player (an open drop-down menu) or for the music (a play list), and
+// meanwhile the table takes clicks and a close goes through as when nothing
+// runs. The handler checks its window after the wait.
+class HandlerAtRest {
+public:
+    HandlerAtRest();
+    ~HandlerAtRest();
+    HandlerAtRest(const HandlerAtRest&) = delete;
+    HandlerAtRest& operator=(const HandlerAtRest&) = delete;
+
+private:
+    bool counted_;
+};

@@ -117,16 +117,25 @@ void ClearActions();
 int Pending();
 } // namespace ModalScript
 
-template <class T>
+// Whether a reference to an unloaded window loads it again (as the program's
+// windows do), or keeps to the one instance (the main window: the program runs
+// while it is loaded, and code still running after its close must not start
+// the program anew).
+enum class FormLoad { Again, Once };
+
+template <class T, FormLoad kLoad = FormLoad::Again>
 class FormRef {
 public:
     T* operator->() { return get(); }
     T& operator*() { return *get(); }
 
-    // The window, created and loaded first when it is not loaded.
+    // The window, created and loaded first when it is not loaded. With
+    // FormLoad::Once an unloaded window stays what the reference gives, until
+    // it has been deleted.
     T* get()
     {
-        if (form_.isNull() || form_->IsUnloaded()) {
+        const bool reload = kLoad == FormLoad::Again && !form_.isNull() && form_->IsUnloaded();
+        if (form_.isNull() || reload) {
             form_ = new T();
             form_->Load();
         }

@@ -38,11 +38,8 @@ constexpr int kNameWidth = 20;   // characters of a player record's name field
 QStringList ReadPlayerNames()
 {
     QStringList names;
-    for (int n = 1; n <= 10; ++n) {
-        QString name = PlayerRecord::FromBytes(Channel(kPlayersChannel).Get(n)).Name;
-        name.replace(QChar(0), QLatin1Char(' '));
-        names << name.trimmed();
-    }
+    for (int n = 1; n <= 10; ++n)
+        names << TrimmedName(PlayerRecord::FromBytes(Channel(kPlayersChannel).Get(n)));
     return names;
 }
 

@@ -10,8 +10,8 @@ packages=(
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 libgl-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
     timgm6mb-soundfont pulseaudio pulseaudio-utils
-    clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang-14 libclang-rt-14-dev llvm-14
     xvfb xauth x11-utils imagemagick
     lame fonts-liberation kdegames-card-data-kf5
 )
@@ -28,5 +28,8 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+# At most four compile jobs: other builds may share the machine.
+jobs="${VERRANO_JOBS:-$(nproc)}"
+if [ "$jobs" -gt 4 ]; then jobs=4; fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$jobs"

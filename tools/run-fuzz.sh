@@ -1,26 +1,28 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer in a build folder of their own, and runs each for
-# a fixed number of inputs, starting from its corpus in tests/fuzz/corpus/.
+# Builds the fuzz targets in the sanitized build (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer; see tools/sanitized-build.sh) and runs each for a
+# fixed number of inputs with a fixed seed, starting from its corpus in
+# tests/fuzz/corpus/<name>/: the seeds and every input that ever made it fail.
 #
-#   tools/run-fuzz.sh [build-folder]     (default: build-fuzz)
+#   tools/run-fuzz.sh [build-folder]     (default: build-sanitized)
 #
-# VERRANO_FUZZ_RUNS sets the number of inputs per target (default 100000). An
-# input that makes a target fail is left in <build-folder>/fuzz-failures/:
-# add it to the target's corpus once the fault is mended.
+# VERRANO_FUZZ_RUNS sets the number of inputs per target (default 100000); the
+# records target, each of whose inputs is restored and played on in the real
+# main window, takes a tenth of that. An input that makes a target fail is left
+# in <build-folder>/fuzz-failures/: add it to the target's corpus once the
+# fault is mended. Every target runs, and the script fails when any of them did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/sanitized-build.sh
 
-build="${1:-build-fuzz}"
+build="${1:-build-sanitized}"
 runs="${VERRANO_FUZZ_RUNS:-100000}"
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+build_sanitized "$build" verrano_fuzz
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERRANO_FUZZ=ON -DVERRANO_TESTS=OFF \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-cmake --build "$build" -j "$(nproc)" --target verrano_fuzz
-mkdir -p "$build/fuzz-failures"
+failures="$build/fuzz-failures"
+mkdir -p "$failures"
+status=0
 for source in tests/fuzz/fuzz_*.cpp; do
     name="$(basename "$source" .cpp)"
     name="${name#fuzz_}"
@@ -29,7 +31,13 @@ for source in tests/fuzz/fuzz_*.cpp; do
     scratch="$build/fuzz-scratch/$name"
     rm -rf "$scratch"
     mkdir -p "$scratch"
-    echo "Fuzzing $name with $runs inputs"
-    "$build/tests/fuzz/fuzz_$name" -runs="$runs" -seed=1 -max_len=65536 \
-        -artifact_prefix="$build/fuzz-failures/$name-" "$scratch" "tests/fuzz/corpus/$name"
+    inputs="$runs"
+    if [ "$name" = records ]; then inputs=$(((runs + 9) / 10)); fi
+    echo "run-fuzz: $name, $inputs inputs"
+    if ! "$build/tests/fuzz/fuzz_$name" -runs="$inputs" -seed=1 -max_len=65536 -timeout=30 -rss_limit_mb=4096 \
+            -print_final_stats=1 -artifact_prefix="$failures/$name-" "$scratch" "tests/fuzz/corpus/$name"; then
+        echo "run-fuzz: $name failed; the input is in $failures" >&2
+        status=1
+    fi
 done
+exit "$status"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds Verrano (installing what is missing) and runs every test: the seeded
-# soak of whole games under AddressSanitizer and UndefinedBehaviorSanitizer in
-# a build of its own, the fuzz targets in another, then every test suite of the
-# normal build.
+# Builds Verrano (installing what is missing) and runs every test: first every
+# test suite of the normal build, so that a failing unit test shows within
+# minutes, then, in one build of their own with AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang), the seeded soak of whole games and the
+# fuzz targets.
 #
 # The music tests play real songs. They get a sound server of their own with a
 # null sink, so that songs play in real time on a machine without a sound card
@@ -10,8 +11,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/bootstrap.sh
-tools/soak-sanitized.sh build-sanitized
-tools/run-fuzz.sh build-fuzz
 
 sound_dir="$(mktemp -d)"
 env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY HOME="$sound_dir" XDG_RUNTIME_DIR="$sound_dir" \
@@ -20,7 +19,12 @@ env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY HOME="$sound_dir" 
     --load="module-native-protocol-unix auth-anonymous=1 socket=$sound_dir/native" \
     >"$sound_dir/log" 2>&1 &
 sound_pid=$!
-trap 'kill "$sound_pid" 2>/dev/null || true; wait "$sound_pid" 2>/dev/null || true; rm -rf "$sound_dir"' EXIT
+stop_sound_server() {
+    kill "$sound_pid" 2>/dev/null || true
+    wait "$sound_pid" 2>/dev/null || true
+    rm -rf "$sound_dir"
+}
+trap stop_sound_server EXIT
 export PULSE_SERVER="unix:$sound_dir/native"
 for _ in $(seq 100); do
     pactl info >/dev/null 2>&1 && break
@@ -33,3 +37,10 @@ if ! pactl info >/dev/null 2>&1; then
 fi
 
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# The soak and the fuzz targets play no music.
+stop_sound_server
+trap - EXIT
+unset PULSE_SERVER
+tools/soak-sanitized.sh build-sanitized
+tools/run-fuzz.sh build-sanitized

@@ -5,6 +5,8 @@
 #include "game/frmVorano.h"
 #include "game/modCards.h"
 #include "game/modGlobals.h"
+#include "game/modLayout.h"
+#include "game/modRules.h"
 #include "platform/Dialogs.h"
 #include "platform/Sound.h"
 #include "tests/game/GameFixture.h"
@@ -61,6 +63,43 @@ TEST_F(CardsTest, FacesAreCutFromTheirCellOfTheSheet)
     EXPECT_TRUE(frmVorano->picCenter(3)->isVisibleTo(frmVorano.get())) << "drawing shows the box";
     EXPECT_NE(FaceAsDrawn(23), FaceAsDrawn(41));
     EXPECT_TRUE(heard_.isEmpty()) << "mode 0 plays nothing";
+}
+
+TEST_F(CardsTest, ACardLaidWhereABuildStoodShowsNothingOfTheBuild)
+{
+    // A single build (grey) and a multiple build (pink) at position 5 are
+    // captured; the next card trailed lands there and shows as in a fresh box.
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        ClearTable();
+        for (int t = 1; t <= 4; ++t) {
+            gCenter[t][1] = 40 + t;
+            gCenter[t][0] = CardValue(40 + t);
+            gPileCount[t] = 1;
+        }
+        gCenter[5][1] = 3;
+        gCenter[5][2] = 5;
+        gCenter[5][0] = 8;
+        gPileCount[5] = 2;
+        gBuildKind[5] = kind;
+        RedrawTable();
+        gTurn = 1;
+        gLastPile = 0;
+        gCenter[0][1] = 8;
+        gCenter[0][0] = 8;
+        gPileCount[0] = 1;
+        gSelected[5] = 8;
+        CaptureSelected(1);
+        ASSERT_EQ(gCenter[5][0], 0);
+
+        gMovingCard = 30;
+        gCenter[0][1] = 30;
+        gCenter[0][0] = CardValue(30);
+        gPileCount[0] = 1;
+        PlaceOnFreeSpot();
+        ASSERT_EQ(gCenter[5][1], 30);
+        EXPECT_EQ(frmVorano->picCenter(5)->Snapshot().convertToFormat(QImage::Format_ARGB32), FaceAsDrawn(30));
+    }
 }
 
 TEST_F(CardsTest, TheBuiltInBackGetsABorderAndTheDeckColour)

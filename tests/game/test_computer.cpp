@@ -548,13 +548,55 @@ TEST_F(ComputerTurnTest, WithNoMoveAtAllTheRoundEnds)
     EXPECT_CARDS_CONSERVED();
 }
 
-TEST_F(ComputerTurnTest, AnEmptyHandPlaysNothingAndHoldsNothingUp)
+TEST_F(ComputerTurnTest, AnEmptyHandHasNoMoveAndTheRoundEnds)
 {
     Lay({{{3, {Club(5)}}}, {}, 10, {}, {Club(12)}});
+    gLastCapturer = 1;
     Turn();
-    EXPECT_EQ(gTurn, 2);
+    EXPECT_EQ(gRoundOver, -1) << "the round ended";
+    EXPECT_EQ(gTurn, 0);
     EXPECT_EQ(gBusy, 0) << "a close is not held up";
-    EXPECT_EQ(gCenter[3][0], 5);
+    EXPECT_TRUE(frmVorano->cmdDeal->isVisible()) << "the next round can be dealt";
+    EXPECT_EQ(gCenter[3][0], 0) << "the last capturer took the table";
+    EXPECT_EQ(Hand(1), (std::vector<int>{Club(12), 0, 0, 0})) << "the human's card stays in the hand";
+    EXPECT_CARDS_CONSERVED();
+}
+
+TEST_F(ComputerTurnTest, ATrailRefusedBecauseTheComputerOwnsABuildLeavesTheTurnWithItAndItMovesAgain)
+{
+    // The computer owns a build of 8 and holds the 8 that takes it: a trail of
+    // its 2 is refused, the 2 goes back to the hand and the computer moves again.
+    Lay({{{3, {Diamond(3), Diamond(5)}, 1, 8, 2}, {4, {Club(13)}}}, {Club(8), Heart(2)}, 10, {},
+         {Club(12), Heart(12)}});
+    ComputerState st;
+    ReadHandAndTable(st);   // sorted: empty, empty, 2, 8
+    ASSERT_EQ(st.SortedHand[3], Heart(2));
+    ComputerMove trail;
+    trail.kind = ComputerMove::Trail;
+    trail.Slot = 3;
+    gBusy = -1;
+    PlayComputerMove(st, trail);
+    EXPECT_EQ(gTurn, 1) << "the turn passed on after the computer's other move";
+    EXPECT_EQ(gBusy, 0) << "the program takes clicks again";
+    EXPECT_EQ(gCenter[3][0], 0) << "the 8 took the computer's own build";
+    EXPECT_EQ(gHands[2][0], 0);
+    EXPECT_EQ(Hand(2), (std::vector<int>{0, Heart(2), 0, 0}));
+    EXPECT_EQ(gCenter[0][0], 0) << "no card is left in play";
+    EXPECT_CARDS_CONSERVED();
+}
+
+TEST_F(ComputerTurnTest, ARefusedTrailOfTheSecondPlayerKeepsItsTurn)
+{
+    // As a move replayed for the second player arrives: its card is played and
+    // End Turn is asked for; the trail is refused and the turn stays.
+    Lay({{{3, {Diamond(3), Diamond(5)}, 1, 8, 2}}, {Club(8), Heart(2)}, 10, {}, {Club(12), Heart(12)}});
+    PlayHandCard(6);   // the 2 of hearts, in the second slot
+    EndTurn();
+    EXPECT_EQ(gTurn, 2);
+    EXPECT_EQ(frmVorano->lblMessage->text(), RuleMessageText(15));
+    EXPECT_EQ(gCenter[0][0], 0) << "the card went back to the hand";
+    EXPECT_NE(std::find(&gHands[2][1], &gHands[2][5], Heart(2)), &gHands[2][5]);
+    EXPECT_CARDS_CONSERVED();
 }
 
 // ---- A close asked for while the computer moves ----------------------------
@@ -657,3 +699,57 @@ TEST_F(ComputerCloseTest, ACloseDuringTheComputersTurnAfterEndTurnWaitsForTheTur
     EXPECT_EQ(game.BuildKind[2], 1);
     EXPECT_EQ(game.Hands[2][1], Club(8));
 }
+
+TEST_F(ComputerCloseTest, ACloseAtAnyMomentOfAMoveWaitsForTheMoveAndStartsNothingAnew)
+{
+    // The close box is clicked at the n-th pass of the event loop after End
+    // Turn, for every n until the move (the human's trail and the computer's
+    // answer) is over; the program closes once the move is over, storing the
+    // game as it then stands, and starts nothing anew.
+    int tried = 0;
+    for (int moment = 1; moment < 500; ++moment) {
+        SCOPED_TRACE(moment);
+        if (!frmVorano.IsLoaded()) {
+            ResetGameState();   // a new run of the program
+            StartProgram();
+        }
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        gMoveSteps = 1;
+        Lay({{{3, {Heart(5)}}}, {Club(8), Club(3)}, 16, {}, {Club(12), Heart(12)}});
+        gTurn = 1;
+        gFirstPlayer = 1;
+        gPlayNumber = 3;
+        SaveTurnSnapshot();
+        HandBoxMouseDown(1, vbLeftButton);   // the queen of clubs, to be trailed
+
+        int passes = 0;
+        bool asked = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (++passes == moment) {
+                asked = true;
+                frmVorano->close();
+            }
+        });
+        watch.start(0);
+        EndTurnClick();
+        watch.stop();
+        FlushDeletes();
+        if (!asked) {
+            ASSERT_TRUE(frmVorano.IsLoaded());
+            break;   // the move was over before this moment: every moment was tried
+        }
+        ++tried;
+        EXPECT_FALSE(frmVorano.IsLoaded()) << "the close was carried out when the move was over";
+        const GameRecord game = SavedGame();
+        EXPECT_EQ(game.Turn, 1) << "stored with the computer's answer made";
+        EXPECT_EQ(game.Centre[1][1], Club(12)) << "the queen was trailed";
+        EXPECT_EQ(game.Hands[2][1] + game.Hands[2][2], Club(8)) << "the computer played its 3";
+        const GameRecord snapshot = GameRecord::FromBytes(GetRecord("backup.sav", 14, GameRecord::kLength));
+        EXPECT_EQ(snapshot.Hands[1][2], Heart(12)) << "the latest snapshot is the human's next turn";
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT(tried, 3);
+}
+

@@ -53,7 +53,49 @@ void HumanMove()
 
 } // namespace
 
-class EndToEndTest : public GameTest {};
+// The match standing a player finds when the program starts (the count of
+// tied rounds is not part of it: the record never holds it).
+struct Standing {
+    int gameOver, roundsPlayed, gamePoints, firstPlayer;
+    int score[3], won[3];
+    std::vector<int> history[3];
+
+    static Standing Now()
+    {
+        Standing s{gGameOver, gRoundsPlayed, gGamePoints, gFirstPlayer, {}, {}, {}};
+        for (int p = 1; p <= 2; ++p) {
+            s.score[p] = gGameScore[p];
+            s.won[p] = gRoundHistory[p][0];
+            s.history[p].assign(&gRoundHistory[p][1], &gRoundHistory[p][51]);
+        }
+        return s;
+    }
+    bool operator==(const Standing&) const = default;
+};
+
+class EndToEndTest : public GameTest {
+protected:
+    // The player quits, and starts the program again (the sample games deal
+    // the same cards every time, so the game is repeatable).
+    void Restart()
+    {
+        ASSERT_TRUE(CloseProgram());
+        ResetGameState();
+        StartProgram();
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        gSampleMode = -1;
+    }
+
+    // Plays the human's turns until the round is over.
+    void PlayOutTheRound()
+    {
+        for (int turns = 0; gRoundOver == 0 && gTurn == 1; ++turns) {
+            ASSERT_LT(turns, 60) << "the round does not end";
+            HumanMove();
+        }
+        ASSERT_EQ(gRoundOver, -1);
+    }
+};
 
 TEST_F(EndToEndTest, AWholeGameAgainstTheComputer)
 {
@@ -139,3 +181,61 @@ TEST_F(EndToEndTest, AWholeGameAgainstTheComputer)
     const RoundsRecord history = RoundsRecord::FromBytes(GetRecord("rounds.sav", 1, RoundsRecord::kLength));
     EXPECT_EQ(history.Scores[1][std::min(roundsPlayed, 50)], lastHumanTotal);
 }
+
+TEST_F(EndToEndTest, TheStandingSurvivesARestartWhereverThePlayerQuits)
+{
+    Install();
+    AddCurrentPlayer("Ann");
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    // A tied game asks for another round; any other box (a damaged record) is a fault.
+    DialogScript::Enable([](const ShownDialog& shown) {
+        if (!shown.prompt.startsWith(QStringLiteral("Tie Score")))
+            ADD_FAILURE() << "an unexpected box: " << shown.prompt.toStdString();
+    });
+
+    // Quitting in the middle of a round, after two rounds have been played.
+    // A game to 61 points, which three rounds never reach.
+    gGamePoints = 61;
+    gSampleMode = -1;
+    Click(frmVorano->cmdDeal);
+    PlayOutTheRound();
+    Click(frmVorano->cmdDeal);
+    PlayOutTheRound();
+    Click(frmVorano->cmdDeal);
+    ASSERT_EQ(gTurn, 1);
+    HumanMove();
+    ASSERT_EQ(gRoundOver, 0);
+    Standing before = Standing::Now();
+    ASSERT_EQ(before.roundsPlayed, 2);
+    Restart();
+    EXPECT_TRUE(Standing::Now() == before) << "after quitting in the middle of a round";
+
+    // Quitting at the end of a round.
+    Click(frmVorano->cmdDeal);
+    PlayOutTheRound();
+    before = Standing::Now();
+    ASSERT_EQ(before.roundsPlayed, 3);
+    Restart();
+    EXPECT_TRUE(Standing::Now() == before) << "after quitting at the end of a round";
+
+    // Quitting at the end of the game.
+    for (int rounds = 0; gGameOver != -1; ++rounds) {
+        ASSERT_LT(rounds, 40) << "the game does not end";
+        Click(frmVorano->cmdDeal);
+        PlayOutTheRound();
+    }
+    before = Standing::Now();
+    ASSERT_EQ(before.gameOver, -1);
+    Restart();
+    EXPECT_TRUE(Standing::Now() == before) << "after quitting at the end of the game";
+
+    // The next deal starts a new game.
+    Click(frmVorano->cmdDeal);
+    EXPECT_EQ(gGameOver, 0);
+    EXPECT_EQ(gRoundsPlayed, 0);
+    DialogScript::Enable([](const ShownDialog& shown) {
+        ADD_FAILURE() << "a dialog the test did not script: " << shown.prompt.toStdString();
+    });
+}
+

@@ -7,6 +7,7 @@
 #include "game/modCards.h"
 #include "game/modGlobals.h"
 #include "game/modStatus.h"
+#include "game/modUtil.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
@@ -504,6 +505,26 @@ TEST_F(FrameMusicTest, TheMusicButtonStopsTheMusicAndOpensTheMusicMenuAboveIt)
     EXPECT_TRUE(media_->Played().isEmpty());
 }
 
+TEST_F(FrameMusicTest, WhileThePlayListPlaysTheTableTakesClicksAndACloseGoesThrough)
+{
+    // A round is under way and the human is to move.
+    gRoundOver = 0;
+    gTurn = 1;
+    gHands[1][1] = 23;   // the ten of diamonds
+    media_->autoEnd = false;   // the first song plays on
+    bool closed = false;
+    media_->whilePlaying = [this, &closed](const QString&) {
+        Press(W().picPlay(1), QPoint(10, 10));
+        EXPECT_EQ(gCenter[0][1], 23) << "the card went into play while the list played";
+        closed = W().close();
+    };
+    PickMusicRow(1);   // Play All
+    EXPECT_TRUE(closed) << "the play list holds no close up";
+    FlushDeletes();
+    EXPECT_FALSE(frmVorano.IsLoaded());
+    EXPECT_EQ(media_->Played(), QStringList{songs_[0]}) << "the list ended with the close";
+}
+
 TEST_F(FrameMusicTest, ALeftClickWhileTheListPlaysEndsItAndTheNextPlayAllPlaysAgain)
 {
     media_->whilePlaying = [this](const QString& path) {
@@ -588,27 +609,52 @@ TEST_F(FrameTest, AClosedAskedForDuringTheMenuIsCarriedOutWhenItCloses)
 {
     W().picPanel->show();
     WhileWaiting([this] {
-        // A close refused while something ran; the menu then closes.
-        gClosing = -1;
-        PressRow(0);
+        // A close refused while an action is marked as running; the wait
+        // ends with it.
+        gBusy = -1;
+        EXPECT_FALSE(W().close());
+        EXPECT_EQ(gClosing, -1);
+        EXPECT_FALSE(frmMenu.IsLoaded());
     });
     ClickBar(kSettingsMenu);
     FlushDeletes();
-    EXPECT_FALSE(frmVorano.IsLoaded());
+    EXPECT_FALSE(frmVorano.IsLoaded()) << "carried out when the menu's handler returned";
 }
 
 TEST_F(FrameTest, UnderARunningActionTheMenuLeavesTheDeferredCloseToTheAction)
 {
     W().picPanel->show();
-    gBusy = -1;   // the computer's turn, say, waits under this click
-    WhileWaiting([this] {
-        EXPECT_FALSE(W().close()) << "refused while the action runs";
-        EXPECT_EQ(gClosing, -1);
+    // The handler of an action (the computer's turn, say) waits under this click.
+    RunHandler([this] {
+        gBusy = -1;
+        WhileWaiting([this] {
+            EXPECT_FALSE(W().close()) << "refused while the action runs";
+            EXPECT_EQ(gClosing, -1);
+        });
+        ClickBar(kHelpMenu);
+        FlushDeletes();
+        EXPECT_TRUE(frmVorano.IsLoaded()) << "the menu's handler leaves the close to the action";
+        EXPECT_FALSE(frmMenu.IsLoaded()) << "the wait ended with the close request";
     });
-    ClickBar(kHelpMenu);
     FlushDeletes();
-    EXPECT_TRUE(frmVorano.IsLoaded());
-    EXPECT_FALSE(frmMenu.IsLoaded()) << "the wait ended with the close request";
+    EXPECT_FALSE(frmVorano.IsLoaded()) << "the action's handler carried the close out when it returned";
+}
+
+TEST_F(FrameTest, WhileTheMenuIsOpenTheTableTakesClicks)
+{
+    // A game is under way and the human is to move.
+    gRoundOver = 0;
+    gTurn = 1;
+    gHands[1][1] = 23;
+    gHands[1][2] = 41;
+    W().picPanel->show();
+    WhileWaiting([this] {
+        Press(W().picPlay(1), QPoint(10, 10));
+        EXPECT_EQ(gCenter[0][1], 23) << "the card went into play while the menu waited";
+        Press(&W(), QPoint(600, 600));   // a click on the window's background closes the menu
+    });
+    ClickBar(kGameMenu);
+    EXPECT_FALSE(frmMenu.IsLoaded());
 }
 
 TEST_F(FrameTest, ClosingTheProgramDuringTheMenuWaitGoesThrough)

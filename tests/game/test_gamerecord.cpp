@@ -9,6 +9,7 @@
 #include "game/modPlay.h"
 #include "game/modPlayer.h"
 #include "game/modRecords.h"
+#include "game/modStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
 #include "platform/StatusBar.h"
@@ -29,15 +30,17 @@ protected:
 
     GameRecord Record(int n) { return GameRecord::FromBytes(Channel(kBackupChannel).Get(n)); }
 
-    // A small position: the human to move with two cards, one pile on the table.
+    // A small position: the third play of a hand, the human to move with two
+    // cards and the opponent holding two, one pile on the table.
     void SmallPosition(int tag)
     {
         gTurn = 1;
         gFirstPlayer = 1;
-        gPlayNumber = 2;
+        gPlayNumber = 3;
         gHands[1][1] = tag;
         gHands[1][2] = 30;
         gHands[2][1] = 26;
+        gHands[2][2] = 40;
         gCenter[5][0] = 9;
         gCenter[5][1] = 9;
         gPileCount[5] = 1;
@@ -141,6 +144,41 @@ TEST_F(GameRecordTest, AnOnlineDescriptionLosesItsMarkAndTheClockRunsOn)
     EXPECT_NEAR(gGameRecord.Elapsed * 86400.0, 3600, 5) << "the clock is saved from the seconds that passed";
 }
 
+TEST_F(GameRecordTest, TheSavedClockIsTheTimeTheClockShows)
+{
+    SmallPosition(3);
+    StartGameClock();
+    gGameStart = QDateTime::currentDateTime().addSecs(-65);
+    frmVorano->Timer1_Timer();
+    ASSERT_EQ(frmVorano->StatusBar1->Text(kPanelElapsed), QStringLiteral("00:01:05"));
+    // The round ends and the clock stops; ten minutes pass before the game is stored.
+    frmVorano->Timer1->stop();
+    gGameStart = gGameStart.addSecs(-600);
+    GameToRecord();
+    EXPECT_NEAR(gGameRecord.Elapsed * 86400.0, 65.0, 0.01);
+
+    // Past an hour the clock counts the hours too.
+    frmVorano->StatusBar1->SetText(kPanelElapsed, QStringLiteral("01:25:30"));
+    GameToRecord();
+    EXPECT_NEAR(gGameRecord.Elapsed * 86400.0, 85 * 60 + 30, 0.01);
+    frmVorano->StatusBar1->SetText(kPanelElapsed, QStringLiteral("the clock"));
+    GameToRecord();
+    EXPECT_EQ(gGameRecord.Elapsed, 0.0) << "a text that is no time is stored as 0";
+}
+
+TEST(GameClock, TheClocksTextReadsBackAsItsSeconds)
+{
+    const std::pair<QString, int64_t> cases[] = {
+        {"00:05:07", 307}, {"01:15:00", 4500}, {"02:05:30", 7530}, {" 00:59:59 ", 3599}, {"00:00", 0},
+        {"12:30", 45000},  {"", -1},           {"00:61", -1},      {"5 minutes", -1},    {"00:01:60", -1},
+        {"00:75:00", -1},  {"100:00:00", 360000},
+    };
+    for (const auto& [text, seconds] : cases)
+        EXPECT_EQ(GameClockSeconds(text), seconds) << text.toStdString();
+    for (int64_t seconds : {0, 59, 60, 3599, 3600, 7530, 86399})
+        EXPECT_EQ(GameClockSeconds(GameClockText(seconds)), seconds) << seconds;
+}
+
 TEST_F(GameRecordTest, DamagedRecordsAreRefusedAndChangeNothing)
 {
     const struct {
@@ -148,7 +186,7 @@ TEST_F(GameRecordTest, DamagedRecordsAreRefusedAndChangeNothing)
         std::function<void(GameRecord&)> damage;
     } cases[] = {
         {"a pile of 11 cards", [](GameRecord& g) { g.PileCount[3] = 11; }},
-        {"a card 53 on the table", [](GameRecord& g) { g.Centre[2][1] = 53; }},
+        {"a card 53 on the table", [](GameRecord& g) { g.Centre[5][1] = 53; }},
         {"a negative card in a hand", [](GameRecord& g) { g.Hands[1][2] = -4; }},
         {"a stock of 60", [](GameRecord& g) { g.StockCount = 60; }},
         {"a captured count of 99", [](GameRecord& g) { g.CapturedCount[1] = 99; }},

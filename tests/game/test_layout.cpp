@@ -267,23 +267,46 @@ TEST_F(LayoutTest, TurnIndicatorAndPeek)
     EXPECT_FALSE(W().picPlay(7)->isVisibleTo(&W()));
 }
 
-// Pictures of the table for a person to look at: set VERRANO_PICTURES to a folder.
+// Pictures of the table for a person to look at, in the build folder's
+// "pictures" (or the folder VERRANO_PICTURES names), and what they must show.
 TEST_F(LayoutTest, PicturesOfTheTable)
 {
-    const QString folder = qEnvironmentVariable("VERRANO_PICTURES", QDir::currentPath());
+    const QString folder = qEnvironmentVariable("VERRANO_PICTURES", QStringLiteral(VERRANO_BINARY_DIR "/pictures"));
+    QDir().mkpath(folder);
     MidGameState();
     gPlayerName = "Ann";
     UpdateStatusBar(true);
     ShowTurnIndicator();
     W().lblMessage->setText("BUILDING : 9\r\nSelect the table card(s) you wish to combine with your card in play "
                             "to create this Build.");
-    gCompactLayout = 0;
-    RedrawTable();
-    const QImage normal = W().grab().toImage();
-    EXPECT_TRUE(normal.save(folder + "/table-normal.png"));
-    gCompactLayout = -1;
-    RedrawTable();
-    const QImage compact = W().grab().toImage();
-    EXPECT_TRUE(compact.save(folder + "/table-compact.png"));
-    EXPECT_NE(normal, compact);
+    // What the boxes show in the picture of the whole window.
+    const auto shown = [](const QImage& window, QWidget* box) {
+        return window.copy(box->geometry()).convertToFormat(QImage::Format_ARGB32);
+    };
+    for (int compact : {0, -1}) {
+        SCOPED_TRACE(compact);
+        gCompactLayout = compact;
+        RedrawTable();
+        const QImage picture = W().grab().toImage();
+        EXPECT_TRUE(picture.save(folder + (compact == 0 ? "/table-normal.png" : "/table-compact.png")));
+        EXPECT_FALSE(W().lblMessage->geometry().intersects(W().imgMenu->geometry()))
+            << "the menu bar's handle hides no part of the message";
+        // Plain cards show their faces, a hand its faces, the other hand backs.
+        EXPECT_EQ(shown(picture, W().picCenter(1)), FaceAsDrawn(18)) << "the 5 of diamonds at position 1";
+        EXPECT_EQ(shown(picture, W().picCenter(11)), FaceAsDrawn(42)) << "the 3 of spades at position 11";
+        EXPECT_EQ(shown(picture, W().picPlay(1)), FaceAsDrawn(23)) << "the human's ten of diamonds";
+        EXPECT_EQ(shown(picture, W().picPlay(5)).pixelColor(35, 48),
+                  frmPic->FilePic(0)->Picture().toImage().pixelColor(35, 48))
+            << "the opponent's card is a back";
+        // The builds show their colours: grey for a single build, pink for a multiple one.
+        EXPECT_EQ(shown(picture, W().picCenter(4)).pixelColor(3, 3), QColor(0xDF, 0xDF, 0xDF));
+        EXPECT_EQ(shown(picture, W().picCenter(9)).pixelColor(3, 3), QColor(255, 170, 170));
+        // The table's cards stand on the table.
+        const QRect table = W().picTable->geometry();
+        for (int t = 1; t <= 12; ++t) {
+            if (gCenter[t][0] != 0) {
+                EXPECT_TRUE(table.contains(W().picCenter(t)->geometry())) << t;
+            }
+        }
+    }
 }

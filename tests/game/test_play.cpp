@@ -3,6 +3,7 @@
 
 #include "game/frmVorano.h"
 #include "game/modCards.h"
+#include "game/modComputer.h"
 #include "game/modGameRecord.h"
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
@@ -11,6 +12,7 @@
 #include "game/modRules.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
+#include "platform/RecordFile.h"
 #include "platform/Settings.h"
 #include "tests/game/GameFixture.h"
 
@@ -38,9 +40,13 @@ protected:
 
     // A position in the middle of a round: the human to move, the given
     // table piles (plain cards), hands, and the rest of the cards in the stock.
+    // The hands say which play of the deal this is: equal hands when the human
+    // plays first, one card more for the human when the opponent began.
     void SetPosition(std::vector<std::pair<int, int>> table, std::vector<int> human, std::vector<int> opponent,
-                     int stockCards = 20)
+                     int stockCards = 16)
     {
+        const int held = static_cast<int>(human.size());
+        ASSERT_TRUE(held == static_cast<int>(opponent.size()) || held == static_cast<int>(opponent.size()) + 1);
         ClearTable();
         std::set<int> used;
         for (const auto& [t, card] : table) {
@@ -70,8 +76,8 @@ protected:
                 gCaptured[2][++gCapturedCount[2]] = rest[i];
         }
         gTurn = 1;
-        gFirstPlayer = 1;
-        gPlayNumber = 1;
+        gFirstPlayer = held == static_cast<int>(opponent.size()) ? 1 : 2;
+        gPlayNumber = 5 - held;
         gRoundOver = 0;
         gGameOver = 0;
         gTurnCount = 1;
@@ -223,13 +229,13 @@ TEST_F(PlayTest, ABuildMadeWithTheRightButtonIsCapturedOnALaterTurn)
 
 TEST_F(PlayTest, TrailingWhileOwningABuildIsRefusedUntilNoCardCanTakeIt)
 {
-    SetPosition({{2, 7}}, {4, 8, 20}, {26, 39, 52});
-    gCenter[2][0] = 8;   // player 1 owns a build of 8 at position 2
-    gCenter[2][1] = 7;
+    SetPosition({{2, 7}, {11, 14}}, {4, 8, 20}, {26, 39, 52});
+    gCenter[2][0] = 8;   // player 1 owns a build of 8 at position 2: the 7 and the ace
     gCenter[2][2] = 14;
     gPileCount[2] = 2;
     gBuildKind[2] = 1;
     gHands[1][0] = 2;
+    gCenter[11][0] = gCenter[11][1] = gPileCount[11] = 0;
     RedrawTable();
     SaveTurnSnapshot();
     Click(W().picPlay(1));   // the 4 of clubs, trailed
@@ -310,6 +316,124 @@ TEST_F(PlayTest, ClicksOutOfTurnAreIgnored)
     Click(W().picPlay(1));
     Click(W().picPlay(2));
     EXPECT_EQ(W().lblMessage->text(), RuleMessageText(17)) << "a second card while one is in play";
+}
+
+namespace {
+
+// Eleven face cards on table positions 1..11: the jacks, the queens, and three kings.
+std::vector<std::pair<int, int>> ElevenFaceCards()
+{
+    const int faces[] = {11, 24, 37, 50, 12, 25, 38, 51, 13, 26, 39};
+    std::vector<std::pair<int, int>> table;
+    for (int t = 1; t <= 11; ++t)
+        table.push_back({t, faces[t - 1]});
+    return table;
+}
+
+} // namespace
+
+TEST_F(PlayTest, WhenTheHumanHasNoMoveLeftTheRoundEnds)
+{
+    // The computer trails its 9 onto the last free position; the human's 2 and
+    // 3 can then neither capture nor build, and no card can be trailed.
+    SetPosition(ElevenFaceCards(), {2, 3}, {9});
+    gTurn = 2;
+    gLastCapturer = 1;
+    const int stock = gStockCount;
+    frmVorano->cmdDeal->hide();
+    ComputerTurn();
+    EXPECT_EQ(gCapturedCount[1], 12) << "the 9 was trailed, and the human, who captured last, took the twelve "
+                                        "table cards";
+    EXPECT_EQ(gRoundOver, -1) << "the round ended";
+    EXPECT_EQ(gTurn, 0);
+    EXPECT_EQ(gBusy, 0);
+    EXPECT_TRUE(W().cmdDeal->isVisible());
+    EXPECT_EQ(gHands[1][1], 2) << "the cards still in hand stay there";
+    EXPECT_EQ(gHands[1][2], 3);
+    EXPECT_EQ(gStockCount, stock) << "and so do those in the stock";
+    for (int t = 1; t <= 12; ++t)
+        EXPECT_EQ(gCenter[t][0], 0) << "the last capturer took the table";
+    EXPECT_CARDS_CONSERVED();
+    EXPECT_EQ(gRoundCounts[1][1], gCapturedCount[1]) << "the majorities count the captured cards";
+}
+
+TEST_F(PlayTest, ARestoredGameWhereTheHumanHasNoMoveEndsItsRound)
+{
+    auto table = ElevenFaceCards();
+    table.push_back({12, 9});
+    SetPosition(table, {2, 3}, {10});
+    GameToRecord();
+    PutGameRecord(4);
+    ClearTable();
+    frmVorano->cmdDeal->hide();
+    RestoreGame(4, kBackupChannel, 0);
+    EXPECT_EQ(gRoundOver, -1);
+    EXPECT_EQ(gTurn, 0);
+    EXPECT_TRUE(W().cmdDeal->isVisible());
+    EXPECT_EQ(gHands[1][1], 2);
+    EXPECT_EQ(gCenter[12][1], 9) << "nobody captured in the round: the table stays";
+    EXPECT_CARDS_CONSERVED();
+}
+
+TEST_F(PlayTest, AHumanWhoCanStillBuildOnAFullTablePlaysOn)
+{
+    // The ace on the table and the human's 2 make a build of 3, taken by the 3 later.
+    auto table = ElevenFaceCards();
+    table.push_back({12, 1});
+    SetPosition(table, {2, 3}, {9, 10});
+    EXPECT_FALSE(EndRoundIfBlocked());
+    EXPECT_EQ(gRoundOver, 0);
+    Click(W().picPlay(1), Qt::RightButton);
+    Click(W().picPlay(2), Qt::RightButton);
+    Click(W().picCenter(12));
+    Click(W().cmdDone);
+    EXPECT_EQ(gHands[1][0], 12) << "the human owns the build of 3";
+    EXPECT_EQ(gCenter[12][0], 3);
+    EXPECT_CARDS_CONSERVED();
+}
+
+TEST_F(PlayTest, AClickOnAnEmptyHandSlotDoesNothing)
+{
+    SetPosition({{2, 3}}, {7, 30}, {26, 39});
+    gHands[1][2] = 0;
+    gHands[1][3] = 30;   // slots 2 and 4 empty
+    RedrawTable();
+    for (int button : {vbLeftButton, vbRightButton}) {
+        HandBoxMouseDown(2, button);
+        HandBoxMouseDown(4, button);
+        EXPECT_EQ(gCenter[0][0], 0) << button;
+        EXPECT_EQ(gPileCount[0], 0) << button;
+        EXPECT_EQ(gBuildCard, 0) << button;
+        EXPECT_FALSE(W().cmdDone->isVisible()) << button;
+    }
+    // Nor while a build is under way.
+    HandBoxMouseDown(1, vbRightButton);
+    ASSERT_EQ(gBuildCard, 1);
+    HandBoxMouseDown(2, vbRightButton);
+    EXPECT_EQ(gBuildCard, 1) << "the build is still under way";
+    EXPECT_NE(W().lblMessage->text(), RuleMessageText(9));
+    EXPECT_EQ(gCenter[0][0], 0);
+}
+
+TEST_F(PlayTest, AFailedWriteDuringPlayIsReportedAndTheGameGoesOn)
+{
+    SetPosition({{2, 3}}, {7, 30}, {26, 39});
+    // The disk is full: "backup.sav" takes no more writes.
+    CloseChannel(kBackupChannel);
+    OpenChannel(kBackupChannel, QStringLiteral("/dev/full"), GameRecord::kLength);
+    DialogScript::AnswerButton(vbOK);
+    Click(W().picPlay(1));   // the 7, trailed
+    Click(W().cmdDone);      // the computer answers; the human's next turn cannot be stored
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Here's the problem:\r\nError  57\r\n: Device I/O error"));
+    EXPECT_EQ(DialogScript::Log()[0].style, vbExclamation);
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_EQ(gTurn, 1);
+    EXPECT_EQ(gBusy, 0);
+    EXPECT_CARDS_CONSERVED();
+    // The game goes on: the human plays the next card.
+    Click(W().picPlay(2));
+    EXPECT_EQ(gCenter[0][1], 30);
 }
 
 TEST_F(PlayTest, TheSecondPlayersFourthPlayDealsNewHands)

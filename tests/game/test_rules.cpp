@@ -172,6 +172,44 @@ TEST(Rules, CardArithmetic)
     }
 }
 
+TEST_F(RulesTest, TheRuleMessagesWordForWord)
+{
+    gBuildValue = 7;
+    const QString cannot = QStringLiteral("That card cannot be captured.\r\n");
+    const std::pair<int, QString> messages[] = {
+        {3, "You only have one hand card so it is impossible to create a Build."},
+        {4, cannot + "A table card you selected has a greater value than your declared build value, so you cannot "
+                     "include it in your build."},
+        {6, cannot + "You can only capture one card with a Jack, Queen or King."},
+        {7, cannot + "The card(s) you captured don't add up to the card you played."},
+        {8, "You can only capture a Jack, Queen or King with the same card (J, Q or K)."},
+        {9, "You cannot create a BUILD with a Jack, Queen or King."},
+        {10, "The cards you have selected, when added to your card in play, do not add up to your declared build "
+             "value of 7"},
+        {11, "You cannot change the value of an existing Multiple Build."},
+        {12, "You cannot combine a build with other cards to create a capture that doesn't equal the build's value."},
+        {13, "There are no cards on the table that you could combine with the card you selected to create the build "
+             "value."},
+        {14, "It's not possible to create a build with the card you selected."},
+        {15, "You can not just Trail a card and end you turn because you have created a Build that is still on the "
+             "table. You must capture that build, add to it or capture other cards."},
+        {16, "The Centers are all full. Capture card(s), undo your move or start a new game."},
+        {17, "You already have a card in play. Click the Table cards you want to capture, or click the End Turn "
+             "button to Trail that card, or use the Undo button above your Hand cards if you wish to play a different "
+             "card."},
+        // The program's own: a build would pass the ten cards a pile holds.
+        {18, "A build can hold no more than 10 cards. Select fewer table cards for this build, or capture them "
+             "instead."},
+        {5, ""},
+        {19, ""},
+    };
+    for (const auto& [n, text] : messages) {
+        gTurn = 1;
+        ShowRuleMessage(n);
+        EXPECT_EQ(frmVorano->lblMessage->text(), text) << n;
+    }
+}
+
 TEST_F(RulesTest, MessagesOutOfTurnAndTheScoringSummary)
 {
     gTurn = 3;
@@ -179,9 +217,18 @@ TEST_F(RulesTest, MessagesOutOfTurnAndTheScoringSummary)
     EXPECT_EQ(frmVorano->lblMessage->text(), QStringLiteral("It's NOT your turn!"));
     ShowScoringRules();
     const QStringList lines = frmVorano->lblScoring->text().split("\r\n");
+    const QString expected[] = {
+        " Scoring:",
+        "  Most cards captured:" + QString(7, ' ') + "3 points",
+        "  Most SPADES captured: 1 point",
+        "",
+        "  Big Verrano- 10 of Diamonds:" + QString(2, ' ') + "2 points",
+        "  Little Verrano- 2 of Spades:" + QString(5, ' ') + "1 point",
+        "  Each ACE captured:" + QString(15, ' ') + "1 point",
+        "  Each Sweep:" + QString(26, ' ') + "1 point",
+    };
     ASSERT_EQ(lines.size(), 8);
-    EXPECT_EQ(lines[0], QStringLiteral(" Scoring:"));
-    EXPECT_EQ(lines[3], QString());
-    EXPECT_EQ(lines[7], QStringLiteral("  Each Sweep:") + QString(26, ' ') + QStringLiteral("1 point"));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(lines[i], expected[i]) << "line " << i;
     EXPECT_TRUE(frmVorano->lblScoring->isVisibleTo(frmVorano.get()));
 }

@@ -9,11 +9,13 @@
 #include "game/modCards.h"
 #include "game/modGameRecord.h"
 #include "game/modGlobals.h"
+#include "game/modKeys.h"
 #include "game/modLayout.h"
 #include "game/modPlay.h"
 #include "game/modRecords.h"
 #include "game/modScore.h"
 #include "game/modStatus.h"
+#include "platform/Color.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/Sound.h"
@@ -385,6 +387,50 @@ TEST_F(ScoringTest, TheGamesCountStopsAtItsLimit)
     EXPECT_EQ(stats.D, 21);
 }
 
+TEST_F(ScoringTest, CountsStopAtTheHighestTheRecordsHoldAndLoadBack)
+{
+    // A very long match: the rounds played, the rounds won and the scores are
+    // at or near the highest number a record holds.
+    GiveCaptured(1, Cards(1, 27));
+    GiveCaptured(2, Cards(28, 52));
+    gGamePoints = kMaxCount;
+    gRoundsPlayed = kMaxCount;
+    gRoundHistory[1][0] = kMaxCount;
+    gGameScore[1] = 100;
+    gGameScore[2] = kMaxCount - 7;
+    FinishRound();   // the human wins it 8 to 3
+    EXPECT_EQ(gRoundsPlayed, kMaxCount);
+    EXPECT_EQ(gRoundHistory[1][0], kMaxCount);
+    EXPECT_EQ(gGameScore[2], kMaxCount - 4);
+    EXPECT_EQ(gGameOver, 0);
+
+    // The standing comes back after a restart, with no word of a damaged record.
+    frmScoreDisplay.Unload();
+    ASSERT_TRUE(CloseProgram());
+    ResetGameState();
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_EQ(gRoundsPlayed, kMaxCount);
+    EXPECT_EQ(gRoundHistory[1][0], kMaxCount);
+    EXPECT_EQ(gGameScore[2], kMaxCount - 4);
+    EXPECT_EQ(gGameScore[1], 108);
+
+    // The games won stop there too.
+    PlayerRecord ann = PlayerRecord::FromBytes(GetRecord("players.sav", 1, PlayerRecord::kLength));
+    ann.Stats[0].A = 100;
+    ann.Stats[0].B = kMaxCount;
+    PutRecord("players.sav", 1, ann.ToBytes());
+    GiveCaptured(1, Cards(1, 27));
+    GiveCaptured(2, Cards(28, 52));
+    gRoundOver = 0;
+    gGameScore[1] = kMaxCount - 3;
+    FinishRound();
+    EXPECT_EQ(gGameScore[1], kMaxCount);
+    EXPECT_EQ(gGameOver, -1) << "the human reached the target";
+    EXPECT_EQ(StatsOfAnn().A, 101);
+    EXPECT_EQ(StatsOfAnn().B, kMaxCount);
+}
+
 TEST_F(ScoringTest, WithoutAPlayerNoRecordIsWritten)
 {
     gPlayerNo = 0;
@@ -490,12 +536,29 @@ TEST_F(ScoringTest, TheBreakdownOfAFinishedRound)
     EXPECT_EQ(d.cmdMatchScores->text(), QStringLiteral("Round Totals"));
 
     // It sits on the main window's status bar, its own width divided by 1.2 in
-    // from the main window's left edge (placed before its frame is known).
+    // from the main window's left edge.
     const QRect table = frmVorano->frameGeometry();
     const QRect own = d.frameGeometry();
-    const int frame = own.height() - d.height();
-    EXPECT_NEAR(own.bottom(), table.bottom() - frmVorano->StatusBar1->height(), frame);
-    EXPECT_NEAR(own.left(), table.left() + own.width() / 1.2, frame);
+    EXPECT_EQ(own.bottom(), table.bottom() - frmVorano->StatusBar1->height());
+    EXPECT_EQ(own.left(), table.left() + static_cast<int>(std::lround(own.width() / 1.2)));
+}
+
+TEST(ScoreDisplay, TheBreakdownSitsOnTheStatusBarFrameAndAll)
+{
+    // The main window's frame at (0, 0), 1280 x 1000 with its borders; a status
+    // bar 24 high. The breakdown is 534 x 247 inside, and its frame adds what a
+    // window manager puts around it.
+    const struct {
+        const char* what;
+        QSize frame;
+        QPoint place;
+    } cases[] = {
+        {"no frame (before it is shown, or offscreen)", {534, 247}, {445, 1000 - 247 - 24}},
+        {"a title bar of 30 and borders of 4", {534 + 8, 247 + 34}, {452, 1000 - 281 - 24}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BreakdownPosition(QRect(0, 0, 1280, 1000), c.frame, 24), c.place) << c.what;
+    EXPECT_EQ(BreakdownPosition(QRect(100, 50, 1280, 1000), {534, 247}, 24), QPoint(545, 779)) << "moved with the table";
 }
 
 TEST_F(ScoringTest, OnlineTheOpponentIsNamedAndTheStatisticsAreLeftAlone)
@@ -517,14 +580,29 @@ TEST_F(ScoringTest, OnlineTheOpponentIsNamedAndTheStatisticsAreLeftAlone)
     EXPECT_EQ(ReadFile(DataPath() + "players.sav"), players) << "an online game is counted in the opponent's record";
 }
 
-TEST_F(ScoringTest, WhenNobodyCapturedTheTableStaysAsItIs)
+TEST_F(ScoringTest, WhenNobodyCapturedInTheRoundTheTableStaysAsItIs)
 {
+    // A round in which the computer captured last.
     PutPile(3, {7}, 7, 0);
-    gLastCapturer = 0;
+    PutPile(5, {20}, 7, 0);
+    gSelected[5] = 7;
+    gCenter[0][0] = 7;
+    gCenter[0][1] = 33;
+    gPileCount[0] = 1;
+    gTurn = 2;
+    CaptureSelected(2);
+    ASSERT_EQ(gLastCapturer, 2);
     FinishRound();
-    EXPECT_EQ(gCenter[3][1], 7);
+    ASSERT_EQ(gCapturedCount[2], 3) << "the last capturer took the 7 that was left";
+
+    // The next round's table is laid, and it ends before anybody captures.
+    gRoundOver = 0;
+    gBusy = -1;
+    ClearTable();
+    PutPile(4, {9}, 9, 0);
+    FinishRound();
+    EXPECT_EQ(gCenter[4][1], 9) << "the last round's capturer takes nothing of this round";
     EXPECT_EQ(gCapturedCount[1] + gCapturedCount[2], 0);
-    EXPECT_EQ(gRoundWinner, 0);
 }
 
 TEST_F(ScoringTest, TheRoundTotalsViewAndBack)
@@ -591,23 +669,30 @@ TEST_F(ScoringTest, TheRoundTotalsViewAndBack)
     }
 }
 
-TEST_F(ScoringTest, KeysInTheBreakdownReachTheTablesKeyHandler)
+TEST_F(ScoringTest, TheSpaceBarInTheBreakdownExplainsThePoints)
 {
-    struct KeySpy : QObject {
-        QList<int> keys;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::KeyPress)
-                keys << static_cast<QKeyEvent*>(e)->key();
-            return false;
-        }
-    } spy;
-    frmVorano->installEventFilter(&spy);
+    // The breakdown's caption promises it: its keys go to the table's key handler.
     ScoreRound();
+    QLabel* summary = frmVorano->lblScoring;
+    ASSERT_FALSE(summary->isVisibleTo(frmVorano.get()));
     QTest::keyClick(frmScoreDisplay.get(), Qt::Key_Space);
+    EXPECT_TRUE(summary->isVisibleTo(frmVorano.get()));
+    EXPECT_EQ(summary->text().left(summary->text().indexOf(kCrLf)), QStringLiteral(" Scoring:"));
+    QTest::keyClick(frmScoreDisplay.get(), Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_FALSE(summary->isVisibleTo(frmVorano.get())) << "the space bar with any modifier hides it again";
     QTest::keyClick(frmScoreDisplay.get(), Qt::Key_F8, Qt::ControlModifier);
-    frmVorano->removeEventFilter(&spy);
-    EXPECT_EQ(spy.keys, (QList<int>{Qt::Key_Space, Qt::Key_Control, Qt::Key_F8}));
+    EXPECT_FALSE(summary->isVisibleTo(frmVorano.get()));
+}
+
+TEST(Keys, KeyCodesAreThoseTheProgramNumbers)
+{
+    const std::pair<int, int> cases[] = {
+        {Qt::Key_Backspace, 8}, {Qt::Key_Escape, 27}, {Qt::Key_Space, 32}, {Qt::Key_End, 35}, {Qt::Key_Up, 38},
+        {Qt::Key_Down, 40},     {Qt::Key_Delete, 46}, {Qt::Key_A, 65},     {Qt::Key_Z, 90},   {Qt::Key_F1, 112},
+        {Qt::Key_F8, 119},      {Qt::Key_F12, 123},   {Qt::Key_Meta, 0},
+    };
+    for (const auto& [key, code] : cases)
+        EXPECT_EQ(KeyCodeOf(key), code) << key;
 }
 
 TEST_F(ScoringTest, ThePileViewerShowsABuildTopCardFirst)
@@ -689,15 +774,39 @@ TEST_F(ScoringTest, WithLargeFontsThePileViewerKeepsItsCardsApart)
     }
 }
 
-// A picture of the breakdown for a person to look at: set VERRANO_PICTURES to a folder.
+// A picture of the breakdown for a person to look at, in the build folder's
+// "pictures" (or the folder VERRANO_PICTURES names), and what it must show.
 TEST_F(ScoringTest, PictureOfTheBreakdown)
 {
-    const QString folder = qEnvironmentVariable("VERRANO_PICTURES", QDir::currentPath());
+    const QString folder = qEnvironmentVariable("VERRANO_PICTURES", QStringLiteral(VERRANO_BINARY_DIR "/pictures"));
+    QDir().mkpath(folder);
     GiveCaptured(1, Cards(1, 30));
     GiveCaptured(2, Cards(31, 52));
     gRoundPoints[2][6] = 1;
     gLastCapturer = 2;
     FinishRound();
     ASSERT_TRUE(frmScoreDisplay.IsLoaded());
-    EXPECT_TRUE(frmScoreDisplay->grab().toImage().save(folder + "/score-breakdown.png"));
+    FrmScoreDisplay& d = *frmScoreDisplay;
+    const QImage picture = d.grab().toImage();
+    EXPECT_TRUE(picture.save(folder + "/score-breakdown.png"));
+
+    // The grid, the button and the explanation stand whole in the window, apart.
+    FlexGrid& g = Grid();
+    for (QWidget* w : std::initializer_list<QWidget*>{&g, d.cmdMatchScores, d.lblPoints})
+        EXPECT_TRUE(d.rect().contains(w->geometry())) << w->objectName().toStdString();
+    EXPECT_LE(d.lblSpacebar->x() + d.lblSpacebar->fontMetrics().horizontalAdvance(d.lblSpacebar->text()), d.width())
+        << "the space bar's hint is read whole";
+    EXPECT_FALSE(g.geometry().intersects(d.lblPoints->geometry()));
+    EXPECT_FALSE(g.geometry().intersects(d.cmdMatchScores->geometry()));
+    // The category names stand on light yellow; the header does not.
+    const auto cellColour = [&](int row, int col) {
+        const QRect cell = g.visualRect(g.model()->index(row, col));
+        // Beside the text, which starts at the left.
+        const QPoint free(cell.right() - std::min(3, cell.width() / 2), cell.center().y());
+        return picture.pixelColor(g.viewport()->mapTo(&d, free));
+    };
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_EQ(cellColour(r, 0), ColorFromBgr(kLightYellow)) << "row " << r;
+    EXPECT_NE(cellColour(0, 0), ColorFromBgr(kLightYellow));
+    EXPECT_EQ(cellColour(3, 2), ColorFromBgr(kLightYellow)) << "the spacer column";
 }

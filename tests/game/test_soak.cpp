@@ -1,7 +1,9 @@
 // A seeded soak: whole games of the computer against a scripted human who
 // plays legal moves chosen from the seed, through the real window and the
 // real End Turn. After every turn each of the 52 cards must be in exactly one
-// place, every turn must pass and every round must end.
+// place and the game as it would be stored must pass the record check; every
+// turn must pass, every round must end, the human always has a move while a
+// round runs, and rounds that end with no move left stay rare.
 //
 // VERRANO_SOAK_ROUNDS sets how many rounds are played (30 by default) and
 // VERRANO_SOAK_SEED the first seed; a failure names the seed to run again.
@@ -9,10 +11,13 @@
 #include "game/frmVorano.h"
 #include "game/modCards.h"
 #include "game/modComputer.h"
+#include "game/modGameRecord.h"
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
 #include "game/modPlay.h"
 #include "game/modPlayer.h"
+#include "game/modRecords.h"
+#include "game/modRules.h"
 #include "game/modStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
@@ -109,12 +114,15 @@ protected:
     ComputerMove ChooseHumanMove(const ComputerState& st)
     {
         std::vector<ComputerMove> captures;
+        ComputerMove lastBuild;   // a build of any card, the only way out on a full table
         bool canTrail = false;
         for (const ComputerMove& m : FallbackMoves(st, 0)) {
             if (m.kind == ComputerMove::Capture)
                 captures.push_back(m);
-            else
+            else if (m.kind == ComputerMove::Trail)
                 canTrail = true;
+            else
+                lastBuild = m;
         }
         ComputerState plan = st;
         MoveCkForBuild(plan);
@@ -147,7 +155,29 @@ protected:
         }
         if (!captures.empty())
             return pick(captures);
-        return build;
+        if (build.kind != ComputerMove::None)
+            return build;
+        if (lastBuild.kind != ComputerMove::None)
+            buildCard_ = DeclaredCard(st, lastBuild);
+        return lastBuild;
+    }
+
+    // A hand card of the build's value, to declare it with.
+    static int DeclaredCard(const ComputerState& st, const ComputerMove& build)
+    {
+        for (int s = 1; s <= 4; ++s)
+            if (s != build.Slot && st.SortedHand[s] != 0 && CardValue(st.SortedHand[s]) == build.BuildValue)
+                return st.SortedHand[s];
+        return 0;
+    }
+
+    // The game as the program would store it now passes the record check.
+    void CheckStoredRecord(const char* when)
+    {
+        GameToRecord();
+        const QString problem = GameRecordProblem(gGameRecord);
+        if (!problem.isEmpty())
+            ADD_FAILURE() << Where() << " " << when << ": the record check refuses the game: " << problem.toStdString();
     }
 
     // Plays the human's move with the mouse: the card (for a build, the card
@@ -203,10 +233,13 @@ TEST_F(SoakTest, WholeGamesAgainstAScriptedHuman)
     int blockedRounds = 0;
     int stuckHumans = 0;
     for (round_ = 0; round_ < rounds && !HasFatalFailure(); ++round_) {
+        // Back in the event loop between rounds: the windows unloaded meanwhile go.
+        FlushDeletes();
         seed_ = firstSeed_ + static_cast<uint32_t>(round_);
         rng_.seed(seed_);
         DealRound();
         Check("after the deal");
+        CheckStoredRecord("after the deal");
         bool stuck = false;
         int turns = 0;
         while (gRoundOver != -1 && !stuck) {
@@ -216,10 +249,12 @@ TEST_F(SoakTest, WholeGamesAgainstAScriptedHuman)
             ASSERT_EQ(gCenter[0][0], 0) << Where() << ": a card was left in play";
             stuck = !HumanTurn();
             Check("after a turn");
+            CheckStoredRecord("after a turn");
         }
+        CheckStoredRecord("at the round's end");
         if (stuck) {
-            // No capture and no free table position: the program asks the
-            // player to start a new game, and so does the script.
+            // The human to move has no move, and the round goes on: a fault.
+            ADD_FAILURE() << Where() << ": the human has no move left and the round does not end";
             ++stuckHumans;
             gGameOver = -1;
             continue;
@@ -228,7 +263,7 @@ TEST_F(SoakTest, WholeGamesAgainstAScriptedHuman)
         for (int p = 1; p <= 2; ++p)
             for (int s = 1; s <= 4; ++s)
                 cardsLeft += gHands[p][s] != 0 ? 1 : 0;
-        if (cardsLeft != 0)
+        if (cardsLeft != 0 || gStockCount != 0)
             ++blockedRounds;
         if (gGameOver == -1)
             ++games;
@@ -236,4 +271,10 @@ TEST_F(SoakTest, WholeGamesAgainstAScriptedHuman)
     std::printf("soak: %d rounds from seed %u, %d games ended, %d rounds ended blocked, the human stuck %d times, "
                 "%d checks of the cards\n",
                 round_, firstSeed_, games, blockedRounds, stuckHumans, checks_);
+    EXPECT_EQ(stuckHumans, 0);
+    // A round ends with no move left only on a full table where nothing can
+    // be taken or built (about one round in five hundred): one in twenty would
+    // already be far too many.
+    EXPECT_LE(blockedRounds, 1 + round_ / 20) << blockedRounds << " of " << round_ << " rounds ended blocked";
+    EXPECT_GT(games, 0);
 }

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/RecordFile.h"
+#include "platform/Resources.h"
 #include "platform/Screen.h"
 #include "platform/Wait.h"
 #include "tests/game/GameFixture.h"
@@ -107,6 +108,116 @@ TEST_F(StartupTest, RequiredFilesMissing)
         EXPECT_FALSE(QFile::exists(DataPath() + "rounds.sav"));
         FlushDeletes();
     }
+}
+
+TEST_F(StartupTest, WithoutAHomeFolderTheProgramRefusesToStart)
+{
+    Install();
+    qunsetenv("HOME");
+    qunsetenv("XDG_DATA_HOME");
+    DialogScript::AnswerButton(vbOK);
+    StartProgram();
+    EXPECT_FALSE(frmVorano.IsLoaded());
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].prompt,
+              QStringLiteral("Unable to start Verrano!") + kCrLf + kCrLf +
+                  QStringLiteral("Your home folder is not known (neither HOME nor XDG_DATA_HOME is set), so your "
+                                 "players and games cannot be found."));
+    EXPECT_EQ(DialogScript::Log()[0].style, vbCritical);
+    EXPECT_EQ(gDataPath, QString()) << "no data folder at the root of the file system";
+}
+
+TEST_F(StartupTest, ADamagedPlayersFileIsReportedAndEveryIntactPlayerIsKept)
+{
+    const QString damaged = QStringLiteral("The player file \"players.sav\" is damaged: ");
+    const auto makeCurrent = [this](int n) {
+        PlayerRecord app = AppRecord();
+        app.Speed = n;
+        PutRecord("players.sav", kAppRecord, app.ToBytes());
+    };
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        QString reason;
+        int currentPlayer;   // after the start
+    } cases[] = {
+        {"a current player who cannot exist",
+         [&] { makeCurrent(57); },
+         "it names player 57, who cannot exist", 0},
+        {"a current player without a name",
+         [&] { makeCurrent(2); },
+         "the current player's record holds no name", 0},
+        {"a file cut short before its application record",
+         [this] { QFile(DataPath() + "players.sav").resize(5 * PlayerRecord::kLength); },
+         "it is cut short", 0},
+        {"a file cut short in its template",
+         [this] { QFile(DataPath() + "players.sav").resize(11 * PlayerRecord::kLength + 20); },
+         "it is cut short", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(DataPath()).removeRecursively();   // a fresh installation for each case
+        ResetGameState();
+        InstallWithPlayer();
+        c.damage();
+        DialogScript::ClearLog();
+        DialogScript::AnswerButton(vbOK);
+        StartProgram();
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        ASSERT_EQ(DialogScript::Log().size(), 1u);
+        EXPECT_EQ(DialogScript::Log()[0].prompt,
+                  damaged + c.reason + QStringLiteral(".") + kCrLf + kCrLf +
+                      QStringLiteral("Every player's record that is intact is kept. Please choose your player."));
+        EXPECT_EQ(DialogScript::Log()[0].style, vbExclamation);
+        EXPECT_EQ(gPlayerNo, c.currentPlayer);
+        EXPECT_EQ(gPlayerName, c.currentPlayer == 1 ? QStringLiteral("Ann") : QString());
+        ASSERT_TRUE(CloseProgram());
+        EXPECT_EQ(PlayerRecord::FromBytes(GetRecord("players.sav", 1, PlayerRecord::kLength)).Name.trimmed(),
+                  QStringLiteral("Ann"))
+            << "Ann's record is kept";
+        EXPECT_EQ(AppRecord().Speed, c.currentPlayer);
+        FlushDeletes();
+    }
+}
+
+TEST_F(StartupTest, SoundFilesAreMadeAfreshAndOnlyTheyAreDeletedAtExit)
+{
+    InstallWithPlayer();
+    // The user's own files in the data folder: a file of the same ending, a
+    // link where a sound file goes, and a stale, longer sound file.
+    WriteFile(DataPath() + "notes.tmp", "mine");
+    WriteFile(home_.Root() + "/letter.txt", "Dear Ann");
+    ASSERT_TRUE(QFile::link(home_.Root() + "/letter.txt", DataPath() + "~110.tmp"));
+    WriteFile(DataPath() + "~106.tmp", QByteArray(1 << 20, 'Z'));
+
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    for (int n : SoundResourceNumbers()) {
+        const QString path = DataPath() + QStringLiteral("~%1.tmp").arg(n);
+        EXPECT_FALSE(QFileInfo(path).isSymLink()) << n;
+        EXPECT_EQ(ReadFile(path), *LoadResourceBytes(n, "SOUND")) << n;
+    }
+    EXPECT_EQ(ReadFile(home_.Root() + "/letter.txt"), QByteArray("Dear Ann")) << "nothing is written through a link";
+
+    ASSERT_TRUE(CloseProgram());
+    EXPECT_TRUE(TempSoundFiles(DataPath()).contains("notes.tmp")) << "the user's own file stays";
+    EXPECT_EQ(TempSoundFiles(DataPath()).size(), 1);
+    EXPECT_EQ(ReadFile(home_.Root() + "/letter.txt"), QByteArray("Dear Ann"));
+}
+
+TEST_F(StartupTest, WithLargeFontsTheTableKeepsItsPixelSizes)
+{
+    SetScreenOverride(ScreenMetrics{1600, 1200, 120, 120, 24, 24});
+    InstallWithPlayer();
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    ASSERT_EQ(gLargeFonts, -1);
+    FrmVorano& w = *frmVorano;
+    for (PictureBox* box : {w.picPlay(1), w.picPlay(6), w.picStock(0), w.picCenter(0), w.picCenter(9), w.picSmoke(0),
+                            w.picCapture(1), w.picCapture(2)})
+        EXPECT_EQ(box->size(), QSize(71, 96)) << box->objectName().toStdString();
+    for (QLabel* frame : {w.lblCaptured(1), w.lblCaptured(2), w.lblCombineSelected})
+        EXPECT_EQ(frame->size(), QSize(81, 106)) << frame->objectName().toStdString();
 }
 
 TEST_F(StartupTest, AMissingRoundsFileIsCreatedAsTenZeroRecords)
@@ -282,6 +393,21 @@ TEST_F(StartupTest, CloseStoresThePlayerAndTheCurrentGame)
     EXPECT_EQ(game.Centre[4][1], 9);
     EXPECT_EQ(game.PileCount[4], 1);
     EXPECT_EQ(QFileInfo(DataPath() + "backup.sav").size(), 41 * 1276) << "only record 41 is written";
+}
+
+TEST_F(StartupTest, AFailedSaveAtExitIsReported)
+{
+    InstallWithPlayer();
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    // The disk is full: the player's current game cannot be stored.
+    CloseChannel(kBackupChannel);
+    OpenChannel(kBackupChannel, QStringLiteral("/dev/full"), GameRecord::kLength);
+    DialogScript::AnswerButton(vbOK);
+    ASSERT_TRUE(CloseProgram());
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Here's the problem:\r\nError  57\r\n: Device I/O error"));
+    EXPECT_EQ(AppRecord().Speed, 1) << "what was stored before the failure stays stored";
 }
 
 TEST_F(StartupTest, ACloseDuringAnActionIsDeferredUntilTheActionEnds)

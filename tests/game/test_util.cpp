@@ -7,6 +7,7 @@
 #include "tests/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
@@ -63,17 +64,32 @@ TEST_F(UtilTest, ExtractResourceFileOfAnUnknownNumberFailsAndWritesNothing)
     EXPECT_NE(ExtractResourceFile(106, "SOUND", home_.Root() + "/no/such/folder/x.tmp"), 0);
 }
 
-TEST_F(UtilTest, ExtractResourceFileOverALongerFileKeepsItsTail)
+TEST_F(UtilTest, ExtractResourceFileMakesTheFileAfresh)
 {
     const QByteArray sound = *LoadResourceBytes(110, "SOUND");
-    const QByteArray old = QByteArray(sound.size() + 100, 'Z');
     const QString path = home_.Root() + "/~110.tmp";
-    WriteFile(path, old);
+
+    // A longer file of that name leaves no tail behind.
+    WriteFile(path, QByteArray(sound.size() + 100, 'Z'));
     ASSERT_EQ(ExtractResourceFile(110, "SOUND", path), 0);
-    const QByteArray now = ReadFile(path);
-    ASSERT_EQ(now.size(), old.size());
-    EXPECT_EQ(now.left(sound.size()), sound);
-    EXPECT_EQ(now.mid(sound.size()), QByteArray(100, 'Z'));
+    EXPECT_EQ(ReadFile(path), sound);
+
+    // A link of that name is replaced, and what it pointed to is left alone.
+    const QString users = home_.Root() + "/letter.txt";
+    WriteFile(users, "Dear Ann");
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(users, path));
+    ASSERT_EQ(ExtractResourceFile(110, "SOUND", path), 0);
+    EXPECT_EQ(ReadFile(users), QByteArray("Dear Ann"));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(ReadFile(path), sound);
+
+    // So is a link that points nowhere.
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(home_.Root() + "/nothing-here", path));
+    ASSERT_EQ(ExtractResourceFile(110, "SOUND", path), 0);
+    EXPECT_FALSE(QFile::exists(home_.Root() + "/nothing-here"));
+    EXPECT_EQ(ReadFile(path), sound);
 }
 
 TEST(Util, ThinkDelayBySpeed)

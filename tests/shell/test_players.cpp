@@ -325,6 +325,36 @@ TEST_F(PlayersTest, WithoutACurrentPlayerThePlayersOnFileAreKept)
     EXPECT_EQ(Player(1).Stats[0].A, 9);
 }
 
+// A damaged application record is reported, and the player chooses again
+// among the players on file in the real dialog.
+TEST_F(PlayersTest, AfterADamagedPlayersFileThePlayerChoosesAgain)
+{
+    PlayerRecord ann = Player(1);
+    ann.Stats[0].A = 9;
+    PutRecord("players.sav", 1, ann.ToBytes());
+    PlayerRecord app = Player(kAppRecord);
+    app.Speed = 57;   // no such player can exist
+    PutRecord("players.sav", kAppRecord, app.ToBytes());
+    DialogScript::AnswerButton(vbOK);
+    QStringList offered;
+    ModalScript::Act(QStringLiteral("frmName"), [&](Form&) {
+        offered = Offered();
+        Choose(QStringLiteral("Ann"));
+    });
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_TRUE(DialogScript::Log()[0].prompt.startsWith(
+        QStringLiteral("The player file \"players.sav\" is damaged: it names player 57")));
+    EXPECT_EQ(ModalScript::Pending(), 0) << "the player dialog was shown";
+    EXPECT_EQ(offered, (QStringList{"Ann", ""}));
+    EXPECT_EQ(gPlayerNo, 1);
+    EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+    EXPECT_EQ(Player(1).Stats[0].A, 9) << "her record is kept as it was";
+    ASSERT_TRUE(CloseProgram());
+    EXPECT_EQ(Player(kAppRecord).Speed, 1) << "she is the current player at the next start";
+}
+
 TEST_F(PlayersTest, TheDialogIsDraggedByItsBackgroundAndItsPrompt)
 {
     StartProgram();

@@ -1,0 +1,37 @@
+# The one sanitized build the soak and the fuzz targets share: clang with
+# AddressSanitizer and UndefinedBehaviorSanitizer throughout and the fuzz
+# targets on (-DVERRANO_FUZZ=ON). Sourced by tools/soak-sanitized.sh and
+# tools/run-fuzz.sh, from the repository's top folder.
+#
+# Leak checking is left off: the Qt, fontconfig and GStreamer libraries keep
+# allocations alive until exit.
+
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
+    export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+fi
+
+# At most four compile jobs: other builds share the machine.
+jobs="${VERRANO_JOBS:-$(nproc)}"
+if [ "$jobs" -gt 4 ]; then jobs=4; fi
+
+clang_cc="$(command -v clang-14 || command -v clang || true)"
+clang_cxx="$(command -v clang++-14 || command -v clang++ || true)"
+if [ -z "$clang_cxx" ]; then
+    echo "The sanitized build needs clang (apt-get install clang-14 libclang-rt-14-dev)." >&2
+    exit 1
+fi
+
+# Configures (once) and builds the given targets in the given folder.
+build_sanitized() {
+    local build="$1"
+    shift
+    # A folder configured with another compiler is configured afresh.
+    if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:.*clang" "$build/CMakeCache.txt"; then
+        rm -rf "$build"
+    fi
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERRANO_FUZZ=ON \
+        -DCMAKE_C_COMPILER="$clang_cc" -DCMAKE_CXX_COMPILER="$clang_cxx"
+    cmake --build "$build" -j "$jobs" --target "$@"
+}
