@@ -2,16 +2,21 @@
 
 #include "game/frmVorano.h"
 #include "game/modCards.h"
+#include "game/modGameRecord.h"
 #include "game/modGlobals.h"
+#include "game/modPlay.h"
+#include "game/modRecords.h"
 #include "game/modLayout.h"
 #include "game/modStatus.h"
 #include "game/modUtil.h"
+#include "online/RecoverPayload.h"
 #include "online/frmChat.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordIO.h"
 #include "platform/RuntimeError.h"
 #include "platform/Sound.h"
 #include "platform/Wait.h"
+#include "shell/frmSave.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -74,6 +79,22 @@ void ApplyLine(const NetLine& line)
         gGameOver = 0;
         LoadNetRoundHistory();
     }
+}
+
+// A move must fit the table it is replayed on, and a whole state must hold
+// together, before either is taken.
+QString GameLineProblem(const NetLine& line)
+{
+    if (line.code == kCodePC) {
+        if (!line.setsMove)
+            return QStringLiteral("The move line carries no move.");
+        return NetMoveProblem(line.move);
+    }
+    if (line.code == kCodeRC && gNetRole == 0) {
+        RecoverPayload checked;
+        return ReadRecoverPayload(line.text, checked);
+    }
+    return QString();
 }
 
 void ShowGetMessageProblem(const RuntimeError& e, const QString& where, int socket)
@@ -211,6 +232,7 @@ bool RemoteReaction(int& /*socket*/)
         UpdateStatusBar(false);
         break;
     case kCodeRC:
+        ++gNetFlowStep;
         gDealText = gNetText;
         frmChat->GetRecover();
         w.ShowStatusMsg(QStringLiteral("Click the Deal button to resume this game."));
@@ -218,6 +240,7 @@ bool RemoteReaction(int& /*socket*/)
         QApplication::beep();
         break;
     case kCodeEG:
+        ++gNetFlowStep;
         w.lblTurn->setText(QStringLiteral("Waiting for Host..."));
         NetSend(QStringLiteral("EG"), 1);
         break;
@@ -228,7 +251,29 @@ bool RemoteReaction(int& /*socket*/)
     return true;
 }
 
+// The connection after a line that could not be used: handled as a lost one.
+void EndBrokenConnection(int socket)
+{
+    gNetCode = kCodeGO;
+    const bool host = gNetRole != 0;
+    try {
+        if (host)
+            HostReaction(socket);
+        else
+            RemoteReaction(socket);
+    } catch (const RuntimeError& e) {
+        ShowGetMessageProblem(e, host ? QStringLiteral("GetMessage-HOST") : QStringLiteral("GetMessage-REMOTE"),
+                              socket);
+    }
+}
+
 } // namespace
+
+void DropBrokenConnection(int number, const QString& where, const QString& description)
+{
+    ShowNetProblem(number, where, description);
+    EndBrokenConnection(gNetRole != 0 ? gSocketIndex : 0);
+}
 
 void ShowNetProblem(int number, const QString& where, const QString& description, const QString& tail)
 {
@@ -278,12 +323,23 @@ int GetNetCode(QString& text)
     const QString line = text.left(lf);
     text.clear();
     gNetCode = kCodeNone;
-    const NetLine decoded = ParseNetLine(line, gNetRole);
+    gNetLineBroken = 0;
+    NetLine decoded = ParseNetLine(line, gNetRole);
+    const bool expected = decoded.error == 0 && ExpectedNow(decoded.code);
+    if (expected) {
+        // What a line means for the game on this table is checked before any of it is taken.
+        const QString problem = GameLineProblem(decoded);
+        if (!problem.isEmpty()) {
+            decoded.error = errInvalidCall;
+            decoded.description = problem;
+        }
+    }
     if (decoded.error != 0) {
         ShowNetProblem(decoded.error, QStringLiteral("GetNetCode"), decoded.description);
+        gNetLineBroken = -1;
         return gNetCode;
     }
-    if (!ExpectedNow(decoded.code))
+    if (!expected)
         return gNetCode;
     ApplyLine(decoded);
     gNetCode = decoded.code;
@@ -298,6 +354,8 @@ void ClearMoveCode() { gNetMove = NetMove{}; }
 
 void WaitForNetEvent()
 {
+    // The whole online game runs inside this wait: meanwhile the table takes clicks.
+    const HandlerAtRest rest;
     gNetEventDone = 0;
     while (gNetGame != 0) {
         PumpNetMessages(0);
@@ -340,6 +398,14 @@ void GetMessage(int& socket)
     }
     try {
         GetNetCode(gRecvLine[socket]);
+        if (gNetLineBroken != 0) {
+            // Reported already: the connection ends as a lost one.
+            gNetLineBroken = 0;
+            gLastNetSocket = socket;
+            gRecvLine[socket].clear();
+            EndBrokenConnection(socket);
+            return;
+        }
         if (socket == gLastNetSocket && gNetCode == gLastNetCode[socket])
             return;   // a repeat of the line last reacted to on this socket
         gLastNetSocket = socket;
@@ -413,11 +479,80 @@ void NetEndGameHandshake()
     }
 }
 
+void NetRestartGame()
+{
+    if (gNetGame == 0 || gNetGame == 99) {
+        MsgBox(QStringLiteral("You have to connect to another player first!"), vbOKOnly,
+               QStringLiteral("Verrano Not Online"));
+        return;
+    }
+    gStateSynced = 1;
+    ++gNetFlowStep;
+    if (gNetRestart == -1 || gRestoringTurn == -1) {
+        NetEndGameHandshake();
+        if (gNetGame == 0 || gClosing == -1) {
+            gStateSynced = 0;
+            gRestoringTurn = 0;
+            return;
+        }
+        RestoreGame(gSaveSlot, kBackupChannel, 0);
+    } else {
+        GameMenuCommand(5);
+        if (gDialogCancelled == -1) {
+            gDialogCancelled = 0;
+            gStateSynced = 0;
+            return;
+        }
+        NetEndGameHandshake();
+    }
+    if (gNetGame == 0 || gClosing == -1 || !frmChat.IsLoaded()) {
+        gStateSynced = 0;
+        gRestoringTurn = 0;
+        return;
+    }
+    frmChat->SendRecover();
+    gStateSynced = 0;
+    gRestoringTurn = 0;
+    ShowTurnIndicator();
+    if (gNetGame == 0 || gClosing == -1)
+        return;
+    if (gTurn == 2)
+        frmChat->Opponent();
+    else
+        EnableHand(true);
+}
+
 int NextChatMsgCount() { return gChatMsgCount >= 32767 ? 1 : gChatMsgCount + 1; }
 
 void AppendChatLog(const QString& text) { frmChat->Text1->AppendText(text); }
 
 // ---- Parts built later ----------------------------------------------------------
+
+// The Game menu's restore command (the saved-games dialog, then the restore),
+// which the menu commands define; this copy serves until they are linked in.
+__attribute__((weak)) void GameMenuCommand(int item)
+{
+    if (item != 5)
+        return;
+    gDialogCancelled = 0;
+    frmSave->LoadForm(1);
+    frmSave->ShowModal();
+    if (gDialogCancelled == -1)
+        return;
+    if (gSaveSlot == kPreviousTurnBox) {
+        if (gTurnCount == 0) {
+            MsgBox(QStringLiteral("No move to restore!"), vbCritical, QStringLiteral("Previous Turn"));
+            return;
+        }
+        gRestoringTurn = -1;
+        if (gTurnCount % 2 == 0)
+            gSaveSlot = 12;
+    }
+    if (frmVorano.IsLoaded())
+        W().cmdDeal->hide();
+    RestoreGame(gSaveSlot, kBackupChannel, 0);
+    gRestoringTurn = 0;
+}
 
 // The chat lines are shown once the chat's own part is built; until then a
 // line only leaves the inbox.
