@@ -39,23 +39,25 @@ bool IsOneOf(int code, std::initializer_list<int> codes)
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-// Waits for a code: each pass one wait step (when pump) and one yield, then
-// gNetCode is read. True when the code came; false when the wait ended on one
-// of the ending codes, offline, or at the program's close.
+// Waits for a code: each pass one wait step (when pump) and one yield, with
+// gNetCode read before and after each. True when the code came; false when
+// the wait ended on one of the ending codes, offline, or at the program's close.
 bool WaitForCode(int code, std::initializer_list<int> ending, bool pump = true)
 {
+    const auto ended = [&ending] { return Offline() || gClosing == -1 || IsOneOf(gNetCode, ending); };
     for (;;) {
-        if (pump)
+        if (gNetCode == code)
+            return true;
+        if (ended())
+            return false;
+        if (pump) {
             PumpNetMessages(0);
-        if (gNetCode == code)
-            return true;
-        if (Offline() || gClosing == -1 || IsOneOf(gNetCode, ending))
-            return false;
+            if (gNetCode == code)
+                return true;
+            if (ended())
+                return false;
+        }
         YieldToEvents();
-        if (gNetCode == code)
-            return true;
-        if (Offline() || gClosing == -1)
-            return false;
     }
 }
 
@@ -275,13 +277,19 @@ void FrmChat::Opponent()
 
     // A recovery or a move replayed by a wait nested in this one overtakes it.
     const int step = gNetFlowStep;
+    const auto ended = [step] {
+        return gNetFlowStep != step || Offline() || gClosing == -1 || IsOneOf(gNetCode, {kCodeGO, kCodeEG, kCodeGS});
+    };
     for (;;) {
-        PumpNetMessages(0);
-        if (gNetFlowStep != step)
-            return;
-        if (gNetCode == kCodePC)
+        // The code is read before every step that may sleep until the next event.
+        if (gNetCode == kCodePC && gNetFlowStep == step)
             break;
-        if (Offline() || gClosing == -1 || IsOneOf(gNetCode, {kCodeGO, kCodeEG, kCodeGS}))
+        if (ended())
+            return;
+        PumpNetMessages(0);
+        if (gNetCode == kCodePC && gNetFlowStep == step)
+            break;
+        if (ended())
             return;
         YieldToEvents();
         if (gTurn == 1 || gNetFlowStep != step)

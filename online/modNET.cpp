@@ -471,6 +471,8 @@ void NetEndGameHandshake()
     NetSend(QStringLiteral("EG"), 1);
     while (gNetCode != kCodeEG) {
         PumpNetMessages(0);
+        if (gNetCode == kCodeEG)
+            return;
         YieldToEvents();
         if (gNetGame == 0)
             gNetCode = kCodeGO;

@@ -109,13 +109,21 @@ void LayPosition()
 
 void ReplayOne(benchmark::State& state, const QByteArray& line, int shownAt)
 {
+    // When the line reaches the program, apart from the whole.
+    QElapsedTimer clock;
+    qint64 arrived = 0;
+    double arrivedTotal = 0;
+    const QMetaObject::Connection heard = QObject::connect(frmChat->Winsock1(0), &Winsock::DataArrival, [&] {
+        if (arrived == 0)
+            arrived = clock.nsecsElapsed();
+    });
     for (auto _ : state) {
         state.PauseTiming();
         LayPosition();
         gHost->readAll();
         state.ResumeTiming();
 
-        QElapsedTimer clock;
+        arrived = 0;
         clock.start();
         gHost->write(line);
         gHost->flush();
@@ -128,7 +136,10 @@ void ReplayOne(benchmark::State& state, const QByteArray& line, int shownAt)
             return;
         }
         state.SetIterationTime(static_cast<double>(elapsed) / 1e9);
+        arrivedTotal += static_cast<double>(arrived) / 1e6;
     }
+    QObject::disconnect(heard);
+    state.counters["arrived_ms"] = benchmark::Counter(arrivedTotal / static_cast<double>(state.iterations()));
 }
 
 // A trail of the five of clubs: it lands on the first free place, 1.
