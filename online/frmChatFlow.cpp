@@ -42,17 +42,23 @@ bool IsOneOf(int code, std::initializer_list<int> codes)
 // Waits for a code: each pass one wait step (when pump) and one yield, with
 // gNetCode read before and after each. True when the code came; false when
 // the wait ended on one of the ending codes, offline, or at the program's close.
-bool WaitForCode(int code, std::initializer_list<int> ending, bool pump = true)
+// With movesBefore (the count of move lines taken when the wait began), a
+// move line taken meanwhile also ends it.
+bool WaitForCode(int code, std::initializer_list<int> ending, bool pump = true, int movesBefore = -1)
 {
     const auto ended = [&ending] { return Offline() || gClosing == -1 || IsOneOf(gNetCode, ending); };
+    const auto done = [code, movesBefore] {
+        return gNetCode == code || (movesBefore >= 0 && gNetMovesReceived != movesBefore) ||
+               (code == kCodeRS && gRecoverCompleted != 0);
+    };
     for (;;) {
-        if (gNetCode == code)
+        if (done())
             return true;
         if (ended())
             return false;
         if (pump) {
             PumpNetMessages(0);
-            if (gNetCode == code)
+            if (done())
                 return true;
             if (ended())
                 return false;
@@ -191,13 +197,16 @@ void FrmChat::RemoteGameStart()
     if (gNetCode == kCodeGS) {
         NetSend(QStringLiteral("GS"), 1);
     } else if (gNetCode == kCodeRC) {
+        gRecoverCompleted = 0;
         NetSend(QStringLiteral("RC"), 1);
-        if (!WaitForCode(kCodeRS, {kCodeEG, kCodeGO}))
+        // The host's first move may come right behind its RS.
+        if (!WaitForCode(kCodeRS, {kCodeEG, kCodeGO}) && gRecoverCompleted == 0)
             return;
         PlaySoundEffect(1);
     }
     gNetEventDone = -1;
-    if (gNetCode == kCodeRS) {
+    if (gRecoverCompleted != 0 && (gNetCode == kCodeRS || gNetCode == kCodePC)) {
+        gRecoverCompleted = 0;
         gLastNetCode[0] = kCodeAfterRecovery;
         RedrawTable();
         ShowTurnIndicator();
@@ -228,8 +237,10 @@ void FrmChat::WhoseTurn()
 {
     if (gNetRole == 1) {
         gNetOut = QStringLiteral("TR ") + Str(gTurn == 1 ? 2 : 1);
+        const int moves = gNetMovesReceived;
         NetSend(gNetOut, 1);
-        WaitForCode(kCodeTR, {kCodeGO, kCodeEG}, false);
+        // The remote's first move, when it starts, may come right behind its answer.
+        WaitForCode(kCodeTR, {kCodeGO, kCodeEG}, false, moves);
         return;
     }
     if (!WaitForCode(kCodeTR, {kCodeGO, kCodeEG, kCodeGS}))
@@ -255,12 +266,15 @@ void FrmChat::Move_Transmit_PlayCard()
               QStringLiteral("#");
     for (int t = 1; t <= 12; ++t)
         gNetOut += QString::number(gNetMove.Table[t]) + QStringLiteral("#");
+    const int moves = gNetMovesReceived;
     NetSend(gNetOut, 1);
 
     const int step = gNetFlowStep;
-    if (!WaitForCode(kCodeOK, {kCodeGO, kCodeEG, kCodeGS}) || gNetFlowStep != step)
+    // The opponent moves only after its OK: its move may come right behind it.
+    if (!WaitForCode(kCodeOK, {kCodeGO, kCodeEG, kCodeGS}, true, moves) || gNetFlowStep != step)
         return;
-    ClearMoveCode();
+    if (gNetMovesReceived == moves)
+        ClearMoveCode();
     if (gRoundOver == -1 || !self)
         return;
     Command1->setEnabled(true);
@@ -296,9 +310,14 @@ void FrmChat::Opponent()
             return;
     }
     ++gNetFlowStep;
-    // The handler took the move only after checking it against the rules on
-    // this table: it is replayed as it came.
+    // The move is checked against this table's rules before any of it is
+    // replayed; one that does not fit ends the connection.
     const NetMove move = gNetMove;
+    const QString problem = NetMoveProblem(move);
+    if (!problem.isEmpty()) {
+        DropBrokenConnection(errInvalidCall, QStringLiteral("Opponent"), problem);
+        return;
+    }
     NetSend(QStringLiteral("OK"), 1);
 
     gBusy = -1;

@@ -67,8 +67,10 @@ void ApplyLine(const NetLine& line)
         gMoveParseText = line.list;
         gMoveParsePos = line.listPos;
     }
-    if (line.setsMove)
+    if (line.setsMove) {
         gNetMove = line.move;
+        ++gNetMovesReceived;
+    }
     if (line.resume) {
         // The host's player 1 is this side's player 2.
         gRoundsPlayed = line.rounds;
@@ -81,15 +83,13 @@ void ApplyLine(const NetLine& line)
     }
 }
 
-// A move must fit the table it is replayed on, and a whole state must hold
-// together, before either is taken.
+// A whole state must hold together before it is taken.
 QString GameLineProblem(const NetLine& line)
 {
-    if (line.code == kCodePC) {
-        if (!line.setsMove)
-            return QStringLiteral("The move line carries no move.");
-        return NetMoveProblem(line.move);
-    }
+    // A move is checked against the table when it is replayed (the table may
+    // still be dealing when the line arrives); a line without one never is.
+    if (line.code == kCodePC && !line.setsMove)
+        return QStringLiteral("The move line carries no move.");
     if (line.code == kCodeRC && gNetRole == 0) {
         RecoverPayload checked;
         return ReadRecoverPayload(line.text, checked);
@@ -238,6 +238,9 @@ bool RemoteReaction(int& /*socket*/)
         w.ShowStatusMsg(QStringLiteral("Click the Deal button to resume this game."));
         w.cmdDeal->show();
         QApplication::beep();
+        break;
+    case kCodeRS:
+        gRecoverCompleted = -1;
         break;
     case kCodeEG:
         ++gNetFlowStep;

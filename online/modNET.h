@@ -91,6 +91,8 @@ inline int gNetRestart = 0;       // -1: the host chose to start the game over f
 inline QString gResumeText;       // the match to resume, for the host's first GS line; empty for a new match
 inline int gNetStartDone = 0;     // -1 once the last game start's exchange with the other side completed
 inline int gNetLineBroken = 0;    // -1 when the line just decoded failed its checks
+inline int gNetMovesReceived = 0; // counts the move lines taken
+inline int gRecoverCompleted = 0; // -1 once the host's RS has completed the recovery this side acknowledged
 inline int gNetFlowStep = 0;      // counts recoveries and replayed moves: a wait that sees it change has been overtaken
 
 // The host restarts the round, backs up a turn or loads a saved game, and

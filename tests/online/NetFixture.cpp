@@ -130,7 +130,7 @@ void ResetNetState()
     std::fill(std::begin(gLastNetCode), std::end(gLastNetCode), 0);
     gNetOut.clear();
     gNetRecordNo = 0;
-    gNetRestart = gNetStartDone = gNetLineBroken = gNetFlowStep = 0;
+    gNetRestart = gNetStartDone = gNetLineBroken = gNetFlowStep = gRecoverCompleted = gNetMovesReceived = 0;
     gResumeText.clear();
 }
 
