@@ -18,7 +18,8 @@
 //   state                  prints STATE and the online state as JSON
 //   newgame                the Internet menu's New Game (the host starts a game or round)
 //   deal                   presses the Deal button when it is shown
-//   play                   the local player's move, made with the table's own clicks
+//   play                   the local player's move, made with the table's own clicks;
+//                          prints MOVE PLAYED, or MOVE NOPLAY or MOVE NOMOVE with why not
 //   backup | restart       the host's back-up to the previous turn, or restart of the round
 //   grab main|chat|connect FILE   saves a picture of that window
 //   exit                   closes the program as its close box does
@@ -215,8 +216,14 @@ bool TryMove(const ComputerState& st, const ComputerMove& m)
 // the other legal moves, each through the clicks a player makes.
 void PlayOneMove()
 {
-    if (gTurn != 1 || gBusy == -1 || gRoundOver != 0 || gCenter[0][0] != 0) {
-        Print("NOPLAY");
+    if (gTurn != 1 || gBusy == -1 || gRoundOver != 0 || gCenter[0][0] != 0 || HandlersRunning() != 0) {
+        Print(QStringLiteral("MOVE NOPLAY turn %1 busy %2 round %3 in play %4 handlers %5")
+                  .arg(gTurn)
+                  .arg(gBusy)
+                  .arg(gRoundOver)
+                  .arg(gCenter[0][0])
+                  .arg(HandlersRunning())
+                  .toUtf8());
         return;
     }
     ComputerState st;
@@ -228,11 +235,11 @@ void PlayOneMove()
     for (const ComputerMove& m : moves) {
         if (m.kind == ComputerMove::None || !TryMove(st, m))
             continue;
-        Print("PLAYED");
+        Print("MOVE PLAYED");
         EndTurnClick();
         return;
     }
-    Print("NOMOVE");
+    Print("MOVE NOMOVE");
 }
 
 void Grab(const QString& which, const QString& path)

@@ -28,7 +28,9 @@ public:
         env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/share"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // VERRANO_COPIES_PLATFORM=xcb shows the copies on a display (under Xvfb) to look at.
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   qEnvironmentVariable("VERRANO_COPIES_PLATFORM", QStringLiteral("offscreen")));
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::SeparateChannels);
         process_.start(QStringLiteral(VERRANO_NETPEER), {QStringLiteral("--loopback"), QStringLiteral("--time-scale"),
@@ -79,6 +81,9 @@ public:
 
     // The message boxes the copy has shown, as "title|prompt".
     QStringList Boxes() const { return boxes_; }
+
+    // The next output line that starts with prefix; empty when none came in time.
+    QByteArray Await(const QByteArray& prefix, double seconds = 20) { return ReadUntil(prefix, seconds); }
 
     // Closes the program as its close box does; true when it ended by itself.
     bool Exit()
@@ -275,10 +280,12 @@ bool Agree(Copy& host, Copy& remote, QJsonObject& h, QJsonObject& r, QString& wh
             why = CardsHeldOnce(h);
         if (why.isEmpty())
             why = CardsHeldOnce(r);
-        // The side to move has finished its part (the other may still wait inside its New Game).
-        const bool settled = (GInt(h, "turn") != 1 || GInt(h, "busy") != -1) &&
-                             (GInt(r, "turn") != 1 || GInt(r, "busy") != -1) &&
-                             (GInt(h, "roundOver") == 0 || (GInt(h, "busy") != -1 && GInt(r, "busy") != -1));
+        // In a round one side is to move and has finished its part (the other
+        // may still wait inside its New Game); at a round's end both are idle.
+        const bool ended = GInt(h, "roundOver") == -1;
+        const bool settled =
+            ended ? GInt(h, "busy") != -1 && GInt(r, "busy") != -1
+                  : GInt(h, "turn") + GInt(r, "turn") == 3 && GInt(GInt(h, "turn") == 1 ? h : r, "busy") != -1;
         if (why.isEmpty() && settled)
             return true;
     }
@@ -341,10 +348,15 @@ TEST(TwoCopiesTest, AWholeGameIsPlayedAlikeOnBothSidesWithABackUpAndARestart)
             remote.Command("deal");
             ASSERT_TRUE(Agree(host, remote, h, r, why)) << why.toStdString();
             EXPECT_EQ(Game(h).value(QStringLiteral("stock")).toArray().size(), 40) << "the round starts over";
+            if (const QString shots = qEnvironmentVariable("VERRANO_COPIES_SHOTS"); !shots.isEmpty()) {
+                host.Command("grab main " + shots.toUtf8() + "/host-restarted.png");
+                remote.Command("grab main " + shots.toUtf8() + "/remote-restarted.png");
+            }
             continue;
         }
         const QJsonObject before = mover.State();
         mover.Command("play");
+        ASSERT_EQ(mover.Await("MOVE "), "MOVE PLAYED") << QJsonDocument(Game(before)).toJson().toStdString();
         ASSERT_TRUE(mover.WaitFor([&before](const QJsonObject& s) { return Game(s) != Game(before); }))
             << "the move was not made";
     }
@@ -356,6 +368,15 @@ TEST(TwoCopiesTest, AWholeGameIsPlayedAlikeOnBothSidesWithABackUpAndARestart)
     EXPECT_TRUE(hostScore >= 21 || remoteScore >= 21);
     EXPECT_EQ(GInt(r, "score1"), remoteScore);
     EXPECT_EQ(GInt(r, "score2"), hostScore);
+    // VERRANO_COPIES_SHOTS names a folder for pictures of both sides at the end.
+    if (const QString shots = qEnvironmentVariable("VERRANO_COPIES_SHOTS"); !shots.isEmpty()) {
+        for (const char* window : {"main", "chat"}) {
+            host.Command(QByteArray("grab ") + window + " " + shots.toUtf8() + "/host-" + window + ".png");
+            remote.Command(QByteArray("grab ") + window + " " + shots.toUtf8() + "/remote-" + window + ".png");
+        }
+        host.State();
+        remote.State();
+    }
     EXPECT_TRUE(host.Exit());
     EXPECT_TRUE(remote.Exit());
 }
