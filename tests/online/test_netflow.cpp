@@ -5,12 +5,16 @@
 // whole, with the connection ended.
 
 #include "game/frmVorano.h"
+#include "game/modGameRecord.h"
 #include "game/modGlobals.h"
 #include "game/modPlay.h"
 #include "online/RecoverPayload.h"
 #include "online/frmChat.h"
 #include "online/modNET.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "game/modRecords.h"
+#include "shell/frmSave.h"
 #include "tests/online/NetFixture.h"
 
 #include <QApplication>
@@ -315,5 +319,157 @@ TEST_F(NetFlowTest, TheRemoteTakesTheHostsWholeStateWithThePlayersSwapped)
         EXPECT_EQ(gCenter[5][1], 3);
         EXPECT_EQ(gTurn, 1);
         EndConnection();
+    });
+}
+
+class NetRecoveryTest : public OnlineTest {
+protected:
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        StartOnline(QStringLiteral("Alice"));
+    }
+
+    // Hosts, lets Bob join, starts a game the host begins (the first sample
+    // game's fixed deal, whose toss is the host's) and plays one turn each: a
+    // trail of the first card. Then script runs, on the host's turn.
+    void HostAndPlay(ScriptedPeer& bob, const std::function<void()>& script)
+    {
+        const quint16 port = FreePort();
+        AnswerConnectDialog(true, port);
+        During(SetupInternet, [&] {
+            ASSERT_TRUE(bob.Call(port));
+            ASSERT_EQ(bob.ReadLine(), JoinLine(true));
+            bob.Send(JoinLine(false) + "\n");
+            ASSERT_EQ(bob.ReadLine(), "NM Alice^" + kR19);
+            bob.Send("NM Bob\n");
+            ASSERT_TRUE(Eventually([] { return gOpponentName == QStringLiteral("Bob"); }));
+            bob.ReplyTo("GS  21", "GS\n");
+            bob.ReplyToPrefix("DK #", "DK\n");
+            bob.ReplyToPrefix("TR ", "TR\n");
+            gSampleMode = -1;
+            NewGame();
+            ASSERT_EQ(gTurn, 1);
+            ASSERT_EQ(bob.ReadLine(), "GS  21");
+            ASSERT_TRUE(bob.ReadLine().startsWith("DK #"));
+            ASSERT_EQ(bob.ReadLine(), "TR  2");
+            bob.ReplyTo(Trail(1), "OK\n" + Trail(1) + "\n");
+            HandBoxMouseDown(1, vbLeftButton);
+            EndTurnClick();
+            ASSERT_EQ(bob.ReadLine(), Trail(1));
+            ASSERT_EQ(bob.ReadLine(), "OK");
+            ASSERT_EQ(gTurn, 1);
+            ASSERT_EQ(gTurnCount, 2);
+            bob.ReplyTo("EG", "EG\n");
+            bob.ReplyToPrefix("RC ", "RC\n");
+            script();
+            DialogScript::AnswerButton(vbYes);
+            SetupInternet();
+        });
+    }
+
+    // Reads the recovery as the remote receives it: the announcement, the
+    // notice, the whole state (checked against the host's table with the
+    // players swapped) and the completion. Returns the notice's text.
+    static QString ReadRecovery(ScriptedPeer& bob)
+    {
+        EXPECT_EQ(bob.ReadLine(), "EG");
+        const QByteArray notice = bob.ReadLine();
+        const QByteArray state = bob.ReadLine();
+        EXPECT_TRUE(state.startsWith("RC ")) << state.toStdString();
+        RecoverPayload r;
+        EXPECT_EQ(ReadRecoverPayload(QString::fromLatin1(state.mid(3)).trimmed(), r), QString());
+        EXPECT_EQ(r.Turn, gTurn == 1 ? 2 : 1);
+        for (int p = 1; p <= 2; ++p) {
+            for (int s = 0; s <= 4; ++s)
+                EXPECT_EQ(r.Hands[3 - p][s], gHands[p][s]) << p << s;
+            EXPECT_EQ(r.CapturedCount[3 - p], gCapturedCount[p]);
+            EXPECT_EQ(r.GameScore[3 - p], gGameScore[p]);
+        }
+        EXPECT_EQ(r.StockCount, gStockCount);
+        for (int t = 1; t <= 12; ++t) {
+            EXPECT_EQ(r.PileCount[t], gPileCount[t]) << t;
+            for (int k = 0; k <= gPileCount[t]; ++k)
+                EXPECT_EQ(r.Center[t][k], gCenter[t][k]) << t << k;
+        }
+        EXPECT_EQ(bob.ReadLine(), "RS");
+        EXPECT_EQ(gStateSynced, 0);
+        return QString::fromLatin1(notice);
+    }
+
+    // Chooses saved game slot in the saved-games dialog, or cancels it (slot 0).
+    static void AnswerSavedGames(int slot)
+    {
+        ModalScript::Act(QStringLiteral("frmSave"), [slot](Form& form) {
+            auto& dialog = static_cast<FrmSave&>(form);
+            if (slot == 0) {
+                dialog.Command2_Click();
+                return;
+            }
+            dialog.Text1_MouseDown(slot);
+            dialog.Text1_Click(slot);
+            dialog.cmdSave_Click();
+        });
+    }
+
+    // Saves the game on the table to slot as the save command does.
+    static void SaveTo(int slot, const QString& description)
+    {
+        GameToRecord();
+        gGameRecord.Description = description.leftJustified(30, QLatin1Char(' '));
+        PutGameRecord(slot);
+        GetGameRecord(13);
+        PutGameRecord(slot + 20);
+    }
+};
+
+TEST_F(NetRecoveryTest, TheHostBacksUpToThePreviousTurnAndRestartsTheRound)
+{
+    ScriptedPeer bob;
+    HostAndPlay(bob, [&] {
+        ASSERT_EQ(gHands[1][1], 0) << "the first card was trailed";
+        gRestoringTurn = -1;
+        gSaveSlot = 12;
+        NetRestartGame();
+        EXPECT_EQ(ReadRecovery(bob), "SY  1#$-VERRANO: Host has backed up to the previous turn.");
+        EXPECT_NE(gHands[1][1], 0) << "the card trailed is back in the hand";
+        EXPECT_EQ(gTurn, 1);
+        EXPECT_EQ(gRestoringTurn, 0);
+        EXPECT_CARDS_CONSERVED();
+
+        gNetRestart = -1;
+        gSaveSlot = 13;
+        NetRestartGame();
+        EXPECT_EQ(ReadRecovery(bob), "SY  2#$-VERRANO: Host has restarted this game.");
+        EXPECT_NE(gHands[1][1], 0);
+        EXPECT_EQ(gStockCount, 40);
+        EXPECT_EQ(gNetRestart, 0);
+    });
+}
+
+TEST_F(NetRecoveryTest, TheHostSendsASavedGameSecureOrNotAndACancelSendsNothing)
+{
+    ScriptedPeer bob;
+    HostAndPlay(bob, [&] {
+        SaveTo(1, QStringLiteral("^^NET 12-17 Bob"));
+        SaveTo(2, QStringLiteral("Our long game"));
+
+        AnswerSavedGames(1);
+        NetRestartGame();
+        const QString secure = ReadRecovery(bob);
+        EXPECT_EQ(secure.trimmed(), QStringLiteral("SY  1#$-VERRANO: This is a secure saved game, saved as: NET 12-17 Bob"));
+        EXPECT_EQ(gNetRestore, 0);
+
+        AnswerSavedGames(2);
+        NetRestartGame();
+        EXPECT_EQ(ReadRecovery(bob), "SY  2#$-VERRANO: This is NOT a secure saved game.");
+
+        // Cancelled: nothing goes out before the next line this side sends.
+        AnswerSavedGames(0);
+        NetRestartGame();
+        EXPECT_EQ(gStateSynced, 0);
+        EXPECT_EQ(gDialogCancelled, 0);
+        NetSend(QStringLiteral("OK"), 1);
+        EXPECT_EQ(bob.ReadLine(), "OK");
     });
 }
