@@ -121,6 +121,23 @@ bool CopyBackgrounds(const QString& to)
     return true;
 }
 
+// The chat's emoticons, sounds and default avatar that ship beside the
+// program, each copied into the user's folder of that name unless a file of
+// that name is there already.
+bool CopyChatFiles(const QString& userFolder)
+{
+    for (const char* sub : {"Icons", "Sounds", "Avatars"}) {
+        const QString from = ProgramFolder() + QLatin1Char('/') + QLatin1String(sub);
+        const QString to = userFolder + QLatin1String(sub) + QLatin1Char('/');
+        for (const QString& name : QDir(from).entryList(QDir::Files, QDir::Name)) {
+            const QByteArray bytes = FileBytes(from + QLatin1Char('/') + name);
+            if (bytes.isEmpty() || !WriteNewFile(to + name, bytes))
+                return false;
+        }
+    }
+    return true;
+}
+
 // Registers the card-set library that ships beside the program, the way an
 // installer registers a component server.
 bool RegisterCardSet()
@@ -245,6 +262,8 @@ int main(int argc, char** argv)
     }
     const QString backgrounds = base + QStringLiteral("/User/Backgrounds/");
     if (!CopyBackgrounds(backgrounds))
+        return 1;
+    if (!CopyChatFiles(base + QStringLiteral("/User/")))
         return 1;
     if (!WriteNewFile(base + QStringLiteral("/Data/players.sav"), PlayersFile(backgrounds)))
         return 1;
