@@ -207,3 +207,48 @@ TEST(TwoCopiesTest, TheHostLeavesAndTheRemoteIsTold)
     EXPECT_TRUE(host.Exit());
     EXPECT_TRUE(remote.Exit());
 }
+
+TEST(TwoCopiesTest, TheTwoChatBothWaysWithAPhraseAnEmoticonASoundAndASlap)
+{
+    Copy host(QStringLiteral("Alice"));
+    Copy remote(QStringLiteral("Bob"));
+    ASSERT_TRUE(host.Started() && remote.Started());
+    Join(host, remote);
+    const auto ends = [](const char* tail) {
+        return [tail](const QJsonObject& s) { return Str(s, "transcript").endsWith(QString::fromUtf8(tail)); };
+    };
+
+    // A stored phrase, put into the input line by its button and sent.
+    host.Command("phrase 1 Good luck!");
+    host.Command("button 1");
+    host.Command("chat");
+    EXPECT_TRUE(remote.WaitFor(ends("\r\nAlice: Good luck!"))) << remote.Last("transcript").toStdString();
+    EXPECT_TRUE(host.WaitFor(ends("\r\nAlice: Good luck!")));
+
+    // An emoticon: the shortcut becomes the Wink picture on both sides.
+    remote.Command("type Thanks ;-)");
+    remote.Command("chat");
+    EXPECT_TRUE(host.WaitFor(ends("\r\nBob: PIC <Wink> Thanks"))) << host.Last("transcript").toStdString();
+    EXPECT_TRUE(remote.WaitFor(ends("\r\nBob: PIC <Wink> Thanks ;-)")));
+
+    // A sound from the list, received and found in the other's folder.
+    host.Command("sound Ding");
+    EXPECT_TRUE(remote.WaitFor(ends("\r\nAlice: Sound received Ding"))) << remote.Last("transcript").toStdString();
+    EXPECT_TRUE(host.WaitFor(ends("\r\nSent: WAV Ding")));
+
+    // A slap: the host's avatar is slapped, its transcript unchanged.
+    remote.Command("sound slap");
+    EXPECT_TRUE(host.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("slapShown")).toBool(); }));
+    EXPECT_EQ(host.Last("lblMessage"), QStringLiteral("Bob: sent SLAP!"));
+    EXPECT_TRUE(remote.WaitFor(ends("\r\nSent: You slapped your opponent! ")));
+
+    // A pasted line break travels as blanks and ends nothing.
+    host.Command("type hi\\nGO");
+    host.Command("chat");
+    EXPECT_TRUE(remote.WaitFor(ends("\r\nAlice: hi  GO"))) << remote.Last("transcript").toStdString();
+    EXPECT_EQ(Int(remote.State(), "netGame"), 1);
+    EXPECT_EQ(Int(host.State(), "netGame"), 1);
+
+    EXPECT_TRUE(host.Exit());
+    EXPECT_TRUE(remote.Exit());
+}
