@@ -200,6 +200,7 @@ void FrmChat::MakeChatControls()
     txtbutton->hide();
 
     Command1->setFocusPolicy(Qt::NoFocus);
+    Command1->setText(QString());   // the picture carries the word
     Command1->setIcon(QIcon(ChatPicture("chat_send")));
     Command1->setIconSize(ChatPicture("chat_send").size());
     Command1->setToolTip(QStringLiteral("Send"));
@@ -208,6 +209,7 @@ void FrmChat::MakeChatControls()
     ImgAvatar = new ImageBox(this, QStringLiteral("ImgAvatar"));
     Place(ImgAvatar, 7980, 375, 1395, 1395);
     ImgAvatar->SetStretch(true);
+    ImgAvatar->SetBorderStyle(1);
     ImgAvatar->setMouseTracking(true);
     ImgAvatar->setToolTip(QStringLiteral("Right-click to change your opponent's picture, click to slap!"));
     ImgAvatar->installEventFilter(this);

@@ -24,6 +24,7 @@
 //   button N               clicks chat button N
 //   sound ENTRY            picks ENTRY from the chat's sound list
 //   slapavatar             clicks the opponent's avatar
+//   ctrlavatar             Ctrl+clicks it (the default picture)
 //   exit                   closes the program as its close box does
 // Output: READY, then STATE lines and BOX lines (every message box, as JSON).
 
@@ -171,6 +172,8 @@ void Run(const QString& command)
         frmChat->lstWavs_Click();
     } else if (verb == QLatin1String("slapavatar") && frmChat.IsLoaded()) {
         frmChat->ImgAvatar_MouseUp(vbLeftButton, 0);
+    } else if (verb == QLatin1String("ctrlavatar") && frmChat.IsLoaded()) {
+        frmChat->ImgAvatar_MouseUp(vbLeftButton, 2);
     } else if (verb == QLatin1String("exit")) {
         if (frmVorano.IsLoaded())
             frmVorano->close();

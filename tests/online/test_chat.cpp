@@ -359,6 +359,10 @@ TEST_F(ChatTest, TheAvatarIsCopiedWhenNeededFittedAndRestoredByCtrlClick)
 {
     LoadAsJoined(1);
     FrmChat& c = Chat();
+    // The host shows the default picture from the start.
+    EXPECT_FALSE(c.ImgAvatar->Picture().isNull());
+    EXPECT_FALSE(c.ImgAvatar->isHidden());
+    EXPECT_GT(c.ImgAvatar->width(), 50) << c.ImgAvatar->width() << "x" << c.ImgAvatar->height();
     const QString avatars = gUserPath + QStringLiteral("Avatars/");
     QImage wide(200, 100, QImage::Format_RGB32);
     wide.fill(Qt::red);
