@@ -4,6 +4,7 @@
 #include "Socket.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -81,7 +82,16 @@ FormRef<HelpWindow> frmHelp;
 
 HelpWindow* OpenWindow()
 {
+    const bool opening = !frmHelp.IsLoaded();
     HelpWindow* w = frmHelp.get();
+    if (opening) {
+        // In the middle of the screen, where the player looks.
+        if (const QScreen* s = QGuiApplication::primaryScreen()) {
+            QRect frame = w->frameGeometry();
+            frame.moveCenter(s->availableGeometry().center());
+            w->move(frame.topLeft());
+        }
+    }
     w->Show();
     w->raise();
     w->activateWindow();
