@@ -3,6 +3,7 @@
 #include "Form.h"
 #include "Socket.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -91,6 +92,14 @@ HelpWindow* OpenWindow()
             frame.moveCenter(s->availableGeometry().center());
             w->move(frame.topLeft());
         }
+    }
+    // Opened from a modal dialog (the connection dialog's Help button) the
+    // help window must take clicks too: it is modal itself until closed.
+    const QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality wanted = modal != nullptr && modal != w ? Qt::ApplicationModal : Qt::NonModal;
+    if (w->windowModality() != wanted) {
+        w->hide();
+        w->setWindowModality(wanted);
     }
     w->Show();
     w->raise();

@@ -13,7 +13,13 @@
 #include "platform/Help.h"
 #include "platform/RecordFile.h"
 #include "platform/Socket.h"
+#include "online/frmChat.h"
+#include "online/frmConnect.h"
+#include "online/modNET.h"
+#include "shell/frmMatch.h"
 #include "shell/frmMenu.h"
+#include "shell/frmOptions.h"
+#include "shell/modBackground.h"
 #include "shell/frmSave.h"
 #include "shell/frmTip.h"
 #include "shell/modMenuCommands.h"
@@ -663,4 +669,109 @@ TEST_F(CommandsTest, TheLayoutSwitchGoesBothWays)
     EXPECT_EQ(gCompactLayout, -1);
     SettingsMenuCommand(9, 0);
     EXPECT_EQ(gCompactLayout, 0);
+}
+
+TEST_F(CommandsTest, GamePointsStillDealAfterACancelledPreferencesDialog)
+{
+    ModalScript::Act(QStringLiteral("frmOptions"), [](Form&) { Click(frmOptions->cmdCancel); });
+    SettingsMenuCommand(3, 0);
+    ASSERT_EQ(gDialogCancelled, -1);
+    ModalScript::Act(QStringLiteral("frmMatch"), [](Form&) {
+        frmMatch->txtPoints->setText(QStringLiteral("25"));
+        Click(frmMatch->cmdStart);
+    });
+    gSampleMode = -1;
+    GameMenuCommand(1);
+    EXPECT_EQ(gGamePoints, 25);
+    EXPECT_NE(gTurn, 0) << "the new game was dealt";
+    EXPECT_CARDS_CONSERVED();
+
+    // Cancelled, the game points dialog deals nothing and clears its flag.
+    const int turnCount = gTurnCount;
+    ModalScript::Act(QStringLiteral("frmMatch"), [](Form& f) { f.close(); });
+    GameMenuCommand(1);
+    EXPECT_EQ(gDialogCancelled, 0);
+    EXPECT_EQ(gTurnCount, turnCount);
+}
+
+TEST_F(CommandsTest, AddBackgroundCopiesAPictureFromElsewhereAndSelectsIt)
+{
+    ClearBackgrounds();
+    PutBackground(QStringLiteral("Birch.jpg"), PlaceTile(40, 30));
+    PutBackground(QStringLiteral("Oak.jpg"), PlaceTile(40, 30));
+    const QString elsewhere = UserPath() + QStringLiteral("Maple.bmp");
+    ASSERT_TRUE(PlaceTile(30, 20).save(elsewhere, "BMP"));
+
+    DialogScript::AnswerText(elsewhere);
+    SettingsMenuCommand(7, 0);
+    EXPECT_TRUE(QFile::exists(BackgroundsPath() + QStringLiteral("Maple.bmp"))) << "copied into the folder";
+    EXPECT_EQ(gBackgroundCount, 3);
+    EXPECT_EQ(gBackgroundFiles.value(gTableBackground), QStringLiteral("Maple.bmp")) << "and on the table";
+
+    // One that lies in the folder already is selected without copying.
+    DialogScript::AnswerText(BackgroundsPath() + QStringLiteral("Birch.jpg"));
+    SettingsMenuCommand(7, 0);
+    EXPECT_EQ(gBackgroundCount, 3);
+    EXPECT_EQ(gBackgroundFiles.value(gTableBackground), QStringLiteral("Birch.jpg"));
+
+    // Cancelled: nothing changes, nothing is said.
+    DialogScript::AnswerText(QString());
+    SettingsMenuCommand(7, 0);
+    EXPECT_EQ(gBackgroundFiles.value(gTableBackground), QStringLiteral("Birch.jpg"));
+    EXPECT_EQ(DialogScript::Log().size(), 3U);
+    EXPECT_EQ(DialogScript::Log()[0].title, QStringLiteral("Add Background Picture"));
+    EXPECT_EQ(DialogScript::Log()[0].prompt, gDocsPath) << "it opens in the documents folder";
+}
+
+TEST_F(CommandsTest, TheArrowsStepThroughTheBackgroundsAndTheDiagnosticsShowTheConnection)
+{
+    gKeysArmed = -1;
+    ClearBackgrounds();
+    PutBackground(QStringLiteral("Birch.jpg"), PlaceTile(40, 30));
+    PutBackground(QStringLiteral("Oak.jpg"), PlaceTile(40, 30));
+    LoadBackgroundList();
+    ASSERT_EQ(gBackgroundCount, 2);
+    gTableBackground = 1;
+    gWindowBackground = 1;
+    Key(Qt::Key_Down);
+    EXPECT_EQ(gTableBackground, 2);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(gTableBackground, 1);
+    Key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(gWindowBackground, 2);
+    EXPECT_EQ(gTableBackground, 1);
+
+    gHostAddress = QStringLiteral("203.0.113.5");
+    gOpponentVersion = QStringLiteral("10");
+    const auto shift3 = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
+    Key(Qt::Key_H, shift3);
+    EXPECT_TRUE(W().Label9(0)->isVisible());
+    EXPECT_EQ(W().Label9(0)->text(), QStringLiteral("203.0.113.5"));
+    Key(Qt::Key_V, shift3);
+    EXPECT_EQ(W().Label9(0)->text(), QStringLiteral("10"));
+    gHostAddress.clear();
+    gOpponentVersion.clear();
+}
+
+TEST_F(CommandsTest, TheConnectionDialogsHelpOpensAtConnectingAndTakesClicks)
+{
+    bool opened = false;
+    ModalScript::Act(QStringLiteral("frmConnect"), [&opened](Form& f) {
+        Click(frmConnect->cmdHelp);
+        QTextBrowser* browser = HelpBrowser();
+        ASSERT_NE(browser, nullptr);
+        opened = true;
+        EXPECT_EQ(browser->source(), QUrl(QStringLiteral("qrc:/help/online.html#connect")));
+        EXPECT_EQ(browser->window()->windowModality(), Qt::ApplicationModal)
+            << "over the modal dialog the help window is modal too, so that it takes clicks";
+        CloseHelp();
+        f.close();
+    });
+    gKeysArmed = -1;
+    Key(Qt::Key_F9);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(gNetGame, 0);
+    EXPECT_FALSE(frmChat.IsLoaded()) << "a cancelled connection releases the chat window";
+    ShowHelp();
+    EXPECT_EQ(HelpBrowser()->window()->windowModality(), Qt::NonModal);
 }
