@@ -116,7 +116,9 @@ QString AddressesPage()
 {
     const QStringList addresses = MachineIPv4Addresses();
     QString html = QStringLiteral(
-        "<html><head><title>Your network address</title></head><body>"
+        "<html><head><title>Your network address</title>"
+        "<style>body { font-family: sans-serif; font-size: 11pt; color: #202020; }"
+        " h1 { color: #1b4d1b; font-size: 18pt; }</style></head><body>"
         "<h1>Your network address</h1>"
         "<p>To play online, one player hosts the game and the other connects to the host. "
         "The player who connects types the host's address into the connection dialog.</p>");
