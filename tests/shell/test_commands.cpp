@@ -327,6 +327,11 @@ TEST_F(CommandsTest, CommandsThatReplaceTheGameAreIgnoredWhileTheComputerMoves)
     EXPECT_EQ(gTurnCount, tried + 1) << "the game went on: no new game or restore";
     EXPECT_EQ(gRoundsPlayed, rounds);
     EXPECT_CARDS_CONSERVED();
+
+    // Once the computer has moved, Exit closes the program.
+    GameMenuCommand(12);
+    QApplication::processEvents();
+    EXPECT_FALSE(frmVorano.IsLoaded());
 }
 
 TEST_F(CommandsTest, AFailedSaveIsReported)
