@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -114,6 +115,19 @@ void ScaleFormToScreen(Form& frm, int mode, int choice)
     }
     const double sx = Factor(gScaleX), sy = Factor(gScaleY);
 
+    // Each control has a font of its own: what it shows now is measured
+    // before the window's font changes under those that inherit it.
+    struct Control {
+        QWidget* widget;
+        QRectF twips;
+        double points;
+    };
+    std::vector<Control> controls;
+    ForEachControl(frm, [&controls](QWidget& control) {
+        if (qobject_cast<LineControl*>(&control) == nullptr)   // the frame is laid out by DrawFormBorderLines
+            controls.push_back({&control, ControlTwips(control), Points(control)});
+    });
+
     // The window keeps its place; its size follows the factors.
     const QSizeF size = FormTwips(frm);
     const QSizeF scaled(Kept(size.width() * sx), Kept(size.height() * sy));
@@ -121,17 +135,14 @@ void ScaleFormToScreen(Form& frm, int mode, int choice)
     frm.resize(ToPixel(TwipsToPixelsX(scaled.width())), ToPixel(TwipsToPixelsY(scaled.height())));
     SetPoints(frm, Points(frm) * sx);
 
-    ForEachControl(frm, [sx, sy](QWidget& control) {
-        if (qobject_cast<LineControl*>(&control) != nullptr)
-            return;   // the frame is laid out again by DrawFormBorderLines
-        QRectF r = ControlTwips(control);
+    for (const Control& c : controls) {
+        QRectF r = c.twips;
         r.moveTo(r.x() * sx, r.y() * sy);
-        if (qobject_cast<QComboBox*>(&control) == nullptr)
+        if (qobject_cast<QComboBox*>(c.widget) == nullptr)
             r.setSize(QSizeF(r.width() * sx, r.height() * sy));
-        SetControlTwips(control, r);
-        if (qobject_cast<ImageBox*>(&control) == nullptr)
-            SetPoints(control, Points(control) * sx);
-    });
+        SetControlTwips(*c.widget, r);
+        SetPoints(*c.widget, c.points * (qobject_cast<ImageBox*>(c.widget) == nullptr ? sx : 1.0));
+    }
 }
 
 void DrawFormBorderLines(Form& frm)
