@@ -469,4 +469,29 @@ TEST_F(ChatTest, ShortcutsWhoseIconIsMissingStayInTheText)
     EXPECT_FALSE(Chat().IconAttached());
 }
 
+TEST_F(ChatTest, TheWindowIsSizedForTheScreenItOpensOn)
+{
+    struct KeepScreen {
+        int32_t width = gScreenWidthTw;
+        ~KeepScreen() { gScreenWidthTw = width; }
+    } keep;
+    const int designWidth = TwipsToPxX(9465);
+    gScreenWidthTw = 9600;   // 640 pixels: everything to 0.8
+    LoadAsJoined(1);
+    EXPECT_NEAR(Chat().width(), designWidth * 0.8, 1);
+    frmChat.Unload();
+    FlushDeletes();
+
+    gScreenWidthTw = 12000;   // 800 pixels: the design size, the transcript 200 narrower
+    frmChat.get();
+    EXPECT_EQ(Chat().width(), designWidth);
+    EXPECT_NEAR(ControlTwips(*Chat().Text1).width(), 3700, 1);
+
+    // A maximised window is not scaled.
+    Chat().setWindowState(Qt::WindowMaximized);
+    const QSize size = Chat().size();
+    ScaleFormToScreen(Chat(), kScaleStep, kScaleSmaller);
+    EXPECT_EQ(Chat().size(), size);
+}
+
 #include "test_chat.moc"
