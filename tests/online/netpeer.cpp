@@ -42,6 +42,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -75,6 +76,10 @@ void PrintState()
         s[QStringLiteral("transcript")] = frmChat->Text1->Text();
         s[QStringLiteral("sendEnabled")] = frmChat->Command1->isEnabled();
         s[QStringLiteral("slapShown")] = !frmChat->imgSlap->isHidden();
+        QJsonArray phrases;
+        for (int n = 1; n <= kChatButtons; ++n)
+            phrases.append(gChatButtonText[n]);
+        s[QStringLiteral("phrases")] = phrases;
     }
     if (frmVorano.IsLoaded()) {
         FrmVorano& w = *frmVorano;

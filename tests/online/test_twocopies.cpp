@@ -6,6 +6,8 @@
 #include "tests/online/NetFixture.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -17,9 +19,10 @@ namespace {
 // One copy of the program in a home of its own, driven through verrano-netpeer.
 class Copy {
 public:
-    explicit Copy(const QString& playerName)
+    // In a home of its own, or in root, where an earlier copy may have run.
+    explicit Copy(const QString& playerName, const QString& home = QString())
     {
-        const QString root = home_.path();
+        const QString root = home.isEmpty() ? home_.path() : home;
         EXPECT_TRUE(InstallInto(root));
         AddPlayerRecord(root + QStringLiteral("/share/Brindlow/Verrano/Data/"), playerName);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -251,4 +254,37 @@ TEST(TwoCopiesTest, TheTwoChatBothWaysWithAPhraseAnEmoticonASoundAndASlap)
 
     EXPECT_TRUE(host.Exit());
     EXPECT_TRUE(remote.Exit());
+}
+
+TEST(TwoCopiesTest, StoredPhrasesComeBackAfterARestart)
+{
+    QTemporaryDir aliceHome;
+    const QString phrase = QStringLiteral("Caf\u00e9 at eight? ") + QString(90, QLatin1Char('x'));
+    {
+        Copy host(QStringLiteral("Alice"), aliceHome.path());
+        Copy remote(QStringLiteral("Bob"));
+        ASSERT_TRUE(host.Started() && remote.Started());
+        Join(host, remote);
+        host.Command("phrase 1 " + phrase.toUtf8());
+        host.Command("phrase 20 Last one");
+        host.Command("quit");   // the chat window closes and keeps its phrases
+        EXPECT_TRUE(host.WaitFor(Offline));
+        EXPECT_TRUE(remote.WaitFor(Offline));
+        EXPECT_TRUE(host.Exit());
+        EXPECT_TRUE(remote.Exit());
+    }
+    QFile saved(aliceHome.path() + QStringLiteral("/share/Brindlow/Verrano/User/Net/Chat.sav"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.size(), 2000);
+
+    Copy host(QStringLiteral("Alice"), aliceHome.path());
+    ASSERT_TRUE(host.Started());
+    host.Command("host " + QByteArray::number(FreePort()));
+    ASSERT_TRUE(host.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("chatLoaded")).toBool(); }));
+    const QJsonArray phrases = host.State().value(QStringLiteral("phrases")).toArray();
+    ASSERT_EQ(phrases.size(), 20);
+    EXPECT_EQ(phrases[0].toString(), phrase.left(100));
+    EXPECT_EQ(phrases[1].toString(), QString());
+    EXPECT_EQ(phrases[19].toString(), QStringLiteral("Last one"));
+    EXPECT_TRUE(host.Exit());
 }
