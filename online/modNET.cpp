@@ -427,10 +427,4 @@ void GetChatLine(QString& line, int /*socket*/)
         line.clear();
 }
 
-// The opponents' records arrive with their own part; nothing is read or
-// written before then, and no name reaches a file.
-void OpenNetOpponent() {}
-void NetConnectionLost() {}
-void LoadNetRoundHistory() {}
-void RecordNetGameResult(bool /*won*/) {}
-void SaveNetMatchState() {}
+// The opponents' records: online/modNETRecords.cpp.
