@@ -76,13 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DialogScript::AnswerButton(resume ? vbYes : vbNo);
     OpenPlayerNetFile();
     OpenNetOpponent();
-    // Whatever a resume took from the files, the scores window shows.
-    frmScores->PrintNetNames();
+    // Whatever a resume took from the files, the scores window shows (the
+    // window stays open from one input to the next, as a player leaves it open).
+    frmScores->SSTab1_Click();
     for (int i = 0; i < frmScores->cboNetPlayers->count() && i < 8; ++i) {
         frmScores->cboNetPlayers->setCurrentIndex(i);
-        frmScores->PrintNetMatch();
+        frmScores->cboNetPlayers_Click();
     }
-    frmScores.Unload();
     SaveNetMatchState();
     RecordNetGameResult(resume);
     gTurn = 0;
