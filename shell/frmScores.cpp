@@ -586,7 +586,6 @@ void FrmScores::PrintNetNames()
     grid.SetTextMatrix(1, 1, Num(games));
     grid.SetTextMatrix(1, 2, Num(wins));
     grid.SetTextMatrix(1, 3, Num(games - wins));
-    mNetRowCount = grid.Rows();
     ReadBackCurrentOpponent();
     int h = 0;
     for (int r = 0; r < grid.Rows(); ++r)

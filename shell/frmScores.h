@@ -80,7 +80,6 @@ private:
 
     QPoint mTabOffset;     // from a tab's own coordinates to its page's
     int mSelectedRow = 0;
-    int mNetRowCount = 3;
 };
 
 inline FormRef<FrmScores> frmScores;
