@@ -11,6 +11,7 @@
 #include "platform/RecordFile.h"
 #include "platform/RecordIO.h"
 #include "platform/RuntimeError.h"
+#include "shell/modMenuCommands.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -372,10 +373,9 @@ void NetConnectionLost()
     try {
         if (gTurn != 0) {
             message += kCrLf + kCrLf + QStringLiteral(" Would you like to save this game?");
-            if (MsgBox(message, vbYesNo, QStringLiteral("Save Game")) == vbYes) {
-                // The Game menu's save command (GameMenuCommand(4)) stores the
-                // game once the menu commands are built.
-            }
+            // Yes: the Game menu's save command lets the player store the game.
+            if (MsgBox(message, vbYesNo, QStringLiteral("Save Game")) == vbYes)
+                GameMenuCommand(4);
             if (frmVorano.IsLoaded())
                 ClearTable();
         }
