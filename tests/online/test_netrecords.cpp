@@ -9,6 +9,7 @@
 #include "online/modNET.h"
 #include "online/modNETRecords.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/RecordFile.h"
 #include "tests/online/NetFixture.h"
 
@@ -490,4 +491,21 @@ TEST_F(NetResumeTest, TheRemoteTakesTheSwappedMatchAndItsHistoryFromTheResumeLin
         ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
     });
     EXPECT_TRUE(Boxes().filter(QStringLiteral("Resume")).isEmpty());
+}
+
+TEST_F(NetResumeTest, YesToSavingTheCutOffGameOpensTheSaveDialog)
+{
+    StartOnline(QStringLiteral("Alice"));
+    gNetGame = 1;
+    gTurn = 1;
+    bool saveShown = false;
+    ModalScript::Act(QStringLiteral("frmSave"), [&saveShown](Form& form) {
+        saveShown = true;
+        form.close();
+    });
+    DialogScript::AnswerButton(vbYes);
+    NetConnectionLost();
+    EXPECT_TRUE(saveShown);
+    EXPECT_EQ(Boxes().size(), 1);
+    gNetGame = 0;
 }
