@@ -9,6 +9,7 @@
 #include "online/ChatText.h"
 #include "online/modFrame.h"
 #include "online/modNETChat.h"
+#include "online/modNETRecords.h"
 #include "platform/Dialogs.h"
 #include "platform/Picture.h"
 #include "platform/RuntimeError.h"

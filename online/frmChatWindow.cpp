@@ -12,6 +12,7 @@
 #include "online/modFrame.h"
 #include "online/modNET.h"
 #include "online/modNETChat.h"
+#include "online/modNETRecords.h"
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
 #include "platform/Picture.h"

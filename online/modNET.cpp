@@ -419,10 +419,4 @@ void AppendChatLog(const QString& text) { frmChat->Text1->AppendText(text); }
 
 // ---- Parts built later ----------------------------------------------------------
 
-// The opponents' records arrive with their own part; nothing is read or
-// written before then, and no name reaches a file.
-void OpenNetOpponent() {}
-void NetConnectionLost() {}
-void LoadNetRoundHistory() {}
-void RecordNetGameResult(bool /*won*/) {}
-void SaveNetMatchState() {}
+// The opponents' records: online/modNETRecords.cpp.

@@ -6,6 +6,7 @@
 #include "online/ChatText.h"
 #include "online/frmChat.h"
 #include "online/modNET.h"
+#include "online/modNETRecords.h"
 #include "platform/Dialogs.h"
 #include "platform/Picture.h"
 #include "platform/RuntimeError.h"
@@ -25,6 +26,9 @@ bool InUserFolder(const QString& folder, const QString& name)
 }
 
 void PlayNotice(const QString& file) { PlaySoundFile(gDataPath + file); }
+
+// The opponent record keeps this many characters of the avatar's name.
+constexpr int kNetAvatarLength = 50;
 
 } // namespace
 
@@ -117,6 +121,9 @@ void GetChatLine(QString& line, int /*socket*/)
     }
 }
 
-// The opponents' records keep the avatar once they are built; until then the
-// choice lives for this connection only.
-void StoreOpponentAvatar(const QString& /*avatar*/) {}
+void StoreOpponentAvatar(const QString& avatar)
+{
+    gNetRecord.Avatar = avatar.left(kNetAvatarLength);
+    if (gNetRecordNo != 0)
+        PutNetRecord(gNetRecordNo);
+}

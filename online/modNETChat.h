@@ -10,13 +10,12 @@ inline QString gChatSender;
 
 // The stored phrase of each chat button 1..20 (element 0 is not used).
 inline QString gChatButtonText[21];
-// The opponent's avatar picture, a file of the user's "Avatars" folder.
-inline QString gOpponentAvatar = QStringLiteral("avatar.jpg");
 
 // "Net/Chat.sav": twenty records of 100 characters, one per chat button.
 constexpr int kChatRecordLength = 100;
 constexpr int kChatButtons = 20;
 
 // Stores the avatar chosen for the current opponent in that opponent's record
-// (the opponents' records keep it).
+// (cut to the record's 50 characters); written back when an opponent's record
+// is open.
 void StoreOpponentAvatar(const QString& avatar);

@@ -35,14 +35,16 @@
 #include "online/frmConnect.h"
 #include "online/modNET.h"
 #include "online/modNETChat.h"
+#include "online/modNETRecords.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Socket.h"
 #include "platform/Wait.h"
 
 #include <QApplication>
-#include <QScreen>
+#include <QDir>
 #include <QJsonArray>
+#include <QScreen>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -72,6 +74,17 @@ void PrintState()
     s[QStringLiteral("opponentVersion")] = gOpponentVersion;
     s[QStringLiteral("gamePoints")] = gGamePoints;
     s[QStringLiteral("chatLoaded")] = frmChat.IsLoaded();
+    // The match standing and what is left of an interrupted match's files.
+    s[QStringLiteral("resumeText")] = gResumeText;
+    s[QStringLiteral("roundsPlayed")] = gRoundsPlayed;
+    s[QStringLiteral("gameOver")] = gGameOver;
+    for (int p = 1; p <= 2; ++p) {
+        s[QStringLiteral("gameScore%1").arg(p)] = gGameScore[p];
+        s[QStringLiteral("roundsWon%1").arg(p)] = gRoundHistory[p][0];
+        s[QStringLiteral("round1Total%1").arg(p)] = gRoundHistory[p][1];
+    }
+    s[QStringLiteral("rndFiles")] =
+        QDir(NetFolder()).entryList({QStringLiteral("*.rnd")}, QDir::Files).join(QLatin1Char(' '));
     if (frmChat.IsLoaded()) {
         s[QStringLiteral("transcript")] = frmChat->Text1->Text();
         s[QStringLiteral("sendEnabled")] = frmChat->Command1->isEnabled();

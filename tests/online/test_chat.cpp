@@ -9,6 +9,7 @@
 #include "online/modFrame.h"
 #include "online/modNET.h"
 #include "online/modNETChat.h"
+#include "online/modNETRecords.h"
 #include "platform/Dialogs.h"
 #include "platform/Line.h"
 #include "platform/Picture.h"
