@@ -470,6 +470,37 @@ TEST_F(ChatTest, ShortcutsWhoseIconIsMissingStayInTheText)
     EXPECT_FALSE(Chat().IconAttached());
 }
 
+TEST_F(ChatTest, TheChosenAvatarIsKeptInTheOpponentsRecordAndComesBackWithIt)
+{
+    LoadAsJoined(1);
+    gOpponentName = QStringLiteral("Bob");
+    OpenNetOpponent();
+    ASSERT_NE(gNetRecordNo, 0);
+    const QString avatars = gUserPath + QStringLiteral("Avatars/");
+    QImage tall(60, 120, QImage::Format_RGB32);
+    tall.fill(Qt::blue);
+    ASSERT_TRUE(tall.save(avatars + QStringLiteral("Bob's face.bmp")));
+
+    DialogScript::AnswerText(avatars + QStringLiteral("Bob's face.bmp"));
+    Chat().Add_Avatars();
+    GetNetRecord(gNetRecordNo);
+    EXPECT_EQ(gNetRecord.Avatar.trimmed(), QStringLiteral("Bob's face.bmp"));
+
+    // Ctrl+click shows the default picture and leaves the record alone.
+    Chat().ImgAvatar_MouseUp(1, 2);
+    GetNetRecord(gNetRecordNo);
+    EXPECT_EQ(gNetRecord.Avatar.trimmed(), QStringLiteral("Bob's face.bmp"));
+
+    // Meeting Bob again brings his picture back, fitted by its height.
+    frmChat.Unload();
+    FlushDeletes();
+    LoadAsJoined(1);
+    OpenNetOpponent();
+    EXPECT_EQ(gOpponentAvatar, QStringLiteral("Bob's face.bmp"));
+    const QRectF fitted = ControlTwips(*Chat().ImgAvatar);
+    EXPECT_NEAR(fitted.width() * 2, fitted.height(), 2);
+}
+
 TEST_F(ChatTest, TheWindowIsSizedForTheScreenItOpensOn)
 {
     struct KeepScreen {
