@@ -344,9 +344,12 @@ QString FrmTip::ReadEnableInfo(const QString& TipString)
         Pause(0.5F);
         // Only the computer's own turn in a round under way: the computer
         // never plays for the player, nor on an empty table.
-        if (table && gTurn == 2 && gRoundOver == 0 && gClosing == 0)
+        // The end of its turn lets the player go on; where it makes no move
+        // (or its move ends the round) Next goes on at once.
+        const bool moves = table && gTurn == 2 && gRoundOver == 0 && gClosing == 0;
+        if (moves)
             ComputerTurn();
-        if (!IsUnloaded() && (gTurn != 1 || gRoundOver != 0))
+        if (!IsUnloaded() && (!moves || gRoundOver != 0))
             cmdNextTip->setEnabled(true);
         return TipString;
     }

@@ -13,6 +13,7 @@
 #include "game/modUtil.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "platform/Wait.h"
 #include "shell/frmName.h"
 #include "shell/frmTip.h"
 #include "tests/shell/ShellFixture.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -360,4 +362,365 @@ TEST_F(TutorialTest, TheShippedScriptCanBeFollowedToItsEnd)
     EXPECT_FALSE(frmTip.IsLoaded());
     EXPECT_TRUE(DialogScript::Log().empty());
     EXPECT_EQ(gTutorialMode, 0);
+}
+
+// ---- Steps, commands and closing in the window ---------------------------------
+
+class TutorialStepTest : public TutorialTest {
+protected:
+    // Follows the shipped script, making the moves it asks for, until tip n shows.
+    void AdvanceTo(int n)
+    {
+        FrmTip& tip = *frmTip;
+        for (int guard = 0; guard < 400 && tip.TipIndex() < n; ++guard) {
+            if (tip.cmdNextTip->isEnabled()) {
+                Click(tip.cmdNextTip);
+            } else if (tip.TipIndex() == 3) {
+                DealTutorialGame();
+            } else {
+                for (const Step& s : kGame)
+                    if (s.tip == tip.TipIndex() && s.what[0] == 'H')
+                        MakePlayerMove(QString::fromLatin1(s.what));
+            }
+        }
+        ASSERT_EQ(tip.TipIndex(), n);
+    }
+
+    GameRecord Stored(int n) const { return GameRecord::FromBytes(GetRecord("backup.sav", n, GameRecord::kLength)); }
+
+    static bool HandsAre(const GameRecord& r)
+    {
+        for (int p = 1; p <= 2; ++p)
+            for (int s = 0; s <= 4; ++s)
+                if (gHands[p][s] != r.Hands[p][s])
+                    return false;
+        return true;
+    }
+};
+
+TEST_F(TutorialStepTest, OpeningShowsTipOneAndTurnsTheTutorialOn)
+{
+    frmTip->Show();
+    FrmTip& tip = *frmTip;
+    EXPECT_EQ(gTutorialMode, -1);
+    EXPECT_EQ(tip.windowTitle(), QStringLiteral("Verrano Tutorial"));
+    EXPECT_EQ(tip.TipIndex(), 1);
+    EXPECT_TRUE(tip.lblTipText->text().startsWith(QStringLiteral("Welcome to Verrano!\r\n\r\nThis tutorial")));
+    EXPECT_FALSE(tip.cmdBack->isVisible());
+    EXPECT_TRUE(tip.cmdNextTip->isEnabled());
+    EXPECT_FALSE(tip.Picture1->Picture().isNull()) << "the first tip has its picture";
+    Click(tip.cmdNextTip);
+    EXPECT_TRUE(tip.Picture1->Picture().isNull());
+    EXPECT_TRUE(tip.cmdBack->isVisible());
+    Click(tip.cmdNextTip);
+    // Tip 3: the player deals; Next waits for the deal.
+    EXPECT_TRUE(W().cmdDeal->isVisible());
+    EXPECT_TRUE(W().imgTipUp->isVisible());
+    EXPECT_FALSE(tip.cmdNextTip->isEnabled());
+    DealTutorialGame();
+    EXPECT_TRUE(tip.lblTipText->text().endsWith(
+        QStringLiteral("\r\n\r\nAfter the deal is complete, click the Next button below to continue.")));
+    EXPECT_FALSE(W().imgTipUp->isVisible());
+    EXPECT_TRUE(tip.cmdNextTip->isEnabled());
+    EXPECT_EQ(HandEnabled(), std::vector<bool>(4, false)) << "the script says which cards may be played";
+    EXPECT_EQ(gTurn, 2) << "the script moves the computer";
+}
+
+TEST_F(TutorialStepTest, PlayCommandsEnableTheirHandCards)
+{
+    frmTip->Show();
+    AdvanceTo(5);   // the deal and the computer's first move: the player to move, four cards in hand
+    ASSERT_EQ(gTurn, 1);
+    FrmTip& tip = *frmTip;
+    const std::pair<const char*, std::vector<bool>> cases[] = {
+        {"Go<P 1", {true, false, false, false}},  {"Go<P 4", {false, false, false, true}},
+        {"Go<P 5", {true, true, false, false}},   {"Go<P 6", {true, true, true, true}},
+        {"Go<P 7", {true, false, false, true}},   {"Go<P 9", {false, true, false, true}},
+        {"Go<P 10", {false, false, true, true}},  {"Go<P", {true, true, true, true}},
+    };
+    for (const auto& [line, boxes] : cases) {
+        tip.cmdNextTip->setEnabled(true);
+        EXPECT_EQ(tip.ReadEnableInfo(QString::fromLatin1(line)), QStringLiteral("Go"));
+        EXPECT_EQ(HandEnabled(), boxes) << line;
+        EXPECT_FALSE(tip.cmdNextTip->isEnabled()) << line << ": the player's move comes first";
+        EXPECT_EQ(gTutorialGo, -1);
+    }
+    // Any other command only shows its text, and Next goes on.
+    tip.cmdNextTip->setEnabled(false);
+    EXPECT_EQ(tip.ReadEnableInfo(QStringLiteral("Look.<X")), QStringLiteral("Look."));
+    EXPECT_EQ(HandEnabled(), std::vector<bool>(4, false));
+    EXPECT_TRUE(tip.cmdNextTip->isEnabled());
+    EXPECT_EQ(gTutorialGo, 0);
+}
+
+TEST_F(TutorialStepTest, RestoreCommandsPutTheStoredPositionOnTheTable)
+{
+    frmTip->Show();
+    AdvanceTo(5);
+    FrmTip& tip = *frmTip;
+    // "R": the capture sound, then record 32; Next goes on.
+    EXPECT_EQ(tip.ReadEnableInfo(QStringLiteral("<R 0 R 32")), QString());
+    EXPECT_TRUE(HandsAre(Stored(32)));
+    EXPECT_EQ(gSaveSlot, 32);
+    EXPECT_TRUE(tip.cmdNextTip->isEnabled());
+    EXPECT_EQ(HandEnabled(), std::vector<bool>(4, false));
+    // "P" with a restore: the restore leaves every hand card disabled.
+    EXPECT_EQ(tip.ReadEnableInfo(QStringLiteral("Here<P 3 R 31")), QStringLiteral("Here"));
+    EXPECT_TRUE(HandsAre(Stored(31)));
+    EXPECT_EQ(HandEnabled(), std::vector<bool>(4, false));
+    EXPECT_TRUE(tip.cmdNextTip->isEnabled());
+}
+
+TEST_F(TutorialStepTest, ALineWithoutACommandLetsTheComputerMove)
+{
+    frmTip->Show();
+    AdvanceTo(3);
+    DealTutorialGame();
+    ASSERT_EQ(gTurn, 2);
+    FrmTip& tip = *frmTip;
+    tip.cmdNextTip->setEnabled(false);
+    EXPECT_EQ(tip.ReadEnableInfo(QString()), QString()) << "an empty line is a computer's move too";
+    EXPECT_EQ(gTurn, 1);
+    EXPECT_EQ(gHands[2][4], 0) << "the computer played its 2 of hearts";
+    EXPECT_TRUE(tip.cmdNextTip->isEnabled());
+    // On the player's turn it moves nobody, and Next goes on.
+    tip.cmdNextTip->setEnabled(false);
+    EXPECT_EQ(tip.ReadEnableInfo(QStringLiteral("Again")), QStringLiteral("Again"));
+    EXPECT_EQ(gTurn, 1);
+    EXPECT_TRUE(tip.cmdNextTip->isEnabled());
+}
+
+TEST_F(TutorialStepTest, BackGoesToTheStartOfTheSection)
+{
+    frmTip->Show();
+    FrmTip& tip = *frmTip;
+    AdvanceTo(10);
+    // Back from 10 lands on 6: the round's start again, the computer's opening move made.
+    Click(tip.cmdBack);
+    EXPECT_EQ(tip.TipIndex(), 6);
+    EXPECT_EQ(gTurn, 1);
+    EXPECT_EQ(gBuildKind[1], 2) << "the computer's build of 2s";
+    for (int s = 1; s <= 4; ++s)
+        EXPECT_NE(gHands[1][s], 0) << "the player's hand is full again";
+    EXPECT_EQ(HandEnabled(), (std::vector<bool>{false, true, false, false})) << "tip 6 lets the 2 be played";
+    EXPECT_FALSE(tip.cmdNextTip->isEnabled());
+
+    AdvanceTo(12);
+    MakePlayerMove(QStringLiteral("H4C3"));
+    Click(tip.cmdBack);
+    EXPECT_EQ(tip.TipIndex(), 11) << "from 12 to 11, the section's start";
+    EXPECT_TRUE(HandsAre(Stored(31))) << "the table is laid out again";
+    EXPECT_TRUE(tip.cmdNextTip->isEnabled());
+
+    // Back to tip 3: the deal is asked for again.
+    Click(tip.cmdBack);
+    while (tip.TipIndex() > 4)
+        Click(tip.cmdBack);
+    Click(tip.cmdBack);
+    EXPECT_EQ(tip.TipIndex(), 3);
+    EXPECT_TRUE(W().cmdDeal->isVisible());
+    EXPECT_FALSE(tip.cmdNextTip->isEnabled());
+    Click(tip.cmdBack);
+    Click(tip.cmdBack);
+    EXPECT_EQ(tip.TipIndex(), 1);
+    EXPECT_FALSE(tip.cmdBack->isVisible());
+    EXPECT_FALSE(W().cmdDeal->isVisible());
+}
+
+TEST_F(TutorialStepTest, AMissingScriptSaysHowToMakeOne)
+{
+    FrmTip& tip = OpenWith(QByteArray());
+    EXPECT_EQ(tip.lblTipText->text(),
+              QStringLiteral("That the tutorial.txt file was not found? \r\n\r\nCreate a text file named tutorial.txt "
+                             "using NotePad with 1 instruction per line. Then place it in the same directory as the "
+                             "application. "));
+    EXPECT_EQ(tip.TipCount(), 0);
+    EXPECT_EQ(gTutorialMode, -1);
+    Click(tip.cmdNextTip);
+    EXPECT_FALSE(tip.cmdNextTip->isVisible());
+    EXPECT_TRUE(tip.lblTipText->text().startsWith(QStringLiteral("That the tutorial.txt")));
+    Click(tip.cmdOK);
+    EXPECT_TRUE(DialogScript::Log().empty()) << "closes without asking";
+    EXPECT_FALSE(frmTip.IsLoaded());
+    EXPECT_EQ(gTutorialMode, 0);
+}
+
+TEST_F(TutorialStepTest, TheLastTipHidesNextAndClosingThenAsksNothing)
+{
+    QByteArray script;
+    for (int i = 1; i <= 20; ++i)
+        script += "Tip " + QByteArray::number(i) + " & more<X\r\n";
+    FrmTip& tip = OpenWith(script);
+    EXPECT_EQ(tip.TipCount(), 20);
+    EXPECT_EQ(tip.lblTipText->text(), QStringLiteral("Tip 1 & more"));
+    for (int i = 1; i < 20; ++i) {
+        if (tip.TipIndex() == 3)
+            tip.cmdNextTip->setEnabled(true);   // no deal in this script
+        Click(tip.cmdNextTip);
+    }
+    ASSERT_EQ(tip.TipIndex(), 20);
+    EXPECT_TRUE(tip.cmdNextTip->isVisible());
+    Click(tip.cmdNextTip);
+    EXPECT_FALSE(tip.cmdNextTip->isVisible());
+    EXPECT_EQ(tip.lblTipText->text(), QStringLiteral("Tip 20 & more"));
+    Click(tip.cmdOK);
+    EXPECT_TRUE(DialogScript::Log().empty());
+    EXPECT_FALSE(frmTip.IsLoaded());
+}
+
+TEST_F(TutorialStepTest, CloseTutorialAsksBeforeTheEnd)
+{
+    frmTip->Show();
+    AdvanceTo(8);
+    FrmTip& tip = *frmTip;
+    DialogScript::AnswerButton(vbNo);
+    Click(tip.cmdOK);
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Exit the tutorial?"));
+    EXPECT_EQ(DialogScript::Log()[0].title, QStringLiteral("Tutorial"));
+    EXPECT_TRUE(frmTip.IsLoaded());
+    EXPECT_EQ(gTutorialMode, -1);
+
+    DialogScript::AnswerButton(vbYes);
+    DialogScript::AnswerButton(vbOK);
+    Click(tip.cmdOK);
+    ASSERT_EQ(DialogScript::Log().size(), 3u);
+    EXPECT_EQ(DialogScript::Log()[2].prompt,
+              QStringLiteral("To start the Tutorial again, go to the Help Menu and select Tutorial."));
+    EXPECT_FALSE(frmTip.IsLoaded());
+    EXPECT_EQ(gTutorialMode, 0);
+    EXPECT_EQ(gTutorialGo, -1);
+    EXPECT_EQ(gGameOver, -1);
+    EXPECT_EQ(gFirstPlayer, 0);
+    EXPECT_EQ(W().lblMessage->text(), QStringLiteral("Select NEW from the Game Menu to start a new game."));
+    EXPECT_TRUE(W().imgLogo->isVisible());
+    EXPECT_EQ(HandEnabled(), std::vector<bool>(4, true));
+    for (int t = 1; t <= 12; ++t)
+        EXPECT_EQ(gCenter[t][0], 0) << "the table is cleared";
+    EXPECT_FALSE(W().imgTip->isVisible());
+    EXPECT_FALSE(W().imgTipUp->isVisible());
+}
+
+TEST_F(TutorialStepTest, TheCloseBoxClosesInAnyState)
+{
+    // While the player is asked to move, and while Deal is awaited.
+    for (int at : {6, 3}) {
+        frmTip->Show();
+        AdvanceTo(at);
+        EXPECT_TRUE(frmTip->close());
+        EXPECT_TRUE(DialogScript::Log().empty());
+        EXPECT_FALSE(frmTip.IsLoaded());
+        EXPECT_EQ(gTutorialMode, 0);
+        EXPECT_EQ(gTutorialGo, -1);
+        EXPECT_FALSE(W().cmdDeal->isVisible() && W().imgTipUp->isVisible());
+        FlushDeletes();
+    }
+    // Each opening starts again at tip 1 with a cleared table.
+    frmTip->Show();
+    EXPECT_EQ(frmTip->TipIndex(), 1);
+    EXPECT_EQ(gTutorialMode, -1);
+}
+
+TEST_F(TutorialStepTest, ClosingTheTableWhileTheTutorialIdlesTakesTwoRequests)
+{
+    frmTip->Show();
+    AdvanceTo(6);
+    EXPECT_FALSE(W().close()) << "the first request ends the tutorial's waits";
+    EXPECT_TRUE(frmVorano.IsLoaded());
+    EXPECT_EQ(gTutorialMode, 0);
+    EXPECT_EQ(gClosing, -1);
+    EXPECT_TRUE(CloseProgram());
+    EXPECT_FALSE(frmVorano.IsLoaded());
+    EXPECT_FALSE(frmTip.IsLoaded());
+}
+
+TEST_F(TutorialStepTest, AClosePendingWhenATutorialActionEndsIsCarriedOut)
+{
+    frmTip->Show();
+    AdvanceTo(6);
+    MakePlayerMove(QStringLiteral("H2C1"));
+    // The next tip makes the computer move; the close comes while it thinks.
+    bool refused = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!frmVorano.IsLoaded() || frmVorano->lblTurn->text() != QStringLiteral("\r\nMy turn") || gClosing != 0)
+            return;
+        refused = !frmVorano->close();
+    });
+    watch.start(0);
+    SetTimeScale(1);
+    Click(frmTip->cmdNextTip);
+    SetTimeScale(0);
+    watch.stop();
+    FlushDeletes();
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(frmVorano.IsLoaded()) << "the close waited for the tip's action, then went through";
+    EXPECT_FALSE(frmTip.IsLoaded());
+}
+
+// ---- Opening at the first run and the shipped positions ------------------------
+
+class TutorialFirstRunTest : public GameTest {
+protected:
+    void TearDown() override
+    {
+        if (frmTip.IsLoaded())
+            frmTip.Unload();
+        frmName.Unload();
+        GameTest::TearDown();
+    }
+};
+
+TEST_F(TutorialFirstRunTest, TheFirstRunGoesFromThePlayerDialogIntoTheTutorial)
+{
+    Install();
+    ModalScript::Act(QStringLiteral("frmName"), [](Form& form) {
+        EXPECT_FALSE(frmTip.IsLoaded()) << "the player comes first";
+        form.close();
+    });
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    ASSERT_TRUE(frmTip.IsLoaded());
+    EXPECT_TRUE(frmTip->isVisible());
+    EXPECT_EQ(gTutorialMode, -1);
+    EXPECT_EQ(frmTip->TipIndex(), 1);
+    EXPECT_FALSE(frmVorano->cmdDeal->isVisible()) << "the tutorial shows Deal when its script gets there";
+}
+
+TEST_F(TutorialFirstRunTest, TheInstallerAddsThePositionsAndKeepsEveryOtherRecord)
+{
+    const QByteArray shipped = FileBytes(QStringLiteral(VERRANO_STAGE_DIR "/Data/TutorialPositions.sav"));
+    ASSERT_EQ(shipped.size(), 10 * GameRecord::kLength);
+    auto shippedRecord = [&](int n) { return shipped.mid((n - 31) * GameRecord::kLength, GameRecord::kLength); };
+
+    // A fresh install.
+    Install();
+    for (int n = 31; n <= 40; ++n)
+        EXPECT_EQ(GetRecord("backup.sav", n, GameRecord::kLength), shippedRecord(n)) << n;
+
+    // A player who has a "backup.sav" of their own: a saved game in slot 2,
+    // their own position in record 33, and a current game in record 41.
+    QFile::remove(DataPath() + "backup.sav");
+    GameRecord saved;
+    saved.Turn = 1;
+    saved.Description = QStringLiteral("Mine");
+    GameRecord own = saved;
+    own.Description = QStringLiteral("Tutorial  33");
+    PutRecord("backup.sav", 2, saved.ToBytes());
+    PutRecord("backup.sav", 33, own.ToBytes());
+    PutRecord("backup.sav", 41, saved.ToBytes());
+    const QByteArray before = FileBytes(DataPath() + "backup.sav");
+    Install();
+    const QByteArray after = FileBytes(DataPath() + "backup.sav");
+    ASSERT_EQ(after.size(), before.size());
+    for (int n = 1; n <= 41; ++n) {
+        const QByteArray record = after.mid((n - 1) * GameRecord::kLength, GameRecord::kLength);
+        if (n >= 31 && n <= 40 && n != 33 && shippedRecord(n).count('\0') != GameRecord::kLength)
+            EXPECT_EQ(record, shippedRecord(n)) << n;
+        else
+            EXPECT_EQ(record, before.mid((n - 1) * GameRecord::kLength, GameRecord::kLength)) << n;
+    }
+    // Running it again changes nothing.
+    Install();
+    EXPECT_EQ(FileBytes(DataPath() + "backup.sav"), after);
 }
