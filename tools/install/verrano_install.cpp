@@ -133,8 +133,11 @@ bool AddTutorialPositions(const QString& backupPath)
     constexpr qsizetype kLen = GameRecord::kLength;
     const QByteArray shipped = FileBytes(ProgramFolder() + QStringLiteral("/Data/TutorialPositions.sav"));
     if (shipped.isEmpty() || shipped.size() % kLen != 0 || shipped.size() / kLen > kLast - kFirst + 1) {
-        Out() << "verrano-install: the tutorial's positions are missing beside the program" << Qt::endl;
-        return false;
+        // The rest of the installation is of use without them.
+        Out() << "verrano-install: the tutorial's positions are missing beside the program; "
+                 "the tutorial will show an empty table where it restores one"
+              << Qt::endl;
+        return true;
     }
     QByteArray file;
     if (QFile::exists(backupPath)) {
