@@ -84,7 +84,10 @@ QPixmap WelcomePicture(int width, int height)
         p.restore();
     };
     const double cx = width / 2.0;
-    const double cy = height - 95.0;
+    const double cy = height - 62.0;
+    p.translate(cx, cy);
+    p.scale(0.8, 0.8);
+    p.translate(-cx, -cy);
     card(cx - 28, cy, -12, QStringLiteral("2"), QString(QChar(0x2660)), QColor(200, 200, 200));
     card(cx + 28, cy, 12, QStringLiteral("10"), QString(QChar(0x2666)), QColor(240, 190, 190));
     return pix;
