@@ -230,7 +230,7 @@ FrmTip::FrmTip() : Form(QStringLiteral("frmTip"))
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(TwipsToPxX(4065 - kFrameTw), TwipsToPxY(4755 - kMarginTw));
     move(TwipsToPxX(2805), TwipsToPxY(2940));
-    SetBackColor(0xC0C0C0 & 0xFFFFFF);
+    SetBackColor(0xC0C0C0);   // light grey
 
     Picture1 = new PictureBox(this, QStringLiteral("Picture1"));
     Picture1->setGeometry(Twips(120, 45, 3735, 3930));

@@ -724,3 +724,32 @@ TEST_F(TutorialFirstRunTest, TheInstallerAddsThePositionsAndKeepsEveryOtherRecor
     Install();
     EXPECT_EQ(FileBytes(DataPath() + "backup.sav"), after);
 }
+
+TEST_F(TutorialStepTest, AnArrowPointsAtEndTurnWhileACardIsInPlay)
+{
+    frmTip->Show();
+    AdvanceTo(6);
+    EXPECT_EQ(HandEnabled(), (std::vector<bool>{false, true, false, false}));
+    ClickBox(W().picPlay(2));
+    EXPECT_TRUE(W().imgTip->isVisible());
+    EXPECT_EQ(W().imgTip->x(), W().cmdDone->x() + 10);
+    EXPECT_EQ(W().imgTip->y() + W().imgTip->height(), W().cmdDone->y());
+    ClickBox(W().picCenter(1));
+    ClickBox(W().cmdDone);
+    EXPECT_FALSE(W().imgTip->isVisible());
+    EXPECT_TRUE(frmTip->cmdNextTip->isEnabled());
+    EXPECT_EQ(HandEnabled(), std::vector<bool>(4, false));
+}
+
+TEST_F(TutorialStepTest, TheTutorialsKeysGoToTheShortcutsAndEnterToNext)
+{
+    frmTip->Show();
+    FrmTip& tip = *frmTip;
+    gKeysArmed = -1;
+    QTest::keyClick(&tip, Qt::Key_Space);
+    EXPECT_TRUE(W().lblScoring->isVisible()) << "the space bar shows the scoring summary";
+    QTest::keyClick(&tip, Qt::Key_Space);
+    EXPECT_FALSE(W().lblScoring->isVisible());
+    QTest::keyClick(&tip, Qt::Key_Return);
+    EXPECT_EQ(tip.TipIndex(), 2);
+}
