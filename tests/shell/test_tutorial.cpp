@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -330,6 +331,16 @@ TEST_F(TutorialTest, TheShippedScriptCanBeFollowedToItsEnd)
         const int i = tip.TipIndex();
         seen.insert(i);
         SCOPED_TRACE("tip " + std::to_string(i));
+        if (i == 6 || i == 19 || i == 29 || i == 39) {
+            // The table with the tutorial beside it, for a person to look at.
+            QPixmap shot(W().width() + tip.width(), W().height());
+            shot.fill(Qt::black);
+            QPainter painter(&shot);
+            painter.drawPixmap(0, 0, W().grab());
+            painter.drawPixmap(W().width(), 0, tip.grab());
+            painter.end();
+            EXPECT_TRUE(shot.save(PictureFolder() + QStringLiteral("/tutorial-tip%1.png").arg(i)));
+        }
         if (tip.cmdNextTip->isEnabled()) {
             Click(tip.cmdNextTip);
             continue;
