@@ -5,6 +5,7 @@
 #include "game/modCards.h"
 #include "game/modGameRecord.h"
 #include "game/modGlobals.h"
+#include "game/modKeys.h"
 #include "game/modLayout.h"
 #include "game/modPlay.h"
 #include "game/modPlayer.h"
@@ -84,6 +85,7 @@ FrmVorano::FrmVorano() : Form(QStringLiteral("frmVorano"))
     setPalette(pal);
     CreateTableControls();
     CreateFrameControls();
+    InstallKeyPreview(this);
     connect(cmdDeal, &QAbstractButton::clicked, this, &FrmVorano::cmdDeal_Click);
 }
 
