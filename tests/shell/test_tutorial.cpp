@@ -7,10 +7,12 @@
 #include "game/modComputer.h"
 #include "game/modGameRecord.h"
 #include "game/modGlobals.h"
+#include "game/modKeys.h"
 #include "game/modPlay.h"
 #include "game/modRecords.h"
 #include "game/modRules.h"
 #include "game/modUtil.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Wait.h"
@@ -79,14 +81,13 @@ void MakePlayerMove(const QString& move)
     ClickBox(w.cmdDone);
 }
 
-// Keeps the position as record n, as the developer key that saves a
-// tutorial position does; the game clock is kept at zero.
+// Keeps the position as record n with the developer's key for it,
+// Ctrl+Shift+S, answering its question with n.
 void KeepPosition(int n)
 {
-    GameToRecord();
-    gGameRecord.Description = QStringLiteral("Tutorial ") + Str(n);
-    gGameRecord.Elapsed = 0.0;
-    PutGameRecord(n);
+    gKeysArmed = -1;
+    DialogScript::AnswerText(QString::number(n));
+    RunHandler([] { HandleShortcutKey('S', 3); });
 }
 
 QByteArray FileBytes(const QString& path)
@@ -277,7 +278,10 @@ TEST_F(TutorialTest, TheTutorialDealIsPinned)
 TEST_F(TutorialTest, ShippedPositionsComeFromTheTutorialGame)
 {
     // The developer's way of making them: play the tutorial's game and keep
-    // the positions the script restores.
+    // the positions the script restores. The game clock stands still, so
+    // that each position holds the same time.
+    const QDateTime frozen = Now();
+    SetClockOverride([frozen] { return frozen; });
     gTutorialMode = -1;
     gGameOver = -1;
     gFirstPlayer = 0;
