@@ -578,6 +578,14 @@ TEST_F(TutorialStepTest, TheLastTipHidesNextAndClosingThenAsksNothing)
     Click(tip.cmdNextTip);
     EXPECT_FALSE(tip.cmdNextTip->isVisible());
     EXPECT_EQ(tip.lblTipText->text(), QStringLiteral("Tip 20 & more"));
+    // Back from there brings Next back, at the start of the last section.
+    Click(tip.cmdBack);
+    EXPECT_EQ(tip.TipIndex(), 18);
+    EXPECT_TRUE(tip.cmdNextTip->isVisible());
+    EXPECT_TRUE(tip.cmdNextTip->isEnabled());
+    for (int i = 18; i <= 20; ++i)
+        Click(tip.cmdNextTip);
+    ASSERT_FALSE(tip.cmdNextTip->isVisible());
     Click(tip.cmdOK);
     EXPECT_TRUE(DialogScript::Log().empty());
     EXPECT_FALSE(frmTip.IsLoaded());
@@ -767,4 +775,23 @@ TEST_F(TutorialStepTest, TheTutorialsKeysGoToTheShortcutsAndEnterToNext)
     EXPECT_FALSE(W().lblScoring->isVisible());
     QTest::keyClick(&tip, Qt::Key_Return);
     EXPECT_EQ(tip.TipIndex(), 2);
+}
+
+TEST_F(TutorialStepTest, ItsContentsFollowTheWindowsSize)
+{
+    frmTip->Show();
+    FrmTip& tip = *frmTip;
+    const QRect picture = tip.Picture1->geometry();
+    const QRect label = tip.lblTipText->geometry();
+    const QPoint next = tip.cmdNextTip->pos();
+    const QPoint ok = tip.cmdOK->pos();
+    tip.resize(tip.width() + 40, tip.height() + 30);
+    EXPECT_EQ(tip.Picture1->size(), picture.size() + QSize(40, 30));
+    EXPECT_EQ(tip.lblTipText->size(), label.size() + QSize(40, 30));
+    EXPECT_EQ(tip.cmdNextTip->pos(), next + QPoint(40, 30));
+    EXPECT_EQ(tip.cmdOK->pos(), ok + QPoint(0, 30)) << "Close Tutorial keeps to the left";
+    // Narrower than Close Tutorial and Next together, the contents stay.
+    const QSize kept = tip.Picture1->size();
+    tip.resize(tip.cmdOK->width() + tip.cmdNextTip->width() - 10, tip.height());
+    EXPECT_EQ(tip.Picture1->width(), kept.width());
 }
