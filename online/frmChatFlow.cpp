@@ -17,9 +17,11 @@
 #include "game/modUtil.h"
 #include "online/RecoverPayload.h"
 #include "online/modNET.h"
+#include "online/modNETRecords.h"
 #include "platform/Sound.h"
 #include "platform/Wait.h"
 #include "shell/frmSave.h"
+#include "shell/modMenuCommands.h"
 
 #include <QApplication>
 #include <QPointer>

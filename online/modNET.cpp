@@ -17,6 +17,7 @@
 #include "platform/Sound.h"
 #include "platform/Wait.h"
 #include "shell/frmSave.h"
+#include "shell/modMenuCommands.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -533,44 +534,4 @@ void AppendChatLog(const QString& text) { frmChat->Text1->AppendText(text); }
 
 // ---- Parts built later ----------------------------------------------------------
 
-// The Game menu's restore command (the saved-games dialog, then the restore),
-// which the menu commands define; this copy serves until they are linked in.
-__attribute__((weak)) void GameMenuCommand(int item)
-{
-    if (item != 5)
-        return;
-    gDialogCancelled = 0;
-    frmSave->LoadForm(1);
-    frmSave->ShowModal();
-    if (gDialogCancelled == -1)
-        return;
-    if (gSaveSlot == kPreviousTurnBox) {
-        if (gTurnCount == 0) {
-            MsgBox(QStringLiteral("No move to restore!"), vbCritical, QStringLiteral("Previous Turn"));
-            return;
-        }
-        gRestoringTurn = -1;
-        if (gTurnCount % 2 == 0)
-            gSaveSlot = 12;
-    }
-    if (frmVorano.IsLoaded())
-        W().cmdDeal->hide();
-    RestoreGame(gSaveSlot, kBackupChannel, 0);
-    gRestoringTurn = 0;
-}
-
-// The chat lines are shown once the chat's own part is built; until then a
-// line only leaves the inbox.
-void GetChatLine(QString& line, int /*socket*/)
-{
-    if (line.contains(QLatin1Char('\n')))
-        line.clear();
-}
-
-// The opponents' records arrive with their own part; nothing is read or
-// written before then, and no name reaches a file.
-void OpenNetOpponent() {}
-void NetConnectionLost() {}
-void LoadNetRoundHistory() {}
-void RecordNetGameResult(bool /*won*/) {}
-void SaveNetMatchState() {}
+// The opponents' records: online/modNETRecords.cpp.

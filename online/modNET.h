@@ -87,25 +87,18 @@ void ShowNetStartPrompt();
 void NetEndGameHandshake();
 
 // ---- The game flow over the wire -----------------------------------------------
-inline int gNetRestart = 0;       // -1: the host chose to start the game over from the round's start
-inline QString gResumeText;       // the match to resume, for the host's first GS line; empty for a new match
 inline int gNetStartDone = 0;     // -1 once the last game start's exchange with the other side completed
 inline int gNetLineBroken = 0;    // -1 when the line just decoded failed its checks
 inline int gNetMovesReceived = 0; // counts the move lines taken
 inline int gRecoverCompleted = 0; // -1 once the host's RS has completed the recovery this side acknowledged
 inline int gNetFlowStep = 0;      // counts recoveries and replayed moves: a wait that sees it change has been overtaken
 
-// The host restarts the round, backs up a turn or loads a saved game, and
-// sends the whole game to the remote (the Internet menu sets the flags first).
-void NetRestartGame();
 // Empty when the opponent's move can be replayed on this table as the rules
 // allow it; otherwise what is wrong with it. Nothing changes either way.
 QString NetMoveProblem(const NetMove& move);
 // A line from the other side that this copy cannot use: the problem box, and
 // the connection is ended as a lost one.
 void DropBrokenConnection(int number, const QString& where, const QString& description);
-// The Game menu's commands; item 5 restores a saved game through the dialog.
-void GameMenuCommand(int item);
 
 // The counter for the next chat line sent: 1 after 32767.
 int NextChatMsgCount();
@@ -132,3 +125,7 @@ void RecordNetGameResult(bool won);
 // Stores the match standing after each round, so that a lost connection can be
 // resumed.
 void SaveNetMatchState();
+// The host sends the game of gSaveSlot to the other side and both play on
+// from it: a saved game, a previous turn (gRestoringTurn) or the start of the
+// round (gNetRestart).
+void NetRestartGame();

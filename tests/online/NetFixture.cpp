@@ -6,6 +6,8 @@
 #include "online/frmChat.h"
 #include "online/frmConnect.h"
 #include "online/modNET.h"
+#include "shell/modMenuCommands.h"
+#include "online/modNETRecords.h"
 #include "platform/Dialogs.h"
 #include "platform/Socket.h"
 #include "platform/Sound.h"

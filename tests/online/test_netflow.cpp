@@ -15,6 +15,7 @@
 #include "platform/Form.h"
 #include "game/modRecords.h"
 #include "shell/frmSave.h"
+#include "shell/modMenuCommands.h"
 #include "tests/online/NetFixture.h"
 
 #include <QApplication>
@@ -110,6 +111,9 @@ protected:
         if (gNetGame == 0)
             return;
         DialogScript::AnswerButton(vbYes);
+        // With a game on the table the player is offered to save it: no.
+        if (gTurn != 0)
+            DialogScript::AnswerButton(vbNo);
         SetupInternet();
     }
 };
@@ -242,25 +246,35 @@ TEST_F(NetFlowTest, AHostileOrBrokenLineChangesNothingAndEndsTheConnection)
             DialogScript::AnswerButton(vbOK);   // the problem
             DialogScript::AnswerButton(vbOK);   // the connection ends
             const bool dealt = !c.line.isEmpty();
+            if (dealt)
+                DialogScript::AnswerButton(vbNo);   // the game on the table is not saved
+            // What the table holds while the problem is shown, before the
+            // connection's end clears it.
+            bool shown = false;
+            int seen[8] = {};
+            DialogScript::OnShown([&](const ShownDialog& box) {
+                if (shown || !box.prompt.startsWith(QStringLiteral("Here's the problem:")))
+                    return;
+                shown = true;
+                const int now[8] = {gHands[2][1], gHands[2][2], gHands[1][1], gCenter[3][1],
+                                    gCenter[0][0], gCapturedCount[2], gStockCount, gPileCount[1]};
+                std::copy(std::begin(now), std::end(now), seen);
+            });
             StartGame(carol);
             ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
             EXPECT_TRUE(carol.WaitClosed());
+            DialogScript::OnShown(nullptr);
             const QStringList boxes = Boxes();
             ASSERT_FALSE(boxes.isEmpty());
             EXPECT_TRUE(boxes[0].contains(QStringLiteral("Here's the problem:\r\nError  5\r\n"))) << boxes[0].toStdString();
-            if (dealt) {
-                // Nothing of the line reached the table: the hands are as dealt.
-                EXPECT_EQ(gHands[2][1], 5);
-                EXPECT_EQ(gHands[2][2], 9);
-                EXPECT_EQ(gHands[1][1], 27);
-                EXPECT_EQ(gCenter[3][1], 17);
-                EXPECT_EQ(gCenter[0][0], 0);
-                EXPECT_EQ(gCapturedCount[2], 0);
-                EXPECT_EQ(gStockCount, 40);
-            } else {
-                EXPECT_EQ(gStockCount, 0) << "an unsound deck deals nothing";
-                EXPECT_EQ(gHands[1][1], 0);
-            }
+            EXPECT_EQ(boxes.value(1), QStringLiteral("Verrano|Dealer has terminated game."));
+            ASSERT_TRUE(shown);
+            // Nothing of the line reached the table: it is as dealt, or, for
+            // an unsound deck, nothing was dealt.
+            const int dealtTable[8] = {5, 9, 27, 17, 0, 0, 40, 0};
+            const int empty[8] = {};
+            for (int i = 0; i < 8; ++i)
+                EXPECT_EQ(seen[i], dealt ? dealtTable[i] : empty[i]) << i;
         });
     }
 }
@@ -364,6 +378,8 @@ protected:
             bob.ReplyToPrefix("RC ", "RC\n");
             script();
             DialogScript::AnswerButton(vbYes);
+            if (gTurn != 0)
+                DialogScript::AnswerButton(vbNo);
             SetupInternet();
         });
     }
