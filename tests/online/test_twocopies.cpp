@@ -500,6 +500,7 @@ TEST(TwoCopiesTest, AWholeGameIsPlayedAlikeOnBothSidesWithABackUpAndARestart)
             host.Command("backup");
             ASSERT_TRUE(remote.WaitFor(DealShown));
             EXPECT_EQ(Str(remote.State(), "statusMsg"), QStringLiteral("Click the Deal button to resume this game."));
+            EXPECT_TRUE(Str(remote.State(), "transcript").contains(QStringLiteral("Host has backed up to the previous turn.")));
             remote.Command("deal");
             continue;
         }
@@ -507,6 +508,7 @@ TEST(TwoCopiesTest, AWholeGameIsPlayedAlikeOnBothSidesWithABackUpAndARestart)
             restarted = true;
             host.Command("restart");
             ASSERT_TRUE(remote.WaitFor(DealShown));
+            EXPECT_TRUE(Str(remote.State(), "transcript").contains(QStringLiteral("Host has restarted this game.")));
             remote.Command("deal");
             ASSERT_TRUE(Agree(host, remote, h, r, why)) << why.toStdString();
             EXPECT_EQ(Game(h).value(QStringLiteral("stock")).toArray().size(), 40) << "the round starts over";
