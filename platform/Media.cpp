@@ -3,8 +3,11 @@
 #include "MediaBackEnd.h"
 #include "Wait.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -112,7 +115,17 @@ private:
             if (reason_.isEmpty())
                 reason_ = text;
         };
-        events.ended = [this] { ended_ = true; };
+        events.ended = [this] {
+            ended_ = true;
+            // A song that has ended lets go of the audio output, which
+            // otherwise keeps waking the program while nothing plays. Not
+            // from inside the back-end's own report: just after it.
+            const std::weak_ptr<bool> alive = alive_;
+            QTimer::singleShot(0, QCoreApplication::instance(), [this, alive, mine = generation_] {
+                if (!alive.expired() && generation_ == mine && ended_ && player_ && player_->HasSource())
+                    player_->SetSource(QString());
+            });
+        };
         events.invalid = [this] { failed_ = true; };
         return backEnd->NewPlayer(std::move(events));
     }
@@ -138,6 +151,7 @@ private:
     bool failed_ = false;
     QString reason_;
     unsigned generation_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);   // for what runs after a report
     QElapsedTimer clock_;
 };
 

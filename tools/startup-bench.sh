@@ -47,7 +47,11 @@ fi
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 jobs="${VERRANO_JOBS:-$(nproc)}"
 if [ "$jobs" -gt 4 ]; then jobs=4; fi
-cmake --build "$build" -j "$jobs" --target verrano verrano_startbench verrano_bare_window verrano_bench_home
+if ! log="$(cmake --build "$build" -j "$jobs" --target verrano verrano_startbench verrano_bare_window \
+    verrano_bench_home 2>&1)"; then
+    echo "$log" >&2
+    exit 1
+fi
 stage="$(cd "${VERRANO_BENCH_STAGE:-$build/stage}" && pwd)"
 tools="$(cd "$build/tools/startbench" && pwd)"
 
