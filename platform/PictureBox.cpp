@@ -208,14 +208,25 @@ void ImageBox::ZOrder(int position)
 
 void ImageBox::paintEvent(QPaintEvent*)
 {
-    const QPixmap& picture = Picture();
-    if (picture.isNull())
-        return;
     QPainter p(this);
-    if (stretch_)
-        p.drawPixmap(rect(), picture);
-    else
-        p.drawPixmap(0, 0, picture);
+    const QPixmap& picture = Picture();
+    if (!picture.isNull()) {
+        if (stretch_)
+            p.drawPixmap(rect(), picture);
+        else
+            p.drawPixmap(0, 0, picture);
+    }
+    if (borderStyle_ == 1) {
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void ImageBox::SetBorderStyle(int style)
+{
+    borderStyle_ = style;
+    update();
 }
 
 void ImageBox::mousePressEvent(QMouseEvent* event)

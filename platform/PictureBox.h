@@ -99,6 +99,8 @@ public:
     void SetPictureFile(const QString& path);
     const QPixmap& Picture() const;
     void SetStretch(bool stretch);
+    // Border style 1 draws a single dark line around the edge.
+    void SetBorderStyle(int style);
     void Move(double left, double top);
     void ZOrder(int position = 0);
 
@@ -120,6 +122,7 @@ private:
     mutable QPixmap picture_;
     mutable QString pictureFile_;   // still to be read into picture_
     bool stretch_ = false;
+    int borderStyle_ = 0;
 };
 
 // Mouse button and shift state in the game code's numbering.
