@@ -532,6 +532,5 @@ int NextChatMsgCount() { return gChatMsgCount >= 32767 ? 1 : gChatMsgCount + 1; 
 
 void AppendChatLog(const QString& text) { frmChat->Text1->AppendText(text); }
 
-// ---- Parts built later ----------------------------------------------------------
-
-// The opponents' records: online/modNETRecords.cpp.
+// The chat lines are read in online/modNETChat.cpp, the opponents' records kept
+// in online/modNETRecords.cpp.

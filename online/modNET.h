@@ -110,7 +110,7 @@ void AppendChatLog(const QString& text);
 // happened and its description, then tail.
 void ShowNetProblem(int number, const QString& where, const QString& description, const QString& tail = QString());
 
-// ---- Chat lines and the opponents' records (their parts are built later) -----
+// ---- Chat lines (online/modNETChat.cpp) and the opponents' records (online/modNETRecords.cpp)
 // A received chat line; the line leaves the inbox.
 void GetChatLine(QString& line, int socket);
 // The opponent's record once the opponent's name is known.

@@ -30,6 +30,8 @@ namespace {
 
 int MeasureBackEnd()
 {
+    // The back-end's library is staged with the program.
+    SetProgramFolder(QStringLiteral(VERRANO_STAGE_DIR));
     QElapsedTimer clock;
     clock.start();
     const bool available = MusicChannel().Available();
@@ -43,6 +45,11 @@ int MeasureStartUp()
     QProcess installer;
     installer.start(QStringLiteral(VERRANO_STAGE_DIR "/verrano-install"), {});
     if (!installer.waitForFinished(30000) || installer.exitCode() != 0)
+        return 1;
+    // One player, so that the table opens without the first run's dialogs.
+    QProcess player;
+    player.start(QStringLiteral(VERRANO_BENCH_HOME), {});
+    if (!player.waitForFinished(30000) || player.exitCode() != 0)
         return 1;
     SetProgramFolder(QStringLiteral(VERRANO_STAGE_DIR));
     SetTimeScale(0);   // the splash window's pause is not what is measured
@@ -64,7 +71,7 @@ int MeasureStartUp()
     spy.painted = &painted;
     qApp->installEventFilter(&spy);
     frmVorano.get();
-    // First run: the player dialog would wait for a click; it is not built yet.
+    // The intro starts once the table has been painted.
     const bool playing = WaitUntil([] { return IsMusicPlaying(); }, 60);
     const qint64 intro = clock.nsecsElapsed();
     qApp->removeEventFilter(&spy);
