@@ -185,6 +185,8 @@ void FrmVorano::CreateTableControls()
     lblMatch = NewLabel(this, QStringLiteral("lblMatch"), QStringLiteral("Match Complete!"));
     lblMatch->setFont(Arial(12));
     lblMatch->setAlignment(Qt::AlignCenter);
+    lblMatch->setWordWrap(true);
+    lblMatch->setMargin(4);
     Colour(lblMatch, 0x00C0FFFF, 0x00404000);
     lblMatch->hide();
     lblScoring = NewLabel(this, QStringLiteral("lblScoring"), QStringLiteral("Scoring:"));

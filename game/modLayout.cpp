@@ -10,6 +10,8 @@
 #include "game/modUtil.h"
 #include "platform/Color.h"
 
+#include <QFontMetrics>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -144,7 +146,7 @@ void SizeTableAndLabels()
     const int messageLeft = f.imgMenu->x() + f.imgMenu->width() + 6;
     f.lblMessage->setGeometry(messageLeft, 20, std::max(50, f.picCenter(0)->Left() - 50), 118);
     f.lblTurn->setGeometry(0, 142, std::max(1, gTableLeft), 120);
-    f.lblMatch->setGeometry(5, 290, std::max(120, gTableLeft - 110), 30);
+    FitMatchLabel();
 
     Place(f.imgIcon, f.picTable->Left() - (f.imgIcon->width() + 5), f.picTable->Top());
     Place(f.imgLogo, L + 564 / 2.0 - f.imgLogo->width() / 2.0, 10);
@@ -178,6 +180,7 @@ void LayoutCompact()
     Place(f.ImgTurn2, f.ImgTurn2->x(), f.picPlay(5)->Top() + 36);
     PlaceCenterCards();
     ShowTableCaptions(false);
+    FitMatchLabel();
 }
 
 void PlaceCenterCards()
@@ -189,6 +192,30 @@ void PlaceCenterCards()
             box->hide();
         box->Move(gCenterPos[n][0], gCenterPos[n][1] - offset);
     }
+}
+
+// The game's end notice stands left of the human's captured pile, level with
+// the top of its frame, as wide as the room there allows and as high as its
+// text needs at that width; fonts larger than designed make it higher. A word
+// too long for the room (a long name) widens it over the pile.
+void FitMatchLabel()
+{
+    FrmVorano& f = W();
+    QLabel* label = f.lblMatch;
+    const QLabel* frame = f.lblCaptured(1);
+    constexpr int kLeft = 5;
+    constexpr int kGap = 10;
+    int width = std::max(120, frame->x() - kGap - kLeft);
+    const QFontMetrics metrics(label->font());
+    const QStringList words = label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QString& word : words)
+        width = std::max(width, metrics.horizontalAdvance(word) + 2 * label->margin() + 2);
+    // A notice wrapped onto many lines (large fonts in a narrow window) moves
+    // up rather than run into the human's hand.
+    const int height = label->heightForWidth(width);
+    const int top = std::min(frame->y() + 9, f.picPlay(1)->y() - 6 - height);
+    label->setGeometry(kLeft, top, width, height);
+    label->raise();
 }
 
 void ShowTableCaptions(bool visible)

@@ -20,6 +20,8 @@ void SizeTableAndLabels();
 void LayoutCompact();
 void PlaceCenterCards();
 void ShowTableCaptions(bool visible);
+// Sizes the game's end notice to its text; run again whenever its text changes.
+void FitMatchLabel();
 void RedrawTable();
 void ClearTable();
 void DrawBuildPile(int pile, int value);

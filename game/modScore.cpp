@@ -6,6 +6,7 @@
 #include "game/modCards.h"
 #include "game/modGameRecord.h"
 #include "game/modGlobals.h"
+#include "game/modLayout.h"
 #include "game/modRecords.h"
 #include "game/modRules.h"
 #include "game/modStatus.h"
@@ -77,6 +78,7 @@ void EndGame()
     gFirstPlayer = 0;
     w.lblMatch->setText(kCrLf + QStringLiteral("Game Over!") + kCrLf + PlayerName(gGameWinner) +
                         QStringLiteral(" won the game!"));
+    FitMatchLabel();
     w.lblMatch->show();
     gSampleMode = 0;
     if (gNetGame != 0)
@@ -97,6 +99,9 @@ void EndRound()
     Pause(0.5F);
     w.Timer1->stop();
     w.lblTurn->clear();
+    // Nobody is to move until the next deal.
+    w.ImgTurn1->hide();
+    w.ImgTurn2->hide();
     ScoreRound();
     TotalRound();
 

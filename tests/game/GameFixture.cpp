@@ -15,6 +15,7 @@
 #include "shell/modMusic.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <memory>
 #include <QPainter>
 #include <sstream>
@@ -70,6 +71,19 @@ void ResetGameState()
     gPlayFrom = gSongIndex = gStopMusic = gMusicChoice = gRemoveSong = 0;
     gNewSongPath.clear();
     gMusicFolder.clear();
+}
+
+std::string TextOverflow(const QLabel* label)
+{
+    const QRect box = label->contentsRect();
+    const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect need = QFontMetrics(label->font()).boundingRect(box, flags, label->text());
+    if (need.width() <= box.width() && need.height() <= box.height())
+        return {};
+    std::ostringstream out;
+    out << label->objectName().toStdString() << ": the text needs " << need.width() << " x " << need.height()
+        << ", the box holds " << box.width() << " x " << box.height();
+    return out.str();
 }
 
 std::string CardsOutOfPlace()

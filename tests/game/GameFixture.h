@@ -7,6 +7,7 @@
 #include "game/modRecords.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -55,6 +56,11 @@ bool InstallInto(const QString& root);
 // captured piles); empty when each of the 52 is in exactly one place.
 std::string CardsOutOfPlace();
 #define EXPECT_CARDS_CONSERVED() EXPECT_EQ(CardsOutOfPlace(), std::string())
+
+// How far a label's text, measured in the label's own font as the label lays
+// it out (centred, wrapped when it wraps), overflows the label's box; empty
+// when the whole text fits.
+std::string TextOverflow(const QLabel* label);
 
 // What a white card box shows after the face of card is drawn into it.
 QImage FaceAsDrawn(int card);

@@ -14,6 +14,7 @@
 #include "platform/RecordFile.h"
 #include "tests/game/GameFixture.h"
 
+#include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -152,6 +153,15 @@ TEST_F(EndToEndTest, AWholeGameAgainstTheComputer)
             break;
     }
     ASSERT_EQ(gGameOver, -1) << "the game ends";
+    // The table at the game's end: the notice whole, no turn marker left, and
+    // a picture of it for a person to look at (see the table pictures).
+    EXPECT_TRUE(w.lblMatch->isVisible());
+    EXPECT_EQ(TextOverflow(w.lblMatch), std::string());
+    EXPECT_FALSE(w.ImgTurn1->isVisible()) << "the human's turn marker";
+    EXPECT_FALSE(w.ImgTurn2->isVisible()) << "the opponent's turn marker";
+    const QString pictures = qEnvironmentVariable("VERRANO_PICTURES", QStringLiteral(VERRANO_BINARY_DIR "/pictures"));
+    QDir().mkpath(pictures);
+    EXPECT_TRUE(w.grab().save(pictures + QStringLiteral("/game-over.png")));
     EXPECT_TRUE(undone);
     EXPECT_TRUE(restarted);
     EXPECT_TRUE(gGameScore[1] >= 21 || gGameScore[2] >= 21);

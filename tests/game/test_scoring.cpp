@@ -363,6 +363,87 @@ TEST_F(ScoringTest, TheEndOfAGameIsAnnouncedAndCounted)
     }
 }
 
+// The notice at the end of a game shows its two lines whole, in either layout
+// and with the large fonts of a screen above 96 dots per inch, and it keeps
+// clear of the hand, the Deal button and the captured pile beside it; no turn
+// marker is left pointing at anybody.
+TEST_F(ScoringTest, TheGameOverNoticeShowsWholeAndTheTurnMarkersGo)
+{
+    const struct {
+        const char* what;
+        int compact;
+        bool largeFonts;
+        int winner;                // 1 the human, 2 the opponent
+        const char* opponentName;  // online when set
+        int turn;                  // whose marker was shown when the round ended
+    } cases[] = {
+        {"normal layout, the human wins", 0, false, 1, nullptr, 2},
+        {"normal layout, the computer wins", 0, false, 2, nullptr, 1},
+        {"compact layout, the human wins", -1, false, 1, nullptr, 1},
+        {"normal layout, large fonts", 0, true, 1, nullptr, 2},
+        {"compact layout, large fonts", -1, true, 1, nullptr, 1},
+        {"online, a long name wins", 0, false, 2, "Bartholomew Fairfax", 1},
+        {"online, compact, large fonts", -1, true, 2, "Bea Fairfax", 2},
+        // A name of twenty letters in one word is wider than the room: the
+        // notice widens over the captured pile rather than cut the name.
+        {"online, one long word", 0, true, 2, "Konstantinopolitanus", 1},
+    };
+    FrmVorano& w = *frmVorano;
+    // A 1024-pixel window, where the room left of the table is narrowest.
+    w.resize(1024, 740);
+    gTableLeft = 230;
+    const QFont design = w.lblMatch->font();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFont font = design;
+        if (c.largeFonts)
+            font.setPointSizeF(design.pointSizeF() * 120 / 96);   // 12 points at 120 dots per inch
+        w.lblMatch->setFont(font);
+        gLargeFonts = c.largeFonts ? -1 : 0;
+        LayoutTable();
+        SizeTableAndLabels();
+        if (c.compact == -1)
+            LayoutCompact();
+        ClearTable();
+
+        GiveCaptured(c.winner, Cards(1, 27));
+        GiveCaptured(3 - c.winner, Cards(28, 52));
+        gRoundOver = 0;
+        gGameOver = 0;
+        gBusy = -1;
+        gGamePoints = 31;
+        gGameScore[1] = gGameScore[2] = 25;
+        gNetGame = c.opponentName != nullptr ? 1 : 0;
+        gOpponentName = c.opponentName != nullptr ? QString::fromUtf8(c.opponentName) : QString();
+        gTurn = c.turn;
+        w.ImgTurn1->setVisible(c.turn == 1);
+        w.ImgTurn2->setVisible(c.turn == 2);
+        FinishRound();
+        gNetGame = 0;
+        frmScoreDisplay.Unload();
+
+        ASSERT_EQ(gGameOver, -1);
+        ASSERT_TRUE(w.lblMatch->isVisibleTo(&w));
+        ASSERT_TRUE(w.lblMatch->text().startsWith(kCrLf + QStringLiteral("Game Over!") + kCrLf));
+        EXPECT_EQ(TextOverflow(w.lblMatch), std::string());
+        const QRect notice = w.lblMatch->geometry();
+        EXPECT_TRUE(w.rect().contains(notice));
+        std::vector<QWidget*> clear = {w.picPlay(1), w.cmdDeal};
+        if (c.opponentName == nullptr || QString::fromUtf8(c.opponentName).contains(' '))
+            clear.push_back(w.lblCaptured(1));
+        else
+            EXPECT_EQ(w.childAt(notice.right() - 2, notice.center().y()), w.lblMatch) << "the notice is on top";
+        for (QWidget* other : clear)
+            EXPECT_FALSE(notice.intersects(other->geometry()))
+                << other->objectName().toStdString() << " " << QDebug::toString(notice).toStdString() << " "
+                << QDebug::toString(other->geometry()).toStdString();
+        EXPECT_FALSE(w.ImgTurn1->isVisibleTo(&w)) << "the human's turn marker";
+        EXPECT_FALSE(w.ImgTurn2->isVisibleTo(&w)) << "the opponent's turn marker";
+    }
+    w.lblMatch->setFont(design);
+    gLargeFonts = 0;
+}
+
 TEST_F(ScoringTest, TheGamesCountStopsAtItsLimit)
 {
     PlayerRecord ann = PlayerRecord::FromBytes(GetRecord("players.sav", 1, PlayerRecord::kLength));
