@@ -34,14 +34,11 @@ protected:
 
 } // namespace
 
-class CardsTest : public GameTest {
+class CardsTest : public RunningGameTest {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        Install();
-        StartProgram();
-        ASSERT_TRUE(frmVorano.IsLoaded());
+        RunningGameTest::SetUp();
         SetSoundObserver([this](const QString& path) { heard_ << path.mid(path.lastIndexOf('/') + 1); });
     }
     void TearDown() override

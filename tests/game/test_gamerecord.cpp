@@ -17,16 +17,8 @@
 
 #include <gtest/gtest.h>
 
-class GameRecordTest : public GameTest {
+class GameRecordTest : public PlayerGameTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        Install();
-        AddCurrentPlayer("Ann");
-        StartProgram();
-        ASSERT_TRUE(frmVorano.IsLoaded());
-    }
 
     GameRecord Record(int n) { return GameRecord::FromBytes(Channel(kBackupChannel).Get(n)); }
 

@@ -58,14 +58,11 @@ void MidGameState()
 
 } // namespace
 
-class LayoutTest : public GameTest {
+class LayoutTest : public RunningGameTest {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        Install();
-        StartProgram();
-        ASSERT_TRUE(frmVorano.IsLoaded());
+        RunningGameTest::SetUp();
         frmVorano->resize(1280, 1000);
     }
     FrmVorano& W() { return *frmVorano; }

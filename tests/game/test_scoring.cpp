@@ -36,21 +36,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 constexpr int32_t kLightYellow = 0x00C0FFFF;
 constexpr int32_t kLightCyan = 0x00FFFFC0;
 
-std::vector<int> Cards(int from, int to)
-{
-    std::vector<int> cards;
-    for (int c = from; c <= to; ++c)
-        cards.push_back(c);
-    return cards;
-}
-
-void GiveCaptured(int player, const std::vector<int>& cards)
-{
-    gCapturedCount[player] = 0;
-    for (int card : cards)
-        gCaptured[player][++gCapturedCount[player]] = card;
-}
-
 void PutPile(int t, const std::vector<int>& cards, int value, int kind)
 {
     gPileCount[t] = 0;
@@ -73,16 +58,11 @@ Tally PointsOf(int player)
 
 } // namespace
 
-class ScoringTest : public GameTest {
+class ScoringTest : public PlayerGameTest {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        Install();
-        AddCurrentPlayer(QStringLiteral("Ann"));
-        StartProgram();
-        ASSERT_TRUE(frmVorano.IsLoaded());
-        ASSERT_EQ(gPlayerNo, 1);
+        PlayerGameTest::SetUp();
         SetSoundObserver([this](const QString& path) { heard_ << path.mid(path.lastIndexOf('/') + 1); });
         // A game in progress, in the last hand of a round.
         gGameOver = 0;
