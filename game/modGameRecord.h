@@ -6,11 +6,19 @@
 // starts of the saved games, 31-40 tutorial positions, 41-50 each player's
 // current game.
 
+#include "game/modGlobals.h"
 #include <QString>
 
-inline int gSaveSlot = 0;        // the record to save to or restore from
-inline int gRestoringTurn = 0;   // -1 while a previous-turn restore runs
-inline QString gMessage;         // the description of the game last restored
+// The module's shared variables, one group (see SharedGroup in modGlobals.h).
+struct GameRecordShared {
+    int gSaveSlot = 0;        // the record to save to or restore from
+    int gRestoringTurn = 0;   // -1 while a previous-turn restore runs
+    QString gMessage;         // the description of the game last restored
+};
+inline SharedGroup<GameRecordShared> gGameRecordShared;
+inline auto& gSaveSlot = gGameRecordShared.Values.gSaveSlot;
+inline auto& gRestoringTurn = gGameRecordShared.Values.gRestoringTurn;
+inline auto& gMessage = gGameRecordShared.Values.gMessage;
 
 void GameToRecord();
 void RecordToGame();

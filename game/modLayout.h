@@ -9,10 +9,19 @@
 constexpr int kTableWidth = 564;
 constexpr int kTableHeight = 246;
 
-inline int gCardWidth = 71;
-inline int gCardHeight = 96;
-// (n, 0) left and (n, 1) top of table box n in the normal layout.
-inline int gCenterPos[13][2] = {};
+#include "game/modGlobals.h"
+
+// The module's shared variables, one group (see SharedGroup in modGlobals.h).
+struct LayoutShared {
+    int gCardWidth = 71;
+    int gCardHeight = 96;
+    // (n, 0) left and (n, 1) top of table box n in the normal layout.
+    int gCenterPos[13][2] = {};
+};
+inline SharedGroup<LayoutShared> gLayoutShared;
+inline auto& gCardWidth = gLayoutShared.Values.gCardWidth;
+inline auto& gCardHeight = gLayoutShared.Values.gCardHeight;
+inline auto& gCenterPos = gLayoutShared.Values.gCenterPos;
 
 void SetUpTableControls();
 void LayoutTable();

@@ -4,8 +4,18 @@
 // round history, and the game ends when a player reaches the target. Also the
 // two small windows that show the score and a pile's cards.
 
-inline int gRoundWinner = 0;   // 0 the round was tied, else the player with the higher round total
-inline int gGameWinner = 0;    // the player who won the game, 0 none
+#include "game/modGlobals.h"
+
+#include <vector>
+
+// The module's shared variables, one group (see SharedGroup in modGlobals.h).
+struct ScoreShared {
+    int gRoundWinner = 0;   // 0 the round was tied, else the player with the higher round total
+    int gGameWinner = 0;    // the player who won the game, 0 none
+};
+inline SharedGroup<ScoreShared> gScoreShared;
+inline auto& gRoundWinner = gScoreShared.Values.gRoundWinner;
+inline auto& gGameWinner = gScoreShared.Values.gGameWinner;
 
 // The round history keeps this many rounds ("rounds.sav" and gRoundHistory);
 // a game may go on longer, but its later rounds are not kept.
@@ -18,8 +28,6 @@ constexpr int kMaxGamesPlayed = 32451;
 // one instead of running over into negative numbers.
 constexpr int kMaxCount = 32767;
 int AddToCount(int count, int amount);
-
-#include <vector>
 
 // ---- The tally: what the captured piles are worth ----------------------------
 

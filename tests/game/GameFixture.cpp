@@ -26,49 +26,13 @@
 
 void ResetGameState()
 {
-    gAppPath.clear();
-    gDataPath.clear();
-    gUserPath.clear();
-    gDocsPath.clear();
-    gDevMode = gTutorialMode = gTutorialGo = gSampleMode = gSampleGameNo = 0;
-    gClosing = gBusy = gNoIntroMusic = gNoMediaPlayer = 0;
-    gScreenWidthTw = gScreenHeightTw = 0;
-    gColorBits = gCaptionHeight = gLargeFonts = 0;
-    gPlayerCount = 2;
-    gTableLeft = 0;
-    std::fill(&gDeck[0][0], &gDeck[0][0] + sizeof(gDeck) / sizeof(int), 0);
-    std::fill(&gHands[0][0], &gHands[0][0] + sizeof(gHands) / sizeof(int), 0);
-    std::fill(&gCenter[0][0], &gCenter[0][0] + sizeof(gCenter) / sizeof(int), 0);
-    std::fill(&gCaptured[0][0], &gCaptured[0][0] + sizeof(gCaptured) / sizeof(int), 0);
-    std::fill(&gRoundPoints[0][0], &gRoundPoints[0][0] + sizeof(gRoundPoints) / sizeof(int), 0);
-    std::fill(&gRoundCounts[0][0], &gRoundCounts[0][0] + sizeof(gRoundCounts) / sizeof(int), 0);
-    std::fill(&gRoundHistory[0][0], &gRoundHistory[0][0] + sizeof(gRoundHistory) / sizeof(int), 0);
-    std::fill(std::begin(gPileCount), std::end(gPileCount), 0);
-    std::fill(std::begin(gBuildKind), std::end(gBuildKind), 0);
-    std::fill(std::begin(gSelected), std::end(gSelected), 0);
-    std::fill(std::begin(gCapturedCount), std::end(gCapturedCount), 0);
-    std::fill(std::begin(gGameScore), std::end(gGameScore), 0);
-    gStockCount = gLastCapturer = 0;
-    gTurn = gFirstPlayer = gPlayNumber = gTurnCount = 0;
-    gRoundOver = gGameOver = -1;
-    gRoundsPlayed = 0;
-    gGamePoints = 21;
-    gPlayerNo = 0;
-    gPlayerName.clear();
-    gNetGame = 0;
-    gNetRole = 0;
-    gOpponentName.clear();
-    gHostName = QStringLiteral("Verrano");
-    gDialogCancelled = 0;
-    gKeysArmed = 0;
-    gMenuOpen = gMenuPicked = gMenuNo = gMenuItem = 0;
-    gSoundOff = 0;
-    gMenuStyle = 0;
-    gShowOpponentCards = 0;
-    gCompactLayout = 0;
+    // The game's own variables, every group of them.
+    ResetSharedGroups();
+    // Those of the records, the menus and the music.
     gGameRecord = GameRecord{};
     gPlayerRecord = PlayerRecord{};
     gRoundsRecord = RoundsRecord{};
+    gMenuOpen = gMenuPicked = gMenuNo = gMenuItem = 0;
     gSongs.Clear();
     gPlayFrom = gSongIndex = gStopMusic = gMusicChoice = gRemoveSong = 0;
     gNewSongPath.clear();

@@ -126,7 +126,8 @@ QImage FaceAsDrawn(int card);
 QImage LibraryFace(int16_t index);
 QImage LibraryBack(int16_t index);
 
-// Every shared variable back to its value at program start.
+// Every shared variable back to its value at program start: every group of
+// the game's variables, and those of the records, the menus and the music.
 void ResetGameState();
 // Makes these paths the play list, in order.
 void SetSongs(const QStringList& songs);
