@@ -37,7 +37,7 @@ void RaisePile(int index)
 
 void DropPile(int index)
 {
-    W().picCenter(index)->Move(gCenterPos[index][0], gCenterPos[index][1] - (gCompactLayout == -1 ? 45 : 0));
+    W().picCenter(index)->Move(gCenterPos[index][0], gCenterPos[index][1] - (gCompactLayout == -1 ? kCompactShift : 0));
 }
 
 // The opponent's refused trail: its card goes back to the first free hand
