@@ -216,6 +216,15 @@ void LayPosition(const Position& p)
     gGameOver = 0;
 }
 
+void PutPile(int t, const std::vector<int>& cards, int value, int kind)
+{
+    gPileCount[t] = 0;
+    for (int card : cards)
+        gCenter[t][++gPileCount[t]] = card;
+    gCenter[t][0] = value;
+    gBuildKind[t] = kind;
+}
+
 void GiveCaptured(int player, const std::vector<int>& cards)
 {
     gCapturedCount[player] = 0;

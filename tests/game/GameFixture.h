@@ -102,6 +102,8 @@ struct Position {
 // selected. Only the shared state changes: a test with the window redraws it.
 void LayPosition(const Position& p);
 
+// Puts one pile at table position t, leaving the rest of the table as it is.
+void PutPile(int t, const std::vector<int>& cards, int value, int kind);
 // Gives a player's captured pile exactly these cards.
 void GiveCaptured(int player, const std::vector<int>& cards);
 

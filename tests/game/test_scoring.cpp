@@ -36,14 +36,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 constexpr int32_t kLightYellow = 0x00C0FFFF;
 constexpr int32_t kLightCyan = 0x00FFFFC0;
 
-void PutPile(int t, const std::vector<int>& cards, int value, int kind)
-{
-    gPileCount[t] = 0;
-    for (int card : cards)
-        gCenter[t][++gPileCount[t]] = card;
-    gCenter[t][0] = value;
-    gBuildKind[t] = kind;
-}
 
 // Round totals (category 0) and categories 1..6 of both players.
 using Tally = std::array<int, 7>;
