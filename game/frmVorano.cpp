@@ -5,6 +5,7 @@
 #include "game/modCards.h"
 #include "game/modGameRecord.h"
 #include "game/modGlobals.h"
+#include "game/modKeys.h"
 #include "game/modLayout.h"
 #include "game/modPlay.h"
 #include "game/modPlayer.h"
@@ -84,6 +85,7 @@ FrmVorano::FrmVorano() : Form(QStringLiteral("frmVorano"))
     setPalette(pal);
     CreateTableControls();
     CreateFrameControls();
+    InstallKeyPreview(this);
     connect(cmdDeal, &QAbstractButton::clicked, this, &FrmVorano::cmdDeal_Click);
 }
 
@@ -1081,6 +1083,21 @@ void FrmVorano::cmdDeal_Click()
     // A close asked for during the deal is carried out when this handler returns.
     RunHandler([this] {
         cmdDeal->hide();
+        if (gTutorialMode != -1 || !frmTip.IsLoaded()) {
+            NewGame();
+            return;
+        }
+        // The tutorial's game: always a new one, from its own deal.
+        gGameOver = -1;
+        gFirstPlayer = 0;
+        frmTip->lblTipText->setText(frmTip->lblTipText->text() + kCrLf + kCrLf +
+                                    QStringLiteral("After the deal is complete, click the Next button below to "
+                                                   "continue."));
+        imgTipUp->hide();
         NewGame();
+        if (frmTip.IsLoaded()) {
+            frmTip->cmdNextTip->show();
+            frmTip->cmdNextTip->setEnabled(true);
+        }
     });
 }

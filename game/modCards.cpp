@@ -388,6 +388,11 @@ void PlayHandCard(int box)
     if (gTurn == 1) {
         w.cmdDone->show();
         w.cmdUndo->show();
+        // The tutorial points at End Turn.
+        if (gTutorialMode == -1) {
+            w.imgTip->show();
+            w.imgTip->raise();
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RecordIO.h"
 #include "platform/StatusBar.h"
+#include "shell/frmTip.h"
 #include "platform/Wait.h"
 
 namespace {
@@ -182,6 +183,10 @@ void RestoreGame(int recNo, int /*fileNo*/, int mode)
             PutGameRecord(kRoundStartRecord);
             gTurnCount = 1;
             AnimateDeal();
+            if (frmTip.IsLoaded()) {
+                frmTip->cmdNextTip->show();
+                frmTip->cmdNextTip->setEnabled(true);
+            }
             WaitUntil([] { return gTutorialGo == -1 || gClosing != 0; }, 24 * 3600.0);
             gTutorialGo = 0;
             w.Timer1->start();

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "shell/frmTip.h"
 
 #include <QApplication>
 
@@ -372,7 +373,11 @@ void EndTurn()
     if (gNetGame == 0)
         Pause(0.5F);
     if (gTutorialMode == -1) {
+        // The tutorial moves the computer when the player asks for the next tip.
         EnableHand(false);
+        if (frmTip.IsLoaded())
+            frmTip->cmdNextTip->setEnabled(true);
+        W().imgTip->hide();
         return;
     }
     if (gTurn == 2 && gNetGame == 0)

@@ -8,6 +8,7 @@
 #include "game/modRecords.h"
 #include "game/modStatus.h"
 #include "game/modUtil.h"
+#include "online/modNETRecords.h"
 #include "platform/Cpu.h"
 #include "platform/Dialogs.h"
 #include "platform/StatusBar.h"
@@ -109,6 +110,9 @@ void LoadPlayer(int recNo)
         if (gRoundsPlayed == 0)
             gFirstPlayer = 0;
     }
+
+    // The player's online opponents, when the player has played online.
+    OpenPlayerNetFile();
 
     frmVorano->SizeStatusBar();
 

@@ -109,6 +109,16 @@ QPixmap ButtonPicture(ButtonArt art, int width, int height, bool pressed, bool d
     case ButtonArt::Music:
         DrawNote(p, inner, ink);
         break;
+    case ButtonArt::Next:
+        p.setFont(ArtFont(height / 3 + 4));
+        p.setPen(ink);
+        p.drawText(inner, Qt::AlignCenter, QStringLiteral("Next \u25B6"));
+        break;
+    case ButtonArt::Back:
+        p.setFont(ArtFont(height / 3 + 3));
+        p.setPen(ink);
+        p.drawText(inner, Qt::AlignCenter, QStringLiteral("\u25C0 Back"));
+        break;
     }
     return pix;
 }

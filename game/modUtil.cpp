@@ -5,6 +5,7 @@
 #include "game/modGlobals.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "platform/Help.h"
 #include "platform/Resources.h"
 #include "platform/RuntimeError.h"
 #include "platform/Screen.h"
@@ -55,7 +56,9 @@ int32_t ExtractResourceFile(int id, const QString& resType, const QString& path)
 
 void OpenInBrowser(const QString& url)
 {
-    if (!QDesktopServices::openUrl(QUrl(url)))
+    // The manual's own pages open in the help window.
+    const bool opened = IsHelpAddress(url) ? OpenHelpAddress(url) : QDesktopServices::openUrl(QUrl(url));
+    if (!opened)
         MsgBox(QStringLiteral("Unable to launch default browser"), vbOKOnly);
 }
 

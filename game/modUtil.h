@@ -19,6 +19,9 @@ int FileExists(const QString& path);
 // of the resource is left in the file.
 int32_t ExtractResourceFile(int id, const QString& resType, const QString& path);
 
+// Opens a web address in the desktop's browser, or a page of the manual
+// ("help:...", platform/Help.h) in the help window; tells the player when
+// it cannot.
 void OpenInBrowser(const QString& url);
 
 // The computer's pause before a move, by the speed setting 1..6.

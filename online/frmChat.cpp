@@ -84,22 +84,10 @@ FrmChat::FrmChat() : Form(QStringLiteral("frmChat"))
     Command1->setEnabled(false);
 
     LoadSocket(0);
+    MakeChatControls();
 }
 
-void FrmChat::Form_Load()
-{
-    // Just below the main window, or as low as the screen allows.
-    const ScreenMetrics screen = CurrentScreen();
-    int left = 0;
-    int top = screen.heightPx - (height() + TwipsToPxY(300));
-    if (FrmVorano* w = Main()) {
-        const QRect frame = w->frameGeometry();
-        left = frame.left();
-        if (frame.bottom() + 1 + height() <= screen.heightPx)
-            top = frame.bottom() + 1;
-    }
-    move(left, std::max(0, top));
-}
+void FrmChat::Form_Load() { LoadChatWindow(); }
 
 // The window's close box, while a connection lives, is the Internet menu's
 // question whether to end it: the connection ends only through its clean-up.

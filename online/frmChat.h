@@ -9,12 +9,16 @@
 
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
+#include "platform/Line.h"
 #include "platform/PictureBox.h"
 #include "platform/Socket.h"
 #include "platform/TextBox.h"
+#include "shell/Class1.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 class FrmChat : public Form {
     Q_OBJECT
@@ -53,14 +57,90 @@ public:
     // Closes and destroys an element; it is deleted once its events are over.
     void UnloadSocket(int index);
 
+    // ---- The chat: sending, stored phrases, icons, sounds, avatar, frame ------
+    QPushButton* cmdIcon;          // shows the icon list
+    QPushButton* cmdShowSounds;    // shows the sound list
+    QComboBox* lstIcons;           // "-Select Icon:", "(refresh)", the icons
+    QComboBox* lstWavs;            // "-Select Sound:", the commands, the sounds
+    ControlArray<QPushButton> cmdText{QStringLiteral("cmdText")};   // 0 larger, 1 smaller font
+    QPushButton* cmdSize;          // 0.8 and back
+    QPushButton* cmdOnTop;         // pins and unpins the window
+    ControlArray<ImageBox> imgPin{QStringLiteral("imgPin")};        // 0 pinned, 1 unpinned picture
+    ControlArray<QPushButton> CmdChat{QStringLiteral("CmdChat")};   // 1..20 stored phrases
+    TextBox* txtbutton;            // the phrase editor
+    ImageBox* ImgAvatar;           // the opponent's picture
+    ImageBox* imgSlap;             // shown over the avatar by a slap
+    ControlArray<ImageBox> imgMouse{QStringLiteral("imgMouse")};    // the pointers over avatar and slap
+    ControlArray<LineControl> Line1{QStringLiteral("Line1")};       // upright frame lines 0, 1
+    ControlArray<LineControl> Line2{QStringLiteral("Line2")};       // level frame lines 0, 1
+
+    void OnTop(bool IsTop);
+    void GetSoundList();
+    void GetIconList();
+    void IconShow(bool DoShow, const QString& WhatPic);
+    // Finds one emoticon shortcut in the text, attaches its icon and returns
+    // the text without the shortcut.
+    QString ShortCutCheck(const QString& CheckString);
+    void Add_Sounds();
+    void Add_Avatars();
+    void AvatarSlap();
+    void ScaleAvatar(const QString& whichAvatar);
+
+    void Command1_Click();
+    void CmdChat_Click(int Index);
+    void CmdChat_MouseDown(int Index, int Button);
+    void txtbutton_KeyPress(int& KeyAscii);
+    void cmdIcon_Click();
+    void cmdShowSounds_Click();
+    void cmdText_Click(int Index);
+    void cmdSize_Click();
+    void cmdOnTop_Click();
+    void lstIcons_Click();
+    void lstWavs_Click();
+    void Text2_KeyPress(int& KeyAscii);
+    void Text2_MouseDown();
+    void ImgAvatar_MouseUp(int Button, int Shift);
+    void imgSlap_Click();
+
+    // The icon list's entry shown, as the shortcuts and the picks set it.
+    void SelectIcon(const QString& entry);
+    bool IconAttached() const { return mIconAttached != 0; }
+    const QStringList& IconFiles() const { return mIconFiles; }
+
 protected:
     void Form_Load() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Unload(int& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void Server_Listen();
     void Client_Connect();
     void HandOn(int Index, const QString& line);
+
+    // ---- The chat's own state ----
+    void MakeChatControls();
+    void LoadChatWindow();
+    void PlaceBelowMainWindow();
+    void PositionButtons();
+    void DragForm(int Button, const QPoint& globalPos);
+    void ReadChatButtons();
+    void WriteChatButtons();
+    void SetButtonTip(int n);
+    QString mOutText;
+    QString mSoundFile;
+    QString mSoundName;
+    int mIconAttached = 0;
+    int mEditButton = 0;
+    QStringList mIconFiles;
+    int mIconCount = 0;
+    Class1 mTopper;
+    bool mPinned = false;
+    bool mSizeToggle = false;
+    bool mListFromCode = false;
+    QPoint mDragFrom;
 
     QString mRecvChunk[5];
     QString mRecvRest[5];

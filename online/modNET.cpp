@@ -419,18 +419,4 @@ void AppendChatLog(const QString& text) { frmChat->Text1->AppendText(text); }
 
 // ---- Parts built later ----------------------------------------------------------
 
-// The chat lines are shown once the chat's own part is built; until then a
-// line only leaves the inbox.
-void GetChatLine(QString& line, int /*socket*/)
-{
-    if (line.contains(QLatin1Char('\n')))
-        line.clear();
-}
-
-// The opponents' records arrive with their own part; nothing is read or
-// written before then, and no name reaches a file.
-void OpenNetOpponent() {}
-void NetConnectionLost() {}
-void LoadNetRoundHistory() {}
-void RecordNetGameResult(bool /*won*/) {}
-void SaveNetMatchState() {}
+// The opponents' records: online/modNETRecords.cpp.

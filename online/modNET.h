@@ -111,3 +111,7 @@ void RecordNetGameResult(bool won);
 // Stores the match standing after each round, so that a lost connection can be
 // resumed.
 void SaveNetMatchState();
+// The host sends the game of gSaveSlot to the other side and both play on
+// from it: a saved game, a previous turn (gRestoringTurn) or the start of the
+// round (gNetRestart).
+void NetRestartGame();

@@ -187,13 +187,24 @@ void ImageBox::ZOrder(int position)
 
 void ImageBox::paintEvent(QPaintEvent*)
 {
-    if (picture_.isNull())
-        return;
     QPainter p(this);
-    if (stretch_)
-        p.drawPixmap(rect(), picture_);
-    else
-        p.drawPixmap(0, 0, picture_);
+    if (!picture_.isNull()) {
+        if (stretch_)
+            p.drawPixmap(rect(), picture_);
+        else
+            p.drawPixmap(0, 0, picture_);
+    }
+    if (borderStyle_ == 1) {
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void ImageBox::SetBorderStyle(int style)
+{
+    borderStyle_ = style;
+    update();
 }
 
 void ImageBox::mousePressEvent(QMouseEvent* event)

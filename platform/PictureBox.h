@@ -96,6 +96,8 @@ public:
     void SetPicture(const QPixmap& picture);
     const QPixmap& Picture() const { return picture_; }
     void SetStretch(bool stretch);
+    // Border style 1 draws a single dark line around the edge.
+    void SetBorderStyle(int style);
     void Move(double left, double top);
     void ZOrder(int position = 0);
 
@@ -116,6 +118,7 @@ private:
     int index_;
     QPixmap picture_;
     bool stretch_ = false;
+    int borderStyle_ = 0;
 };
 
 // Mouse button and shift state in the game code's numbering.

@@ -210,7 +210,9 @@ double DateFromDateTime(const QDateTime& when)
 
 QDateTime DateTimeFromDate(double days)
 {
-    if (!std::isfinite(days))
+    // Dates run from 1 January 100 to 31 December 9999; anything else a
+    // damaged record holds is no date.
+    if (!std::isfinite(days) || days <= -657435.0 || days >= 2958466.0)
         return {};
     const double whole = std::trunc(days);
     long long msecs = std::llround(std::fabs(days - whole) * kMsecsPerDay);

@@ -54,6 +54,7 @@ QString FromAnsi(const QByteArray& bytes);
 
 // Dates as the records hold them: days since 1899-12-30, the fraction the time of day.
 double DateFromDateTime(const QDateTime& when);
+// A value outside 1 January 100 .. 31 December 9999, or not a number, is no date (invalid).
 QDateTime DateTimeFromDate(double days);
 // A time of day alone (a date of 0 plus the fraction): 1:30:00 is 0.0625.
 double DateFromSeconds(double secondsOfDay);

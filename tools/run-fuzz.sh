@@ -8,7 +8,8 @@
 #
 # VERRANO_FUZZ_RUNS sets the number of inputs per target (default 100000); the
 # records target, each of whose inputs is restored and played on in the real
-# main window, takes a tenth of that. An input that makes a target fail is left
+# main window, and the netrecords target, each of whose inputs writes and
+# deletes files, take a tenth of that. An input that makes a target fail is left
 # in <build-folder>/fuzz-failures/: add it to the target's corpus once the
 # fault is mended. Every target runs, and the script fails when any of them did.
 set -euo pipefail
@@ -32,7 +33,7 @@ for source in tests/fuzz/fuzz_*.cpp; do
     rm -rf "$scratch"
     mkdir -p "$scratch"
     inputs="$runs"
-    if [ "$name" = records ]; then inputs=$(((runs + 9) / 10)); fi
+    if [ "$name" = records ] || [ "$name" = netrecords ]; then inputs=$(((runs + 9) / 10)); fi
     echo "run-fuzz: $name, $inputs inputs"
     if ! "$build/tests/fuzz/fuzz_$name" -runs="$inputs" -seed=1 -max_len=65536 -timeout=30 -rss_limit_mb=4096 \
             -print_final_stats=1 -artifact_prefix="$failures/$name-" "$scratch" "tests/fuzz/corpus/$name"; then

@@ -11,6 +11,7 @@
 #include "platform/RecordFile.h"
 #include "platform/Screen.h"
 #include "shell/frmMenu.h"
+#include "shell/frmTip.h"
 #include "shell/modMusic.h"
 
 #include "game/modCards.h"
@@ -277,8 +278,17 @@ void GameTest::StartProgram()
     if (!answered)
         ModalScript::Act(QStringLiteral("frmName"), [](Form& form) { form.close(); });
     frmVorano.get();
-    if (!answered)
+    if (!answered) {
         ModalScript::ClearActions();   // not a first run, or start-up ended before it asked
+        // The tutorial that a first run opens next is closed as well, and the
+        // table waits for a deal as it does without a tutorial.
+        if (frmTip.IsLoaded() && frmVorano.IsLoaded()) {
+            frmTip.Unload();
+            frmVorano->cmdDeal->show();
+            frmVorano->lblMessage->clear();
+            FlushDeletes();
+        }
+    }
 }
 
 void GameTest::StartWithPlayer()

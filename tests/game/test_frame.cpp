@@ -10,6 +10,7 @@
 #include "game/modUtil.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Help.h"
 #include "platform/Screen.h"
 #include "platform/Sound.h"
 #include "platform/Wait.h"
@@ -241,6 +242,9 @@ TEST_F(FrameTest, EachMenuOpensAtItsPlaceAndARowClosesItWithTheChoice)
         {kInternetMenu, 5200, 3, "Start Internet Game\tF9"},
         {kHelpMenu, 7550, 11, "Help - User's Manual\tF1"},
     };
+    // The rows' own commands run too: the speed and connection dialogs are closed at once.
+    for (const char* dialog : {"frmSpeed", "frmConnect"})
+        ModalScript::Act(QString::fromLatin1(dialog), [](Form& f) { f.close(); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.menu);
         heard_.clear();
@@ -270,8 +274,9 @@ TEST_F(FrameTest, EachMenuOpensAtItsPlaceAndARowClosesItWithTheChoice)
         EXPECT_FALSE(frmMenu.IsLoaded());
         EXPECT_EQ(gMenuNo, 0) << "cleared once the command has run";
         EXPECT_EQ(gMenuItem, 0);
-        EXPECT_EQ(heard_, QStringList{QStringLiteral("~107.tmp")});
+        EXPECT_EQ(heard_.value(0), QStringLiteral("~107.tmp")) << "the menu's sound before the command's own";
     }
+    CloseHelp();
 }
 
 TEST_F(FrameTest, ASeparatorKeepsTheMenuOpen)
@@ -317,6 +322,7 @@ TEST_F(FrameTest, AClickOnAnotherRegionReplacesTheOpenMenu)
             ++nested;
             EXPECT_EQ(gMenuNo, kHelpMenu);
             EXPECT_EQ(frmMenu->List1->count(), 11);
+            ModalScript::Act(QStringLiteral("frmAbout"), [](Form& f) { f.Unload(); });
             PressRow(10);
         });
         ClickBar(kHelpMenu);   // arrives while the Game menu's handler waits
@@ -675,6 +681,7 @@ TEST_F(FrameTest, ADropDownClosedFromOutsideDuringItsPopupIsNotDeletedUnderItsHa
     dismissed.meanwhile = [&] {
         QTimer::singleShot(0, [&] {
             EXPECT_EQ(gMenuNo, kSettingsMenu);
+            ModalScript::Act(QStringLiteral("frmSpeed"), [](Form& f) { f.Unload(); });
             PressRow(0);
             pickedInSettings = true;
         });

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -73,4 +74,28 @@ TEST_F(InstallTest, AnUnchangedEntryFollowsTheProgramWhenItMoves)
     Install();
     QSettings entry(EntryPath(), QSettings::IniFormat);
     EXPECT_EQ(entry.value("Desktop Entry/Exec").toString(), QStringLiteral(VERRANO_STAGE_DIR "/verrano"));
+}
+
+TEST_F(InstallTest, TheChatsPicturesAndSoundsArriveAndAUsersOwnFileIsKept)
+{
+    Install();
+    const QString user = home_.DataHome() + QStringLiteral("/Brindlow/Verrano/User/");
+    for (const char* face : {"Wink", "Angry", "Grinning", "Embarrassed", "Mischievous", "Sad", "Begging", "Crying"}) {
+        const QString path = user + QStringLiteral("Icons/") + QLatin1String(face) + QStringLiteral(".gif");
+        EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
+    }
+    EXPECT_EQ(QImage(user + QStringLiteral("Avatars/avatar.jpg")).size(), QSize(128, 128));
+    const QByteArray slap = ReadFile(user + QStringLiteral("Sounds/slap.wav"));
+    ASSERT_GT(slap.size(), 44);
+    EXPECT_TRUE(slap.startsWith("RIFF") && slap.mid(8, 4) == "WAVE");
+    EXPECT_GE(QDir(user + QStringLiteral("Sounds")).entryList(QStringList{QStringLiteral("*.wav")}).size(), 3);
+
+    // The player's own slap and emoticon stay as they are.
+    WriteFile(user + QStringLiteral("Sounds/slap.wav"), "my own slap");
+    WriteFile(user + QStringLiteral("Icons/Wink.gif"), "my own wink");
+    QFile::remove(user + QStringLiteral("Icons/Sad.gif"));
+    Install();
+    EXPECT_EQ(ReadFile(user + QStringLiteral("Sounds/slap.wav")), QByteArray("my own slap"));
+    EXPECT_EQ(ReadFile(user + QStringLiteral("Icons/Wink.gif")), QByteArray("my own wink"));
+    EXPECT_FALSE(QImage(user + QStringLiteral("Icons/Sad.gif")).isNull()) << "a removed file comes back";
 }

@@ -717,6 +717,7 @@ TEST_F(ScoringTest, TheRoundTotalsViewAndBack)
 TEST_F(ScoringTest, TheSpaceBarInTheBreakdownExplainsThePoints)
 {
     // The breakdown's caption promises it: its keys go to the table's key handler.
+    gKeysArmed = -1;
     ScoreRound();
     QLabel* summary = frmVorano->lblScoring;
     ASSERT_FALSE(summary->isVisibleTo(frmVorano.get()));

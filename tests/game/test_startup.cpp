@@ -50,6 +50,7 @@ protected:
 TEST_F(StartupTest, FirstRunOpensAnEmptyTableAndClosesCleanly)
 {
     Install();
+    const qint64 installed = QFileInfo(DataPath() + "backup.sav").size();   // the tutorial's positions
     StartProgram();
     ASSERT_TRUE(frmVorano.IsLoaded());
     EXPECT_TRUE(frmVorano->isVisible());
@@ -76,7 +77,7 @@ TEST_F(StartupTest, FirstRunOpensAnEmptyTableAndClosesCleanly)
     EXPECT_TRUE(TempSoundFiles(DataPath()).isEmpty()) << "the temporary sound files are deleted at exit";
     // No player yet: the application record says so, and no game record is written.
     EXPECT_EQ(AppRecord().Speed, 0);
-    EXPECT_EQ(QFileInfo(DataPath() + "backup.sav").size(), 0);
+    EXPECT_EQ(QFileInfo(DataPath() + "backup.sav").size(), installed);
 }
 
 TEST_F(StartupTest, RequiredFilesMissing)
@@ -413,6 +414,7 @@ TEST_F(StartupTest, AFailedSaveAtExitIsReported)
 TEST_F(StartupTest, ACloseDuringAnActionIsDeferredUntilTheActionEnds)
 {
     InstallWithPlayer();
+    const qint64 installed = QFileInfo(DataPath() + "backup.sav").size();   // the tutorial's positions
     StartProgram();
     ASSERT_TRUE(frmVorano.IsLoaded());
 
@@ -430,7 +432,7 @@ TEST_F(StartupTest, ACloseDuringAnActionIsDeferredUntilTheActionEnds)
     EXPECT_TRUE(frmVorano.IsLoaded());
     EXPECT_EQ(gClosing, -1);
     EXPECT_EQ(gBusy, 0);
-    EXPECT_FALSE(QFile::exists(DataPath() + "backup.sav") && QFileInfo(DataPath() + "backup.sav").size() > 0)
+    EXPECT_EQ(QFileInfo(DataPath() + "backup.sav").size(), installed)
         << "nothing is stored while the action runs";
 
     // The action's handler carries the close out when the action returns.
@@ -455,6 +457,7 @@ TEST_F(StartupTest, AnUnexpectedErrorEndsStartUpWithoutStoringAnything)
 {
     Install();
     // backup.sav cannot be opened: a folder stands in its place.
+    ASSERT_TRUE(QFile::remove(DataPath() + "backup.sav"));
     ASSERT_TRUE(QDir().mkpath(DataPath() + "backup.sav"));
     const QByteArray players = ReadFile(DataPath() + "players.sav");
     DialogScript::AnswerButton(vbOK);

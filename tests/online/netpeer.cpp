@@ -17,6 +17,14 @@
 //   send LINE              a line to the other copy, as the program sends it
 //   state                  prints STATE and the online state as JSON
 //   grab main|chat|connect FILE   saves a picture of that window
+//   shot FILE              saves a picture of the whole screen
+//   type TEXT              puts TEXT into the chat's input line ("\n" a line break)
+//   chat                   presses the chat's Send button
+//   phrase N TEXT          stores TEXT on chat button N, as the editor does
+//   button N               clicks chat button N
+//   sound ENTRY            picks ENTRY from the chat's sound list
+//   slapavatar             clicks the opponent's avatar
+//   ctrlavatar             Ctrl+clicks it (the default picture)
 //   exit                   closes the program as its close box does
 // Output: READY, then STATE lines and BOX lines (every message box, as JSON).
 
@@ -26,12 +34,17 @@
 #include "online/frmChat.h"
 #include "online/frmConnect.h"
 #include "online/modNET.h"
+#include "online/modNETChat.h"
+#include "online/modNETRecords.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Socket.h"
 #include "platform/Wait.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QScreen>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -61,9 +74,25 @@ void PrintState()
     s[QStringLiteral("opponentVersion")] = gOpponentVersion;
     s[QStringLiteral("gamePoints")] = gGamePoints;
     s[QStringLiteral("chatLoaded")] = frmChat.IsLoaded();
+    // The match standing and what is left of an interrupted match's files.
+    s[QStringLiteral("resumeText")] = gResumeText;
+    s[QStringLiteral("roundsPlayed")] = gRoundsPlayed;
+    s[QStringLiteral("gameOver")] = gGameOver;
+    for (int p = 1; p <= 2; ++p) {
+        s[QStringLiteral("gameScore%1").arg(p)] = gGameScore[p];
+        s[QStringLiteral("roundsWon%1").arg(p)] = gRoundHistory[p][0];
+        s[QStringLiteral("round1Total%1").arg(p)] = gRoundHistory[p][1];
+    }
+    s[QStringLiteral("rndFiles")] =
+        QDir(NetFolder()).entryList({QStringLiteral("*.rnd")}, QDir::Files).join(QLatin1Char(' '));
     if (frmChat.IsLoaded()) {
         s[QStringLiteral("transcript")] = frmChat->Text1->Text();
         s[QStringLiteral("sendEnabled")] = frmChat->Command1->isEnabled();
+        s[QStringLiteral("slapShown")] = !frmChat->imgSlap->isHidden();
+        QJsonArray phrases;
+        for (int n = 1; n <= kChatButtons; ++n)
+            phrases.append(gChatButtonText[n]);
+        s[QStringLiteral("phrases")] = phrases;
     }
     if (frmVorano.IsLoaded()) {
         FrmVorano& w = *frmVorano;
@@ -140,6 +169,29 @@ void Run(const QString& command)
         PrintState();
     } else if (verb == QLatin1String("grab")) {
         Grab(words.value(1), words.value(2));
+    } else if (verb == QLatin1String("shot")) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        Print(screen != nullptr && screen->grabWindow(0).save(words.value(1)) ? "GRABBED" : "NOGRAB");
+    } else if (verb == QLatin1String("type") && frmChat.IsLoaded()) {
+        frmChat->Text2->SetText(command.mid(5).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
+    } else if (verb == QLatin1String("chat") && frmChat.IsLoaded()) {
+        frmChat->Command1->click();
+    } else if (verb == QLatin1String("phrase") && frmChat.IsLoaded()) {
+        const int n = words.value(1).toInt();
+        frmChat->CmdChat_MouseDown(n, vbRightButton);
+        frmChat->txtbutton->SetText(command.section(QLatin1Char(' '), 2));
+        int enter = 13;
+        frmChat->txtbutton_KeyPress(enter);
+    } else if (verb == QLatin1String("button") && frmChat.IsLoaded()) {
+        frmChat->CmdChat_Click(words.value(1).toInt());
+    } else if (verb == QLatin1String("sound") && frmChat.IsLoaded()) {
+        frmChat->cmdShowSounds_Click();
+        frmChat->lstWavs->setCurrentIndex(frmChat->lstWavs->findText(words.value(1)));
+        frmChat->lstWavs_Click();
+    } else if (verb == QLatin1String("slapavatar") && frmChat.IsLoaded()) {
+        frmChat->ImgAvatar_MouseUp(vbLeftButton, 0);
+    } else if (verb == QLatin1String("ctrlavatar") && frmChat.IsLoaded()) {
+        frmChat->ImgAvatar_MouseUp(vbLeftButton, 2);
     } else if (verb == QLatin1String("exit")) {
         if (frmVorano.IsLoaded())
             frmVorano->close();

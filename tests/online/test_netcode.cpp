@@ -273,8 +273,13 @@ TEST_F(NetReactionTest, TheHostSeesItsOpponentQuit)
         DialogScript::ClearLog();
         if (c.box)
             DialogScript::AnswerButton(vbOK);
+        else
+            DialogScript::AnswerButton(vbNo);   // the lost connection's offer to save the running game
         Receive(1, QStringLiteral("GO"));
-        EXPECT_EQ(Boxes(), c.box ? QStringList{QStringLiteral("Verrano|Bob quit the game.")} : QStringList())
+        EXPECT_EQ(Boxes(), c.box ? QStringList{QStringLiteral("Verrano|Bob quit the game.")}
+                                 : QStringList{QStringLiteral("Save Game|The online connection with your opponent has "
+                                                              "been terminated.\r\n\r\n Would you like to save "
+                                                              "this game?")})
             << "turn " << c.turn;
         EXPECT_EQ(gNetGame, 0);
         EXPECT_EQ(gNetRole, 0);

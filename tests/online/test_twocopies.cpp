@@ -3,9 +3,12 @@
 // host's addresses, the host starts a game, and either side leaves with GO.
 
 #include "game/frmVorano.h"
+#include "online/modNETRecords.h"
 #include "tests/online/NetFixture.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -17,11 +20,16 @@ namespace {
 // One copy of the program in a home of its own, driven through verrano-netpeer.
 class Copy {
 public:
-    explicit Copy(const QString& playerName)
+    // prepare lays down files in the user folder before the program starts.
+    // The home is the copy's own, or home, where an earlier copy may have run.
+    explicit Copy(const QString& playerName, const std::function<void(const QString& userPath)>& prepare = {},
+                  const QString& home = QString())
     {
-        const QString root = home_.path();
+        const QString root = home.isEmpty() ? home_.path() : home;
         EXPECT_TRUE(InstallInto(root));
         AddPlayerRecord(root + QStringLiteral("/share/Brindlow/Verrano/Data/"), playerName);
+        if (prepare)
+            prepare(root + QStringLiteral("/share/Brindlow/Verrano/User/"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), root);
         env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/share"));
@@ -204,6 +212,162 @@ TEST(TwoCopiesTest, TheHostLeavesAndTheRemoteIsTold)
     EXPECT_TRUE(remote.WaitFor(Offline));
     EXPECT_TRUE(remote.Boxes().contains(QStringLiteral("Verrano|Dealer has terminated game.")));
     EXPECT_FALSE(host.Boxes().contains(QStringLiteral("Verrano|Bob quit the game.")));
+    EXPECT_TRUE(host.Exit());
+    EXPECT_TRUE(remote.Exit());
+}
+
+TEST(TwoCopiesTest, TheTwoChatBothWaysWithAPhraseAnEmoticonASoundAndASlap)
+{
+    Copy host(QStringLiteral("Alice"));
+    Copy remote(QStringLiteral("Bob"));
+    ASSERT_TRUE(host.Started() && remote.Started());
+    Join(host, remote);
+    const auto ends = [](const char* tail) {
+        return [tail](const QJsonObject& s) { return Str(s, "transcript").endsWith(QString::fromUtf8(tail)); };
+    };
+
+    // A stored phrase, put into the input line by its button and sent.
+    host.Command("phrase 1 Good luck!");
+    host.Command("button 1");
+    host.Command("chat");
+    EXPECT_TRUE(remote.WaitFor(ends("\r\nAlice: Good luck!"))) << remote.Last("transcript").toStdString();
+    EXPECT_TRUE(host.WaitFor(ends("\r\nAlice: Good luck!")));
+
+    // An emoticon: the shortcut becomes the Wink picture on both sides.
+    remote.Command("type Thanks ;-)");
+    remote.Command("chat");
+    EXPECT_TRUE(host.WaitFor(ends("\r\nBob: PIC <Wink> Thanks"))) << host.Last("transcript").toStdString();
+    EXPECT_TRUE(remote.WaitFor(ends("\r\nBob: PIC <Wink> Thanks ;-)")));
+
+    // A sound from the list, received and found in the other's folder.
+    host.Command("sound Ding");
+    EXPECT_TRUE(remote.WaitFor(ends("\r\nAlice: Sound received Ding"))) << remote.Last("transcript").toStdString();
+    EXPECT_TRUE(host.WaitFor(ends("\r\nSent: WAV Ding")));
+
+    // A slap: the host's avatar is slapped, its transcript unchanged.
+    remote.Command("sound slap");
+    EXPECT_TRUE(host.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("slapShown")).toBool(); }));
+    EXPECT_EQ(host.Last("lblMessage"), QStringLiteral("Bob: sent SLAP!"));
+    EXPECT_TRUE(remote.WaitFor(ends("\r\nSent: You slapped your opponent! ")));
+
+    // A pasted line break travels as blanks and ends nothing.
+    host.Command("type hi\\nGO");
+    host.Command("chat");
+    EXPECT_TRUE(remote.WaitFor(ends("\r\nAlice: hi  GO"))) << remote.Last("transcript").toStdString();
+    EXPECT_EQ(Int(remote.State(), "netGame"), 1);
+    EXPECT_EQ(Int(host.State(), "netGame"), 1);
+
+    EXPECT_TRUE(host.Exit());
+    EXPECT_TRUE(remote.Exit());
+}
+
+TEST(TwoCopiesTest, StoredPhrasesComeBackAfterARestart)
+{
+    QTemporaryDir aliceHome;
+    const QString phrase = QStringLiteral("Caf\u00e9 at eight? ") + QString(90, QLatin1Char('x'));
+    {
+        Copy host(QStringLiteral("Alice"), {}, aliceHome.path());
+        Copy remote(QStringLiteral("Bob"));
+        ASSERT_TRUE(host.Started() && remote.Started());
+        Join(host, remote);
+        host.Command("phrase 1 " + phrase.toUtf8());
+        host.Command("phrase 20 Last one");
+        host.Command("quit");   // the chat window closes and keeps its phrases
+        EXPECT_TRUE(host.WaitFor(Offline));
+        EXPECT_TRUE(remote.WaitFor(Offline));
+        EXPECT_TRUE(host.Exit());
+        EXPECT_TRUE(remote.Exit());
+    }
+    QFile saved(aliceHome.path() + QStringLiteral("/share/Brindlow/Verrano/User/Net/Chat.sav"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.size(), 2000);
+
+    Copy host(QStringLiteral("Alice"), {}, aliceHome.path());
+    ASSERT_TRUE(host.Started());
+    host.Command("host " + QByteArray::number(FreePort()));
+    ASSERT_TRUE(host.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("chatLoaded")).toBool(); }));
+    const QJsonArray phrases = host.State().value(QStringLiteral("phrases")).toArray();
+    ASSERT_EQ(phrases.size(), 20);
+    EXPECT_EQ(phrases[0].toString(), phrase.left(100));
+    EXPECT_EQ(phrases[1].toString(), QString());
+    EXPECT_EQ(phrases[19].toString(), QStringLiteral("Last one"));
+    EXPECT_TRUE(host.Exit());
+}
+
+namespace {
+
+// The files an interrupted match leaves on one side: the opponent's record,
+// resumable, with the match standing of this side's player (1) and the
+// opponent (2), and the round history in the opponent's ".rnd".
+void LeaveInterruptedMatch(const QString& userPath, const QString& player, const QString& opponent,
+                           std::array<int, 3> own, std::array<int, 3> theirs, int round1Own, int round1Theirs)
+{
+    NetOpponentRecord r;
+    r.Name = opponent;
+    r.Finished = 0;
+    r.Stats[0] = NetStatsEntry{4, 2, 1, 31, 46000.0};
+    r.Stats[1] = NetStatsEntry{own[0], own[1], own[2], 0, 0.0};
+    r.Stats[2] = NetStatsEntry{theirs[0], theirs[1], theirs[2], 0, 0.0};
+    WriteFile(userPath + QStringLiteral("Net/") + player + QStringLiteral(".net"), r.ToBytes());
+    NetRoundHistory h;
+    h.Name = player;
+    h.History[1][1] = round1Own;
+    h.History[2][1] = round1Theirs;
+    WriteFile(userPath + QStringLiteral("Net/") + opponent + QStringLiteral(".rnd"), h.ToBytes());
+}
+
+} // namespace
+
+// Both copies hold the match a lost connection cut off. When they meet again
+// only the host is asked; its Yes takes the match up and its resume line (sent
+// here as its New Game sends it) gives the remote the same match, seen from
+// the other side; each side's round history comes back and its ".rnd" goes.
+TEST(TwoCopiesTest, AnInterruptedMatchIsResumedWhenTheSameTwoMeetAgain)
+{
+    Copy host(QStringLiteral("Alice"), [](const QString& user) {
+        LeaveInterruptedMatch(user, QStringLiteral("Alice"), QStringLiteral("Bob"), {3, 2, 20}, {3, 1, 14}, 9, 4);
+    });
+    Copy remote(QStringLiteral("Bob"), [](const QString& user) {
+        LeaveInterruptedMatch(user, QStringLiteral("Bob"), QStringLiteral("Alice"), {3, 1, 14}, {3, 2, 20}, 4, 9);
+    });
+    ASSERT_TRUE(host.Started() && remote.Started());
+
+    host.Command("answer yes");
+    const quint16 port = FreePort();
+    host.Command("host " + QByteArray::number(port));
+    ASSERT_TRUE(host.WaitFor([](const QJsonObject& s) { return Int(s, "netGame") == 99; }));
+    remote.Command("remote 127.0.0.1 " + QByteArray::number(port));
+    ASSERT_TRUE(host.WaitFor([](const QJsonObject& s) { return !Str(s, "resumeText").isEmpty(); }))
+        << host.Boxes().join(QLatin1Char('\n')).toStdString();
+    const QJsonObject h = host.State();
+    EXPECT_EQ(Str(h, "resumeText"), QStringLiteral("# 31# 3# 20# 2# 14# 1#"));
+    EXPECT_EQ(Int(h, "roundsPlayed"), 3);
+    EXPECT_EQ(Int(h, "gameScore1"), 20);
+    EXPECT_EQ(Int(h, "roundsWon2"), 1);
+    EXPECT_EQ(Int(h, "round1Total1"), 9);
+    EXPECT_EQ(Int(h, "round1Total2"), 4);
+    EXPECT_EQ(Str(h, "rndFiles"), QString());
+    EXPECT_EQ(host.Boxes().filter(QStringLiteral("Resume last match game")).size(), 1);
+
+    ASSERT_TRUE(remote.WaitFor([](const QJsonObject& s) { return Str(s, "opponent") == QStringLiteral("Alice"); }));
+    EXPECT_EQ(Str(remote.State(), "rndFiles"), QStringLiteral("Alice.rnd"));   // nothing taken up yet
+    host.Command("send GS # 31# 3# 20# 2# 14# 1#");
+    ASSERT_TRUE(remote.WaitFor([](const QJsonObject& s) { return Int(s, "roundsPlayed") == 3; }));
+    const QJsonObject r = remote.State();
+    EXPECT_EQ(Int(r, "gamePoints"), 31);
+    EXPECT_EQ(Int(r, "gameOver"), 0);
+    EXPECT_EQ(Int(r, "gameScore1"), 14);
+    EXPECT_EQ(Int(r, "roundsWon1"), 1);
+    EXPECT_EQ(Int(r, "gameScore2"), 20);
+    EXPECT_EQ(Int(r, "roundsWon2"), 2);
+    EXPECT_EQ(Int(r, "round1Total1"), 4);
+    EXPECT_EQ(Int(r, "round1Total2"), 9);
+    EXPECT_EQ(Str(r, "rndFiles"), QString());
+    EXPECT_TRUE(remote.Boxes().filter(QStringLiteral("Resume")).isEmpty());
+
+    host.Command("quit");
+    EXPECT_TRUE(host.WaitFor(Offline));
+    EXPECT_TRUE(remote.WaitFor(Offline));
     EXPECT_TRUE(host.Exit());
     EXPECT_TRUE(remote.Exit());
 }

@@ -153,6 +153,12 @@ TEST(RecordIO, DatesCountDaysFrom30December1899)
     EXPECT_EQ(DateTimeFromDate(-1.25), Local(1899, 12, 29, 6));
     EXPECT_EQ(DateTimeFromDate(0.5).timeSpec(), Qt::LocalTime);
 
+    // The first and last days a date can hold; beyond them a damaged record holds no date.
+    EXPECT_EQ(DateTimeFromDate(2958465.0), Local(9999, 12, 31));
+    EXPECT_EQ(DateTimeFromDate(-657434.0), Local(100, 1, 1));
+    for (double days : {2958466.0, -657435.0, 1e300, -1e300})
+        EXPECT_FALSE(DateTimeFromDate(days).isValid()) << days;
+
     const QDateTime when = Local(2023, 7, 4, 21, 15, 42);
     EXPECT_EQ(DateTimeFromDate(DateFromDateTime(when)), when);
     EXPECT_EQ(DateFromDateTime(when.toUTC()), DateFromDateTime(when)) << "the days are counted in local time";

@@ -9,6 +9,7 @@
 #include "platform/RecordFile.h"
 #include "platform/StatusBar.h"
 #include "shell/frmName.h"
+#include "shell/frmTip.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QLineEdit>
@@ -120,7 +121,9 @@ TEST_F(PlayersTest, TheFirstRunAsksForThePlayerWhoBecomesRecordOne)
     EXPECT_EQ(gPlayerNo, 1);
     EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
     EXPECT_EQ(frmVorano->StatusBar1->Text(kPanelName), QStringLiteral("Ann"));
-    EXPECT_TRUE(frmVorano->cmdDeal->isVisible());
+    // The tutorial follows, and shows Deal when its script gets there.
+    EXPECT_TRUE(frmTip.IsLoaded());
+    EXPECT_FALSE(frmVorano->cmdDeal->isVisible());
 
     // The template's options, the name, and fresh statistics.
     PlayerRecord expected = Player(kTemplateRecord);
@@ -138,6 +141,7 @@ TEST_F(PlayersTest, TheFirstRunAsksForThePlayerWhoBecomesRecordOne)
     EXPECT_EQ(GetRecord("rounds.sav", 1, RoundsRecord::kLength), QByteArray(RoundsRecord::kLength, '\0'));
 
     // The next start knows the player and asks nothing.
+    ASSERT_TRUE(frmTip.Unload());
     ASSERT_TRUE(CloseProgram());
     EXPECT_EQ(Player(kAppRecord).Speed, 1);
     ResetGameState();

@@ -7,6 +7,10 @@
 //       PNG files into OUT_DIR.
 //   verrano_cardgen contact FONTS_DIR ART_DIR SHEET_PNG
 //       writes one picture of everything in ART_DIR, for checking by eye.
+//   verrano_cardgen chat FONTS_DIR OUT_DIR
+//       draws the chat's shipped user files (the emoticons into OUT_DIR/Icons,
+//       the default avatar into OUT_DIR/Avatars), checks that each reads back
+//       as drawn, and writes them.
 //   verrano_cardgen backgrounds OUT_DIR
 //       draws the shipped table and window backgrounds, checks that each
 //       tiles without a seam and reads back as drawn, and writes them into
@@ -18,6 +22,7 @@
 #include "Art.h"
 #include "Backgrounds.h"
 #include "Backs.h"
+#include "ChatArt.h"
 #include "Checks.h"
 #include "ContactSheet.h"
 #include "Decks.h"
@@ -91,6 +96,8 @@ public:
         Write(MenuHeaderFile(true), MenuHeader(true), kMenuHeaderSize, Kind::Opaque);
         Write(MenuHeaderFile(false), MenuHeader(false), kMenuHeaderSize, Kind::Opaque);
         Write(IconFile(), AppIcon(), kIconSize, Kind::Drawing);
+        for (const ChatPicture& picture : ChatWindowPictures())
+            Write(picture.name + QStringLiteral(".png"), picture.image, picture.image.size(), Kind::Drawing);
         CheckDistinct(written_);
     }
 
@@ -153,14 +160,35 @@ void WriteBackgrounds(const QString& outDir)
     CheckDistinct(written);
 }
 
+void WriteChatFiles(const QString& outDir)
+{
+    std::vector<std::pair<QString, QImage>> written;
+    for (const ChatFile& f : ChatUserFiles()) {
+        const QImage back = QImage::fromData(f.bytes);
+        const bool lossy = f.file.endsWith(QStringLiteral(".jpg"));
+        if (back.size() != f.picture.size() || MeanDifference(back, f.picture) > (lossy ? 4.0 : 0.0))
+            throw Error(f.file + QStringLiteral(" does not read back as it was drawn"));
+        const QString folder = outDir + QLatin1Char('/') + f.folder;
+        if (!QDir().mkpath(folder))
+            throw Error(folder + QStringLiteral(" cannot be created"));
+        QFile file(folder + QLatin1Char('/') + f.file);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(f.bytes) != f.bytes.size())
+            throw Error(file.fileName() + QStringLiteral(" cannot be written"));
+        written.emplace_back(f.file, f.picture);
+    }
+    CheckDistinct(written);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "art" || mode == "contact") && argc == 5) && !(mode == "backgrounds" && argc == 3)) {
+    if (!((mode == "art" || mode == "contact") && argc == 5) && !(mode == "backgrounds" && argc == 3) &&
+        !(mode == "chat" && argc == 4)) {
         std::cerr << "usage: " << argv[0] << " art DECKS_DIR FONTS_DIR OUT_DIR\n"
                   << "       " << argv[0] << " contact FONTS_DIR ART_DIR SHEET_PNG\n"
+                  << "       " << argv[0] << " chat FONTS_DIR OUT_DIR\n"
                   << "       " << argv[0] << " backgrounds OUT_DIR\n";
         return 2;
     }
@@ -172,6 +200,9 @@ int main(int argc, char** argv)
     try {
         if (mode == "backgrounds") {
             WriteBackgrounds(QString::fromLocal8Bit(argv[2]));
+        } else if (mode == "chat") {
+            LoadFonts(QString::fromLocal8Bit(argv[2]));
+            WriteChatFiles(QString::fromLocal8Bit(argv[3]));
         } else if (mode == "art") {
             LoadFonts(QString::fromLocal8Bit(argv[3]));
             Generator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[4])).Run();

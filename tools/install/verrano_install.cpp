@@ -1,6 +1,7 @@
 // verrano-install: lays down the per-user folder the game needs, the way an
 // installer does. It creates the folders, writes the shipped data files and
-// background pictures that are missing, registers the card-set library, and
+// background pictures that are missing, adds the tutorial's positions to the
+// player's saved games where their records are empty, registers the card-set library, and
 // puts Verrano with its icon into the desktop's application menu. A file that
 // exists is never touched, so running it again is harmless; the one exception
 // is a menu entry that this installer wrote and nobody changed since, which
@@ -119,6 +120,71 @@ bool CopyBackgrounds(const QString& to)
             return false;
     }
     return true;
+}
+
+// The chat's emoticons, sounds and default avatar that ship beside the
+// program, each copied into the user's folder of that name unless a file of
+// that name is there already.
+bool CopyChatFiles(const QString& userFolder)
+{
+    for (const char* sub : {"Icons", "Sounds", "Avatars"}) {
+        const QString from = ProgramFolder() + QLatin1Char('/') + QLatin1String(sub);
+        const QString to = userFolder + QLatin1String(sub) + QLatin1Char('/');
+        for (const QString& name : QDir(from).entryList(QDir::Files, QDir::Name)) {
+            const QByteArray bytes = FileBytes(from + QLatin1Char('/') + name);
+            if (bytes.isEmpty() || !WriteNewFile(to + name, bytes))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The tutorial's stored positions ship beside the program as records 31
+// onward of "backup.sav" (its first record is record 31). Each goes into the
+// user's "backup.sav" where that record was never written; every other byte
+// of the file stays as it is.
+bool AddTutorialPositions(const QString& backupPath)
+{
+    constexpr int kFirst = 31;
+    constexpr int kLast = 40;
+    constexpr qsizetype kLen = GameRecord::kLength;
+    const QByteArray shipped = FileBytes(ProgramFolder() + QStringLiteral("/Data/TutorialPositions.sav"));
+    if (shipped.isEmpty() || shipped.size() % kLen != 0 || shipped.size() / kLen > kLast - kFirst + 1) {
+        // The rest of the installation is of use without them.
+        Out() << "verrano-install: the tutorial's positions are missing beside the program; "
+                 "the tutorial will show an empty table where it restores one"
+              << Qt::endl;
+        return true;
+    }
+    QByteArray file;
+    if (QFile::exists(backupPath)) {
+        QFile existing(backupPath);
+        if (!existing.open(QIODevice::ReadOnly)) {
+            Out() << "cannot read " << backupPath << Qt::endl;
+            return false;
+        }
+        file = existing.readAll();
+    }
+    const QByteArray empty(kLen, '\0');
+    bool changed = false;
+    for (qsizetype i = 0; i < shipped.size() / kLen; ++i) {
+        const QByteArray record = shipped.mid(i * kLen, kLen);
+        if (record == empty)
+            continue;
+        const qsizetype at = (kFirst - 1 + i) * kLen;
+        const QByteArray held = file.mid(at, kLen);
+        if (held.count('\0') != held.size())
+            continue;   // the user's own record
+        if (file.size() < at + kLen)
+            file.append(QByteArray(at + kLen - file.size(), '\0'));
+        file.replace(at, kLen, record);
+        changed = true;
+    }
+    if (!changed) {
+        Out() << "kept      " << backupPath << Qt::endl;
+        return true;
+    }
+    return WriteFile(backupPath, file);
 }
 
 // Registers the card-set library that ships beside the program, the way an
@@ -246,7 +312,11 @@ int main(int argc, char** argv)
     const QString backgrounds = base + QStringLiteral("/User/Backgrounds/");
     if (!CopyBackgrounds(backgrounds))
         return 1;
+    if (!CopyChatFiles(base + QStringLiteral("/User/")))
+        return 1;
     if (!WriteNewFile(base + QStringLiteral("/Data/players.sav"), PlayersFile(backgrounds)))
+        return 1;
+    if (!AddTutorialPositions(base + QStringLiteral("/Data/backup.sav")))
         return 1;
     if (!RegisterCardSet())
         return 1;

@@ -1,11 +1,12 @@
 // Synthesises the program's sound effects and music.
 //
-//   verrano_soundgen EFFECTS_DIR DATA_DIR MARCH_WAV
+//   verrano_soundgen EFFECTS_DIR DATA_DIR MARCH_WAV [CHAT_SOUNDS_DIR]
 //
 // writes the effects as EFFECTS_DIR/<number>.wav, the cues as WAV files in
-// DATA_DIR and the march as MARCH_WAV, ready for an MP3 encoder. The output
-// is the same on every run.
+// DATA_DIR, the march as MARCH_WAV, ready for an MP3 encoder, and the chat's
+// sounds into CHAT_SOUNDS_DIR. The output is the same on every run.
 
+#include "ChatSounds.h"
 #include "Effects.h"
 #include "Music.h"
 #include "Wav.h"
@@ -17,8 +18,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::cerr << "usage: " << argv[0] << " EFFECTS_DIR DATA_DIR MARCH_WAV\n";
+    if (argc != 4 && argc != 5) {
+        std::cerr << "usage: " << argv[0] << " EFFECTS_DIR DATA_DIR MARCH_WAV [CHAT_SOUNDS_DIR]\n";
         return 2;
     }
     using namespace soundgen;
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
         WriteWav(data / "win.wav", {WinJingle()}, 16);
         WriteWav(data / "EndRound.wav", {EndRoundCadence()}, 16);
         WriteWav(argv[3], {March()}, 16);
+        if (argc == 5)
+            for (const ChatSound& s : MakeChatSounds())
+                WriteWav(std::filesystem::path(argv[4]) / s.file, {s.samples}, 16);
     } catch (const std::exception& e) {
         std::cerr << "verrano_soundgen: " << e.what() << '\n';
         return 1;

@@ -1,0 +1,85 @@
+#pragma once
+// The scores window: the local players' statistics and the game in progress
+// (tab 0), the current player's online opponents and the match against one of
+// them (tab 1), and the maintenance of both: clearing scores and deleting
+// players. It is filled when it opens, when a tab is chosen and after each
+// command; it never refreshes by itself.
+
+#include "platform/Form.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+class FlexGrid;
+class TabStrip;
+
+// The lettering a tab shows in place of a caption: "SCORES", "NET SCORES".
+QPixmap ScoresTabPicture(const QString& lettering);
+
+class FrmScores : public Form {
+    Q_OBJECT
+public:
+    FrmScores();
+
+    TabStrip* SSTab1;
+    QWidget* Tab0;   // the local scores
+    QWidget* Tab1;   // the Internet scores
+
+    FlexGrid* GridScores;
+    QLabel* lblMatch;
+    FlexGrid* GridMatch;
+    QLabel* lblMatchPoints;
+    QGroupBox* fraMaintain;
+    QPushButton* Maintenance[4];
+    QLabel* Label1;
+
+    QLabel* lblNetName;
+    QLabel* lblNetMatch;
+    QLabel* Label2;
+    QComboBox* cboNetPlayers;
+    FlexGrid* GridNetMatch;
+    FlexGrid* GridNetScores;
+    QGroupBox* fraNetMain;
+    QPushButton* NetMaintain[4];
+
+    // The selected row: a player's or an opponent's record number, 0 none.
+    int SelectedRow() const { return mSelectedRow; }
+
+    void PrintNames();
+    void PrintMatch();
+    void ClearPlayerValues(int RecNum);
+    void PrintNetNames();
+    void PrintNetMatch();
+    void ComboFill();
+
+    void SSTab1_Click();
+    void GridScores_Click(int row, int col);
+    void GridNetScores_Click(int row, int col);
+    void cboNetPlayers_Click();
+    void Maintenance_Click(int Index);
+    void NetMaintain_Click(int Index);
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    // Places a control of a tab at its place in twips within the tab control.
+    void PlaceInTab(QWidget* control, int left, int top, int width, int height);
+    void MoveInTab(QWidget* control, int leftTw, int topTw);
+    void ShowNetTab();
+    void ReadBackCurrentPlayer();
+    void ReadBackCurrentOpponent();
+    void DeleteLocalPlayer(int s);
+    void DeleteAllLocalPlayers();
+
+    QPoint mTabOffset;     // from a tab's own coordinates to its page's
+    int mSelectedRow = 0;
+};
+
+inline FormRef<FrmScores> frmScores;
