@@ -29,15 +29,11 @@ void ResetGameState()
 {
     // The game's own variables, every group of them.
     ResetSharedGroups();
-    // Those of the records, the menus and the music.
+    // Those of the records and the menus.
     gGameRecord = GameRecord{};
     gPlayerRecord = PlayerRecord{};
     gRoundsRecord = RoundsRecord{};
     gMenuOpen = gMenuPicked = gMenuNo = gMenuItem = 0;
-    gSongs.Clear();
-    gPlayFrom = gSongIndex = gStopMusic = gMusicChoice = gRemoveSong = 0;
-    gNewSongPath.clear();
-    gMusicFolder.clear();
 }
 
 std::string CardsOutOfPlace()

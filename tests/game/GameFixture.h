@@ -129,7 +129,7 @@ QImage LibraryFace(int16_t index);
 QImage LibraryBack(int16_t index);
 
 // Every shared variable back to its value at program start: every group of
-// the game's variables, and those of the records, the menus and the music.
+// the game's variables, and those of the records and the menus.
 void ResetGameState();
 // Makes these paths the play list, in order.
 void SetSongs(const QStringList& songs);
