@@ -102,10 +102,19 @@ int32_t DefaultDeckColor(int faceStyle) { return faceStyle == 2 ? 0xC0C0C0 : 0xC
 void LoadCardPictures()
 {
     try {
-        clsDLL cards;
-        frmStdSm.get();
-        cards.GetCardFaces(gDeckFaceStyle);
-        cards.GetCardBacks(gBackStyle, frmPic.get(), 0, false);
+        if (gDeckFaceStyle == 1 && gBackStyle == 0) {
+            // The built-in deck and back: the library is loaded when its own
+            // cards are first asked for, but it must be there.
+            if (!ComponentRegistered(CLSID_clsCards))
+                RaiseError(errCantCreateObject);
+            UseBuiltInFaces();
+            UseBuiltInBack();
+        } else {
+            clsDLL cards;
+            frmStdSm.get();
+            cards.GetCardFaces(gDeckFaceStyle);
+            cards.GetCardBacks(gBackStyle, frmPic.get(), 0, false);
+        }
     } catch (const RuntimeError& e) {
         if (e.Number() != errCantCreateObject)
             throw;

@@ -15,18 +15,19 @@ FrmPic::FrmPic() : Form(QStringLiteral("frmPic"))
         holder->SetPicture(ProgramPicture(QStringLiteral("back0")));
         FilePic.Set(i, holder);
     }
+    // The build-value and empty-slot pictures are read when first used.
     for (int n = 1; n <= 13; ++n) {
         auto* multiple = new ImageBox(this, QStringLiteral("Image1"), n);
-        multiple->SetPicture(ProgramPicture(QStringLiteral("build_multiple_%1").arg(n)));
+        multiple->SetPictureFile(ProgramPictureFile(QStringLiteral("build_multiple_%1").arg(n)));
         Image1.Set(n, multiple);
         auto* single = new ImageBox(this, QStringLiteral("Image2"), n);
-        single->SetPicture(ProgramPicture(QStringLiteral("build_single_%1").arg(n)));
+        single->SetPictureFile(ProgramPictureFile(QStringLiteral("build_single_%1").arg(n)));
         Image2.Set(n, single);
     }
     ImgEmpty3 = new ImageBox(this, QStringLiteral("ImgEmpty3"));
-    ImgEmpty3->SetPicture(ProgramPicture(QStringLiteral("empty_gold")));
+    ImgEmpty3->SetPictureFile(ProgramPictureFile(QStringLiteral("empty_gold")));
     ImgEmpty2 = new ImageBox(this, QStringLiteral("ImgEmpty2"));
-    ImgEmpty2->SetPicture(ProgramPicture(QStringLiteral("empty_steel")));
+    ImgEmpty2->SetPictureFile(ProgramPictureFile(QStringLiteral("empty_steel")));
     picAvatar = new PictureBox(this, QStringLiteral("picAvatar"));
 
     NoiseControl = new QMenu(this);

@@ -1,8 +1,10 @@
 #include "game/frmStdSm.h"
 
-QPixmap ProgramPicture(const QString& name) { return QPixmap(QStringLiteral(":/PICTURE/") + name); }
+QString ProgramPictureFile(const QString& name) { return QStringLiteral(":/PICTURE/") + name; }
+QPixmap ProgramPicture(const QString& name) { return QPixmap(ProgramPictureFile(name)); }
 
 FrmStdSm::FrmStdSm() : Form(QStringLiteral("frmStdSm")), imgALL(new ImageBox(this, QStringLiteral("imgALL")))
 {
-    imgALL->SetPicture(ProgramPicture(QStringLiteral("face1")));
+    // Read when the first face is drawn.
+    imgALL->SetPictureFile(ProgramPictureFile(QStringLiteral("face1")));
 }

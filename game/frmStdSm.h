@@ -16,3 +16,5 @@ inline FormRef<FrmStdSm> frmStdSm;
 
 // A picture the program ships, by name (":/PICTURE/<name>").
 QPixmap ProgramPicture(const QString& name);
+// Its file name, for a picture read when first used (ImageBox::SetPictureFile).
+QString ProgramPictureFile(const QString& name);

@@ -12,7 +12,7 @@ FrmStorePics::FrmStorePics()
     const char* bars[] = {"menubar_wood", "menubar_stone"};
     for (int i = 0; i < 2; ++i) {
         auto* bar = new ImageBox(this, QStringLiteral("imgControl"), i);
-        bar->SetPicture(ProgramPicture(QString::fromLatin1(bars[i])));
+        bar->SetPictureFile(ProgramPictureFile(QString::fromLatin1(bars[i])));   // read when first used
         imgControl.Set(i, bar);
     }
 }

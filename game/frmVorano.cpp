@@ -40,6 +40,7 @@
 #include <QScreen>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -397,7 +398,11 @@ void FrmVorano::Form_Load()
         },
         [] {
             frmSplash->Show();
-            Pause(0.1F);
+            // Start-up goes on once the splash is on screen, and at the
+            // latest after a tenth of a second.
+            const auto painted = std::make_shared<bool>(false);
+            AfterFirstPaint(frmSplash.get(), [painted] { *painted = true; });
+            WaitUntil([painted] { return *painted; }, 0.1);
         },
         [this] {
             // The media back-end takes a moment to start: it starts, and the
@@ -978,10 +983,15 @@ void FrmVorano::Form_Resize()
     }
     frmMenu.Unload();
     frmView.Unload();
-    if (gTableBackground != 0 && gTableBackground != gBackgroundCount + 1)
-        ApplyBackground(1, gTableBackground);
-    if (gWindowBackground != 0 && gWindowBackground != gBackgroundCount + 1)
-        ApplyBackground(2, gWindowBackground);
+    // The backgrounds are tiled again when the size has changed; a change of
+    // state alone (shown, maximised at the size it has) leaves them as they are.
+    if (size() != backgroundsSize_) {
+        backgroundsSize_ = size();
+        if (gTableBackground != 0 && gTableBackground != gBackgroundCount + 1)
+            ApplyBackground(1, gTableBackground);
+        if (gWindowBackground != 0 && gWindowBackground != gBackgroundCount + 1)
+            ApplyBackground(2, gWindowBackground);
+    }
 
     // Just above the status bar at the right, measured in twips from the
     // window's outer size as the frame lays it out.

@@ -133,6 +133,7 @@ private:
     bool pixelScale_ = false;      // start-up has set the window's scale to pixels
     bool choosePlayer_ = false;    // a damaged player file: the player chooses again
     bool closeWaiting_ = false;    // a close was refused while something ran
+    QSize backgroundsSize_;        // the window's size when its backgrounds were last fitted to it
     QStringList soundFiles_;       // the sound files this run wrote
 };
 

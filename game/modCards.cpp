@@ -11,6 +11,8 @@
 #include "game/modScore.h"
 #include "game/modStatus.h"
 #include "game/modUtil.h"
+#include "online/frmChat.h"
+#include "online/modNET.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
 #include "platform/StatusBar.h"
@@ -263,6 +265,12 @@ void StartRound()
         else if (!remote)
             gFirstPlayer = Rnd() < 0.5 ? 1 : 2;
         gTurn = gFirstPlayer;
+        if (gNetGame != 0) {
+            frmChat->WhoseTurn();
+            // Without the toss from the other side there is nothing to deal.
+            if (gNetGame == 0 || gFirstPlayer == 0 || gClosing == -1)
+                return;
+        }
         PlaySoundEffect(11);
         const QString opponent = gNetGame != 0 ? gOpponentName : QStringLiteral("I");
         if (gTurn == 1)
@@ -424,9 +432,22 @@ void PlaceOnFreeSpot()
     ShowRuleMessage(16);
 }
 
+namespace {
+
+// Online, the human's selections are what the move line carries.
+void RecordNetSelections()
+{
+    if (gNetGame != 0 && gTurn == 1 && gRoundOver == 0)
+        for (int t = 1; t <= 12; ++t)
+            gNetMove.Table[t] = gSelected[t];
+}
+
+} // namespace
+
 void CaptureSelected(int player)
 {
     FrmVorano& w = *frmVorano;
+    RecordNetSelections();
     gTableFull = 0;
     for (int t = 1; t <= 12; ++t) {
         if (gSelected[t] == 0)
@@ -477,6 +498,7 @@ int BuildCardCount()
 void MakeBuild()
 {
     FrmVorano& w = *frmVorano;
+    RecordNetSelections();
     // With every position taken the build goes where its first selected pile
     // lies: that pile's cards are set aside and join the build like the others.
     std::vector<int> setAside;

@@ -11,6 +11,8 @@
 #include "game/modScore.h"
 #include "game/modStatus.h"
 #include "game/modUtil.h"
+#include "online/frmChat.h"
+#include "online/modNET.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
@@ -78,7 +80,10 @@ void NewGame()
     w.cmdDeal->hide();
     w.cmdUndo->hide();
     w.cmdDone->hide();
-    ClearTable();
+    // The remote keeps the whole state it has just received.
+    const bool received = gNetGame != 0 && gNetRole != 1 && gNetCode == kCodeRC;
+    if (!received)
+        ClearTable();
     gTurnCount = 0;
     HideScoreDisplay();
     gBusy = -1;
@@ -113,17 +118,37 @@ void NewGame()
         ResetGameTotals();
         ResetStatusBar();
     }
-    ShuffleDeck();
+    if (gNetGame != 0 && gNetRole != 1) {
+        frmChat->RemoteGameStart();
+    } else {
+        ShuffleDeck();
+        if (gNetGame != 0)
+            frmChat->HostGameStart();
+    }
+    // A start the other side did not complete deals nothing: the clean-up, the
+    // recovery or the next start takes over.
+    if (gNetGame != 0 && gNetStartDone == 0) {
+        gBusy = 0;
+        return;
+    }
     w.StatusMsg->hide();
     if (gStateSynced != 0)
         gStateSynced = 0;
     else
         StartRound();
+    if (gClosing == -1) {
+        gBusy = 0;
+        return;
+    }
 
     if (gTurn == 2) {
         w.ImgTurn2->show();
-        if (gTutorialMode == 0)
-            ComputerTurn();
+        if (gTutorialMode == 0) {
+            if (gNetGame != 0)
+                frmChat->Opponent();
+            else
+                ComputerTurn();
+        }
         if (gClosing == -1)
             return;
         w.ImgTurn1->setVisible(gTurn == 1);
@@ -191,6 +216,8 @@ void HandBoxClicked(int index, int button)
         w.lblCombineSelected->hide();
         index = gBuildCard;
     }
+    if (gNetGame != 0)
+        gNetMove.Card = index;
     PlayHandCard(index);
 }
 
@@ -299,6 +326,10 @@ void EndTurn()
             gSelected[0] = 0;
             return;
         }
+        if (gNetGame != 0) {
+            gNetMove.Kind = 2;
+            gNetMove.Build = gBuildValue;
+        }
         MakeBuild();
         if (gTableFull == -1) {
             ResetSelections();
@@ -309,6 +340,8 @@ void EndTurn()
         gBuildCard = 0;
         gBuildValue = 0;
     } else if (CheckCapture() != 0) {
+        if (gNetGame != 0)
+            gNetMove.Kind = 1;
         CaptureSelected(gTurn);
         PlaceCenterCards();
     } else {
@@ -329,6 +362,11 @@ void EndTurn()
             ShowRuleMessage(15);
             return;
         }
+        if (gNetGame != 0) {
+            gNetMove.Kind = 3;
+            gNetMove.Build = 0;
+            std::fill(std::begin(gNetMove.Table), std::end(gNetMove.Table), 0);
+        }
         PlaceOnFreeSpot();
         if (gTableFull == -1)
             return;
@@ -344,6 +382,12 @@ void EndTurn()
     if (gTurn == 1) {
         w.cmdDone->hide();
         w.cmdUndo->hide();
+        if (gNetGame != 0) {
+            frmChat->Move_Transmit_PlayCard();
+            // A connection lost meanwhile has been cleaned up: no turn passes.
+            if (gNetGame == 0 || gClosing == -1)
+                return;
+        }
         gTurn = 2;
     } else {
         gTurn = 1;
@@ -380,6 +424,10 @@ void EndTurn()
         W().imgTip->hide();
         return;
     }
-    if (gTurn == 2 && gNetGame == 0)
-        ComputerTurn();
+    if (gTurn == 2) {
+        if (gNetGame != 0)
+            frmChat->Opponent();
+        else
+            ComputerTurn();
+    }
 }

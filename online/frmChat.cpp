@@ -525,6 +525,3 @@ void FrmChat::NetCleanUp()
             Unload();
     });
 }
-
-// The game flow over the wire rebuilds the received whole state here.
-void FrmChat::GetRecover() {}

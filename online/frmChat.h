@@ -44,7 +44,21 @@ public:
     // Reports that the machine has no network address; the attempt has failed.
     void NotOnline();
 
-    // The game flow over the wire (built with the online game flow).
+    // ---- The game flow over the wire (frmChatFlow.cpp) ----
+    // New Game on the host, after the shuffle: GS, then the deck.
+    void HostGameStart();
+    // New Game on the remote: acknowledges the host's GS and takes the deck,
+    // or completes a received recovery.
+    void RemoteGameStart();
+    // The toss of a round: the host sends it, the remote takes it.
+    void WhoseTurn();
+    // End Turn after the local move: sends it and waits for its OK.
+    void Move_Transmit_PlayCard();
+    // Waits for the opponent's move and replays it on the table.
+    void Opponent();
+    // The host re-sends the whole game after backing up, restarting or loading.
+    void SendRecover();
+    // The remote rebuilds the game from the received whole state.
     void GetRecover();
 
     // Events of Winsock1; every one runs inside the program's error boundary.

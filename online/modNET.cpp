@@ -2,16 +2,22 @@
 
 #include "game/frmVorano.h"
 #include "game/modCards.h"
+#include "game/modGameRecord.h"
 #include "game/modGlobals.h"
+#include "game/modPlay.h"
+#include "game/modRecords.h"
 #include "game/modLayout.h"
 #include "game/modStatus.h"
 #include "game/modUtil.h"
+#include "online/RecoverPayload.h"
 #include "online/frmChat.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordIO.h"
 #include "platform/RuntimeError.h"
 #include "platform/Sound.h"
 #include "platform/Wait.h"
+#include "shell/frmSave.h"
+#include "shell/modMenuCommands.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -62,8 +68,10 @@ void ApplyLine(const NetLine& line)
         gMoveParseText = line.list;
         gMoveParsePos = line.listPos;
     }
-    if (line.setsMove)
+    if (line.setsMove) {
         gNetMove = line.move;
+        ++gNetMovesReceived;
+    }
     if (line.resume) {
         // The host's player 1 is this side's player 2.
         gRoundsPlayed = line.rounds;
@@ -74,6 +82,20 @@ void ApplyLine(const NetLine& line)
         gGameOver = 0;
         LoadNetRoundHistory();
     }
+}
+
+// A whole state must hold together before it is taken.
+QString GameLineProblem(const NetLine& line)
+{
+    // A move is checked against the table when it is replayed (the table may
+    // still be dealing when the line arrives); a line without one never is.
+    if (line.code == kCodePC && !line.setsMove)
+        return QStringLiteral("The move line carries no move.");
+    if (line.code == kCodeRC && gNetRole == 0) {
+        RecoverPayload checked;
+        return ReadRecoverPayload(line.text, checked);
+    }
+    return QString();
 }
 
 void ShowGetMessageProblem(const RuntimeError& e, const QString& where, int socket)
@@ -211,13 +233,18 @@ bool RemoteReaction(int& /*socket*/)
         UpdateStatusBar(false);
         break;
     case kCodeRC:
+        ++gNetFlowStep;
         gDealText = gNetText;
         frmChat->GetRecover();
         w.ShowStatusMsg(QStringLiteral("Click the Deal button to resume this game."));
         w.cmdDeal->show();
         QApplication::beep();
         break;
+    case kCodeRS:
+        gRecoverCompleted = -1;
+        break;
     case kCodeEG:
+        ++gNetFlowStep;
         w.lblTurn->setText(QStringLiteral("Waiting for Host..."));
         NetSend(QStringLiteral("EG"), 1);
         break;
@@ -228,7 +255,29 @@ bool RemoteReaction(int& /*socket*/)
     return true;
 }
 
+// The connection after a line that could not be used: handled as a lost one.
+void EndBrokenConnection(int socket)
+{
+    gNetCode = kCodeGO;
+    const bool host = gNetRole != 0;
+    try {
+        if (host)
+            HostReaction(socket);
+        else
+            RemoteReaction(socket);
+    } catch (const RuntimeError& e) {
+        ShowGetMessageProblem(e, host ? QStringLiteral("GetMessage-HOST") : QStringLiteral("GetMessage-REMOTE"),
+                              socket);
+    }
+}
+
 } // namespace
+
+void DropBrokenConnection(int number, const QString& where, const QString& description)
+{
+    ShowNetProblem(number, where, description);
+    EndBrokenConnection(gNetRole != 0 ? gSocketIndex : 0);
+}
 
 void ShowNetProblem(int number, const QString& where, const QString& description, const QString& tail)
 {
@@ -278,12 +327,23 @@ int GetNetCode(QString& text)
     const QString line = text.left(lf);
     text.clear();
     gNetCode = kCodeNone;
-    const NetLine decoded = ParseNetLine(line, gNetRole);
+    gNetLineBroken = 0;
+    NetLine decoded = ParseNetLine(line, gNetRole);
+    const bool expected = decoded.error == 0 && ExpectedNow(decoded.code);
+    if (expected) {
+        // What a line means for the game on this table is checked before any of it is taken.
+        const QString problem = GameLineProblem(decoded);
+        if (!problem.isEmpty()) {
+            decoded.error = errInvalidCall;
+            decoded.description = problem;
+        }
+    }
     if (decoded.error != 0) {
         ShowNetProblem(decoded.error, QStringLiteral("GetNetCode"), decoded.description);
+        gNetLineBroken = -1;
         return gNetCode;
     }
-    if (!ExpectedNow(decoded.code))
+    if (!expected)
         return gNetCode;
     ApplyLine(decoded);
     gNetCode = decoded.code;
@@ -298,6 +358,8 @@ void ClearMoveCode() { gNetMove = NetMove{}; }
 
 void WaitForNetEvent()
 {
+    // The whole online game runs inside this wait: meanwhile the table takes clicks.
+    const HandlerAtRest rest;
     gNetEventDone = 0;
     while (gNetGame != 0) {
         PumpNetMessages(0);
@@ -340,6 +402,14 @@ void GetMessage(int& socket)
     }
     try {
         GetNetCode(gRecvLine[socket]);
+        if (gNetLineBroken != 0) {
+            // Reported already: the connection ends as a lost one.
+            gNetLineBroken = 0;
+            gLastNetSocket = socket;
+            gRecvLine[socket].clear();
+            EndBrokenConnection(socket);
+            return;
+        }
         if (socket == gLastNetSocket && gNetCode == gLastNetCode[socket])
             return;   // a repeat of the line last reacted to on this socket
         gLastNetSocket = socket;
@@ -405,12 +475,57 @@ void NetEndGameHandshake()
     NetSend(QStringLiteral("EG"), 1);
     while (gNetCode != kCodeEG) {
         PumpNetMessages(0);
+        if (gNetCode == kCodeEG)
+            return;
         YieldToEvents();
         if (gNetGame == 0)
             gNetCode = kCodeGO;
         if (gNetCode == kCodeGO || gClosing == -1)
             return;
     }
+}
+
+void NetRestartGame()
+{
+    if (gNetGame == 0 || gNetGame == 99) {
+        MsgBox(QStringLiteral("You have to connect to another player first!"), vbOKOnly,
+               QStringLiteral("Verrano Not Online"));
+        return;
+    }
+    gStateSynced = 1;
+    ++gNetFlowStep;
+    if (gNetRestart == -1 || gRestoringTurn == -1) {
+        NetEndGameHandshake();
+        if (gNetGame == 0 || gClosing == -1) {
+            gStateSynced = 0;
+            gRestoringTurn = 0;
+            return;
+        }
+        RestoreGame(gSaveSlot, kBackupChannel, 0);
+    } else {
+        GameMenuCommand(5);
+        if (gDialogCancelled == -1) {
+            gDialogCancelled = 0;
+            gStateSynced = 0;
+            return;
+        }
+        NetEndGameHandshake();
+    }
+    if (gNetGame == 0 || gClosing == -1 || !frmChat.IsLoaded()) {
+        gStateSynced = 0;
+        gRestoringTurn = 0;
+        return;
+    }
+    frmChat->SendRecover();
+    gStateSynced = 0;
+    gRestoringTurn = 0;
+    ShowTurnIndicator();
+    if (gNetGame == 0 || gClosing == -1)
+        return;
+    if (gTurn == 2)
+        frmChat->Opponent();
+    else
+        EnableHand(true);
 }
 
 int NextChatMsgCount() { return gChatMsgCount >= 32767 ? 1 : gChatMsgCount + 1; }

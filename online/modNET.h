@@ -86,6 +86,20 @@ void ShowNetStartPrompt();
 // The host announces a recovery and waits for the remote's answer.
 void NetEndGameHandshake();
 
+// ---- The game flow over the wire -----------------------------------------------
+inline int gNetStartDone = 0;     // -1 once the last game start's exchange with the other side completed
+inline int gNetLineBroken = 0;    // -1 when the line just decoded failed its checks
+inline int gNetMovesReceived = 0; // counts the move lines taken
+inline int gRecoverCompleted = 0; // -1 once the host's RS has completed the recovery this side acknowledged
+inline int gNetFlowStep = 0;      // counts recoveries and replayed moves: a wait that sees it change has been overtaken
+
+// Empty when the opponent's move can be replayed on this table as the rules
+// allow it; otherwise what is wrong with it. Nothing changes either way.
+QString NetMoveProblem(const NetMove& move);
+// A line from the other side that this copy cannot use: the problem box, and
+// the connection is ended as a lost one.
+void DropBrokenConnection(int number, const QString& where, const QString& description);
+
 // The counter for the next chat line sent: 1 after 32767.
 int NextChatMsgCount();
 

@@ -4,6 +4,7 @@
 #include "RuntimeError.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QSettings>
 
@@ -56,11 +57,28 @@ HResult UnregisterServer(const ServerRegistration& server)
     });
 }
 
-void* CreateObject(const ComGuid& clsid, const ComGuid& iid)
+namespace {
+
+// The library registered for a class; empty when none is, or its path is not absolute.
+QString RegisteredLibrary(const ComGuid& clsid)
 {
     QSettings registry(ComponentRegistryPath(), QSettings::IniFormat);
     const QString path = registry.value(clsid.ToString() + QLatin1Char('/') + kInprocServer).toString();
-    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+    return path.isEmpty() || !QDir::isAbsolutePath(path) ? QString() : path;
+}
+
+} // namespace
+
+bool ComponentRegistered(const ComGuid& clsid)
+{
+    const QString path = RegisteredLibrary(clsid);
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+void* CreateObject(const ComGuid& clsid, const ComGuid& iid)
+{
+    const QString path = RegisteredLibrary(clsid);
+    if (path.isEmpty())
         RaiseError(errCantCreateObject);
 
     // A QLibrary that goes out of scope leaves its library loaded.

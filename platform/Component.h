@@ -38,6 +38,9 @@ HResult UnregisterServer(const ServerRegistration& server);
 // is not registered, the library is missing or does not load, it has no
 // DllGetClassObject, or its factory fails.
 void* CreateObject(const ComGuid& clsid, const ComGuid& iid);
+// True when a library is registered for the class and its file is there;
+// nothing is loaded.
+bool ComponentRegistered(const ComGuid& clsid);
 
 // Raises the run-time error for a failed call on object: the number and text
 // of the object's error information, or the status itself as the number when

@@ -1,14 +1,13 @@
 #include "Media.h"
 
+#include "MediaBackEnd.h"
 #include "Wait.h"
 
-#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QMediaPlayer>
-#include <QPointer>
-#include <QUrl>
+#include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -21,15 +20,13 @@ constexpr qint64 kUnknownLengthMs = 60 * 60 * 1000;
 
 class PlayerChannel final : public MediaChannel {
 public:
-    ~PlayerChannel() override { delete player_.data(); }
-
     bool Available() override
     {
         if (!started_) {
             started_ = true;
             player_ = NewPlayer();
         }
-        return !player_.isNull() && player_->isAvailable();
+        return player_ && player_->IsAvailable();
     }
 
     QString Open(const QString& path) override
@@ -41,14 +38,16 @@ public:
         // Every song gets a player of its own: a player that has played one
         // song may report the end of the next one long before it is over.
         if (played_) {
-            delete player_.data();
+            player_.reset();
             player_ = NewPlayer();
+            if (!player_)
+                return CannotPlay(name, QStringLiteral("no media back-end is available."));
         }
         played_ = true;
         const unsigned mine = ++generation_;
         ended_ = failed_ = false;
         reason_.clear();
-        player_->setSource(QUrl::fromLocalFile(path));
+        player_->SetSource(path);
         // Clicks and keys wait until the song is open, so the music cannot be
         // started or stopped again halfway through.
         WaitUntilWithoutInput([&] { return generation_ != mine || failed_ || !Loading(); }, kOpenSeconds);
@@ -66,21 +65,20 @@ public:
 
     void Play() override
     {
-        if (!open_ || player_.isNull())
+        if (!open_ || !player_)
             return;
         playing_ = true;
         ended_ = false;
         clock_.start();
-        player_->play();
+        player_->Play();
     }
 
     bool IsPlaying() override
     {
 
-        if (!open_ || !playing_ || ended_ || failed_ || player_.isNull() ||
-            player_->playbackState() != QMediaPlayer::PlayingState)
+        if (!open_ || !playing_ || ended_ || failed_ || !player_ || !player_->Playing())
             return false;
-        const qint64 length = player_->duration();
+        const qint64 length = player_->Duration();
         if (clock_.elapsed() > (length > 0 ? length + kGraceMs : kUnknownLengthMs)) {
             Stop();
             return false;
@@ -91,8 +89,8 @@ public:
     void Stop() override
     {
         playing_ = false;
-        if (!player_.isNull())
-            player_->stop();
+        if (player_)
+            player_->Stop();
     }
 
     void Close() override
@@ -100,34 +98,39 @@ public:
         Stop();
         ++generation_;
         open_ = false;
-        if (!player_.isNull() && !player_->source().isEmpty())
-            player_->setSource(QUrl());
+        if (player_ && player_->HasSource())
+            player_->SetSource(QString());
     }
 
 private:
-    // A new player; null when there is no application to own it.
-    QMediaPlayer* NewPlayer()
+    // A new player; null when there is no application to own it, or no back-end.
+    std::unique_ptr<AudioPlayer> NewPlayer()
     {
-        if (QCoreApplication::instance() == nullptr)
+        MediaBackEnd* backEnd = LoadedMediaBackEnd();
+        if (backEnd == nullptr)
             return nullptr;
-        auto* player = new QMediaPlayer(QCoreApplication::instance());
-        player->setAudioOutput(new QAudioOutput(player));
-        QObject::connect(player, &QMediaPlayer::errorOccurred, player,
-                         [this](QMediaPlayer::Error, const QString& text) {
-                             failed_ = true;
-                             if (reason_.isEmpty())
-                                 reason_ = text;
-                         });
-        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia)
-                ended_ = true;
-            else if (status == QMediaPlayer::InvalidMedia)
-                failed_ = true;
-        });
-        return player;
+        AudioPlayerEvents events;
+        events.error = [this](const QString& text) {
+            failed_ = true;
+            if (reason_.isEmpty())
+                reason_ = text;
+        };
+        events.ended = [this] {
+            ended_ = true;
+            // A song that has ended lets go of the audio output, which
+            // otherwise keeps waking the program while nothing plays. Not
+            // from inside the back-end's own report: just after it.
+            const std::weak_ptr<bool> alive = alive_;
+            QTimer::singleShot(0, QCoreApplication::instance(), [this, alive, mine = generation_] {
+                if (!alive.expired() && generation_ == mine && ended_ && player_ && player_->HasSource())
+                    player_->SetSource(QString());
+            });
+        };
+        events.invalid = [this] { failed_ = true; };
+        return backEnd->NewPlayer(std::move(events));
     }
 
-    bool Loading() const { return player_->mediaStatus() == QMediaPlayer::LoadingMedia; }
+    bool Loading() const { return player_->Loading(); }
 
     QString Reason() const
     {
@@ -139,7 +142,7 @@ private:
         return QStringLiteral("The file \"%1\" cannot be played: %2").arg(name, why);
     }
 
-    QPointer<QMediaPlayer> player_;
+    std::unique_ptr<AudioPlayer> player_;
     bool started_ = false;
     bool played_ = false;   // the player has been given a song
     bool open_ = false;
@@ -148,6 +151,7 @@ private:
     bool failed_ = false;
     QString reason_;
     unsigned generation_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);   // for what runs after a report
     QElapsedTimer clock_;
 };
 

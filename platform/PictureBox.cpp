@@ -5,6 +5,7 @@
 #include "Form.h"
 
 #include <QMouseEvent>
+#include <QImageReader>
 #include <QPainter>
 
 int ButtonNumber(Qt::MouseButton button)
@@ -161,8 +162,28 @@ ImageBox::ImageBox(QWidget* parent, const QString& name, int index) : QWidget(pa
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
+void ImageBox::SetPictureFile(const QString& path)
+{
+    picture_ = QPixmap();
+    pictureFile_ = path;
+    const QSize size = QImageReader(path).size();
+    if (!stretch_ && size.isValid())
+        resize(size);
+    update();
+}
+
+const QPixmap& ImageBox::Picture() const
+{
+    if (!pictureFile_.isEmpty()) {
+        picture_ = QPixmap(pictureFile_);
+        pictureFile_.clear();
+    }
+    return picture_;
+}
+
 void ImageBox::SetPicture(const QPixmap& picture)
 {
+    pictureFile_.clear();
     picture_ = picture;
     if (!stretch_ && !picture.isNull())
         resize(picture.deviceIndependentSize().toSize());
@@ -188,11 +209,12 @@ void ImageBox::ZOrder(int position)
 void ImageBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (!picture_.isNull()) {
+    const QPixmap& picture = Picture();
+    if (!picture.isNull()) {
         if (stretch_)
-            p.drawPixmap(rect(), picture_);
+            p.drawPixmap(rect(), picture);
         else
-            p.drawPixmap(0, 0, picture_);
+            p.drawPixmap(0, 0, picture);
     }
     if (borderStyle_ == 1) {
         p.setPen(QPen(Qt::black, 1));

@@ -94,7 +94,10 @@ public:
     int Index() const { return index_; }
 
     void SetPicture(const QPixmap& picture);
-    const QPixmap& Picture() const { return picture_; }
+    // The picture in a file (or resource), read the first time it is shown or
+    // asked for; the box takes its size from the file at once.
+    void SetPictureFile(const QString& path);
+    const QPixmap& Picture() const;
     void SetStretch(bool stretch);
     // Border style 1 draws a single dark line around the edge.
     void SetBorderStyle(int style);
@@ -116,7 +119,8 @@ protected:
 private:
     QString name_;
     int index_;
-    QPixmap picture_;
+    mutable QPixmap picture_;
+    mutable QString pictureFile_;   // still to be read into picture_
     bool stretch_ = false;
     int borderStyle_ = 0;
 };

@@ -23,20 +23,36 @@ StatusBar::StatusBar(QWidget* parent, const QString& name) : QWidget(parent)
     setObjectName(name);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedHeight(fontMetrics().height() + 8);
-    clock_.setInterval(1000);
+    // The time of day shows minutes: the clock wakes once a minute, just
+    // after the minute turns, and each tick sets the next from the time of day.
+    clock_.setSingleShot(true);
+    clock_.setTimerType(Qt::PreciseTimer);
     connect(&clock_, &QTimer::timeout, this, [this] {
         for (int i = 1; i <= Count(); ++i)
             if (At(i).style == TimePanel)
-                SetText(i, QTime::currentTime().toString(QStringLiteral("h:mm AP")));
+                SetText(i, TimeOfDayText());
+        StartClock();
     });
 }
+
+QString StatusBar::TimeOfDayText() { return QTime::currentTime().toString(QStringLiteral("h:mm AP")); }
+
+int MsToNextMinute(const QTime& now)
+{
+    constexpr int kMinuteMs = 60 * 1000;
+    // A little past the turn, so that the time read then is the new minute's.
+    constexpr int kPastTheTurnMs = 20;
+    return kMinuteMs - (now.msecsSinceStartOfDay() % kMinuteMs) + kPastTheTurnMs;
+}
+
+void StatusBar::StartClock() { clock_.start(MsToNextMinute(QTime::currentTime())); }
 
 int StatusBar::AddPanel(const Panel& panel)
 {
     panels_.push_back(panel);
     if (panel.style == TimePanel) {
-        panels_.back().text = QTime::currentTime().toString(QStringLiteral("h:mm AP"));
-        clock_.start();
+        panels_.back().text = TimeOfDayText();
+        StartClock();
     }
     Layout();
     return Count();

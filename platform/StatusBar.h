@@ -4,9 +4,14 @@
 // time-of-day panel keeps its own text current.
 
 #include <QString>
+#include <QTime>
 #include <QTimer>
 #include <QWidget>
 #include <vector>
+
+// How long from the time of day now until just past the next minute's turn,
+// when a time-of-day panel shows the new time.
+int MsToNextMinute(const QTime& now);
 
 class StatusBar : public QWidget {
     Q_OBJECT
@@ -54,8 +59,10 @@ protected:
 private:
     Panel& At(int index);
     void Layout();
+    void StartClock();
+    static QString TimeOfDayText();
 
     std::vector<Panel> panels_;
     std::vector<QRect> rects_;
-    QTimer clock_;
+    QTimer clock_{this};
 };

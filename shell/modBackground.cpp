@@ -9,7 +9,9 @@
 #include "platform/RuntimeError.h"
 #include "shell/frmBackground.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -37,16 +39,38 @@ void ShowMat(int target)
     }
 }
 
+// A background picture as read from its file. The window applies its
+// backgrounds again at every change of its size, so the last two pictures
+// read (the table's and the window's) are kept while their files stay as
+// they were.
+QPixmap BackgroundPicture(const QString& path)
+{
+    struct Kept {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        QImage picture;
+    };
+    static Kept kept[2];
+    static int next = 0;
+    const QFileInfo file(path);
+    for (const Kept& k : kept)
+        if (k.path == path && k.modified == file.lastModified() && k.size == file.size() && file.exists())
+            return QPixmap::fromImage(k.picture);
+    const QImage picture = LoadPicture(path);
+    kept[next] = {path, file.lastModified(), file.size(), picture};
+    next = 1 - next;
+    return QPixmap::fromImage(picture);
+}
+
 // The steps of ApplyBackground that can fail: an index outside the list, a
 // picture that is missing or cannot be read.
 void ShowBackground(int target, int index)
 {
     if (index < 1 || index > gBackgroundCount + 1)
         throw RuntimeError(errSubscript);
-    if (index <= gBackgroundCount) {
-        const QImage picture = LoadPicture(BackgroundFolder() + BackgroundFile(index));
-        frmBackground->Image1->SetPicture(QPixmap::fromImage(picture));
-    }
+    if (index <= gBackgroundCount)
+        frmBackground->Image1->SetPicture(BackgroundPicture(BackgroundFolder() + BackgroundFile(index)));
     FrmVorano& main = *frmVorano;
     if (target == kTableTarget) {
         if (IsNone(index)) {

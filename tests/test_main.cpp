@@ -3,7 +3,9 @@
 // and modal windows answered from their scripts.
 
 #include "platform/Dialogs.h"
+#include "platform/Folders.h"
 #include "platform/Form.h"
+#include "platform/MediaBackEnd.h"
 #include "platform/Sound.h"
 #include "platform/Wait.h"
 #include "tests/FakeMedia.h"
@@ -32,6 +34,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Verrano"));
 
     SetTimeScale(0);
+    // The sound and music back-end's library is staged with the program, not
+    // beside the test executables; load it from there once for the whole run.
+    SetProgramFolder(QStringLiteral(VERRANO_STAGE_DIR));
+    LoadedMediaBackEnd();
+    SetProgramFolder(QString());
     SetSoundOutputEnabled(false);
     // Music plays on a quiet channel; the tests of real playback put the real one in.
     SetMusicChannel(std::make_unique<FakeMediaChannel>());

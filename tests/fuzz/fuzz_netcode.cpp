@@ -4,6 +4,7 @@
 // line is never longer than its bound, and whatever a line sets is in range.
 
 #include "online/NetProtocol.h"
+#include "online/RecoverPayload.h"
 #include "platform/RecordIO.h"
 
 #include <QByteArray>
@@ -41,6 +42,38 @@ void CheckLine(const QString& line)
             Check(r.number == 1 || r.number == 2);
         if ((r.code == kCodeMP || r.code == kCodeGS) && role != 1 && r.setsNumber)
             Check(r.number == 0 || (r.number >= 21 && r.number <= 32767));
+        // A whole state the remote would take: only a sound one is handed out,
+        // and then every count fits its array and every card is held once.
+        if (r.code == kCodeRC && role == 0) {
+            RecoverPayload p;
+            p.StockCount = -1;
+            if (ReadRecoverPayload(r.text, p).isEmpty()) {
+                Check(p.StockCount >= 0 && p.StockCount <= 52 && p.PlayerCount == 2);
+                bool seen[53] = {};
+                const auto once = [&seen](int card) {
+                    Check(card >= 1 && card <= 52 && !seen[card]);
+                    seen[card] = true;
+                };
+                for (int i = 1; i <= p.StockCount; ++i)
+                    once(p.Deck[i]);
+                for (int pl = 1; pl <= 2; ++pl) {
+                    Check(p.CapturedCount[pl] >= 0 && p.CapturedCount[pl] <= 52);
+                    for (int i = 1; i <= p.CapturedCount[pl]; ++i)
+                        once(p.Captured[pl][i]);
+                    for (int s = 1; s <= 4; ++s)
+                        if (p.Hands[pl][s] != 0)
+                            once(p.Hands[pl][s]);
+                    Check(p.Hands[pl][0] >= 0 && p.Hands[pl][0] <= 12);
+                }
+                for (int t = 1; t <= 12; ++t) {
+                    Check(p.PileCount[t] >= 0 && p.PileCount[t] <= 10 && p.BuildKind[t] >= 0 && p.BuildKind[t] <= 2);
+                    for (int k = 1; k <= p.PileCount[t]; ++k)
+                        once(p.Center[t][k]);
+                }
+            } else {
+                Check(p.StockCount == -1);
+            }
+        }
         if (r.resume)
             for (int p = 1; p <= 2; ++p)
                 Check(r.won[p] >= 0 && r.won[p] <= r.rounds && r.score[p] >= 0);

@@ -6,6 +6,8 @@
 #include "online/frmChat.h"
 #include "online/frmConnect.h"
 #include "online/modNET.h"
+#include "shell/modMenuCommands.h"
+#include "online/modNETRecords.h"
 #include "platform/Dialogs.h"
 #include "platform/Socket.h"
 #include "platform/Sound.h"
@@ -65,9 +67,13 @@ void ScriptedPeer::Receive()
         return;
     buffer_ += socket_->readAll();
     for (int lf; (lf = buffer_.indexOf('\n', scanned_)) >= 0; scanned_ = lf + 1) {
-        const auto reply = replies_.find(buffer_.mid(scanned_, lf - scanned_));
+        const QByteArray line = buffer_.mid(scanned_, lf - scanned_);
+        const auto reply = replies_.find(line);
         if (reply != replies_.end())
             Send(reply->second);
+        for (const auto& [prefix, answer] : prefixReplies_)
+            if (line.startsWith(prefix))
+                Send(answer);
     }
 }
 
@@ -126,6 +132,8 @@ void ResetNetState()
     std::fill(std::begin(gLastNetCode), std::end(gLastNetCode), 0);
     gNetOut.clear();
     gNetRecordNo = 0;
+    gNetRestart = gNetStartDone = gNetLineBroken = gNetFlowStep = gRecoverCompleted = gNetMovesReceived = 0;
+    gResumeText.clear();
 }
 
 quint16 FreePort()

@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 // The other copy as a test plays it, over a real TCP connection on 127.0.0.1:
 // a caller of our host, or a host our remote calls. Every wait has a deadline.
@@ -34,6 +36,13 @@ public:
     QByteArray Pending() const { return buffer_; }
     // Answers a line the moment it arrives (it is still read as a line too).
     void ReplyTo(const QByteArray& line, const QByteArray& reply) { replies_[line] = reply; }
+    // The same for every line that begins with prefix.
+    void ReplyToPrefix(const QByteArray& prefix, const QByteArray& reply) { prefixReplies_.emplace_back(prefix, reply); }
+    void ClearReplies()
+    {
+        replies_.clear();
+        prefixReplies_.clear();
+    }
     bool WaitClosed(double seconds = 10);
     bool Closed() const { return closed_; }
     // Drops the connection without a word, as a program that is killed does.
@@ -49,6 +58,7 @@ private:
     int scanned_ = 0;
     bool closed_ = false;
     std::map<QByteArray, QByteArray> replies_;
+    std::vector<std::pair<QByteArray, QByteArray>> prefixReplies_;
 };
 
 // Every variable of the online module back to its value at program start.

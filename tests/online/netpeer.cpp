@@ -16,6 +16,12 @@
 //   answer yes|no|ok       the answer for the next message box
 //   send LINE              a line to the other copy, as the program sends it
 //   state                  prints STATE and the online state as JSON
+//   newgame                the Internet menu's New Game (the host starts a game or round)
+//   deal                   presses the Deal button when it is shown
+//   play                   the local player's move, made with the table's own clicks;
+//                          prints MOVE PLAYED, or MOVE NOPLAY or MOVE NOMOVE with why not
+//   backup | restart       the Internet menu's back-up to the previous turn, or its
+//                          restart of the round (answering OK)
 //   grab main|chat|connect FILE   saves a picture of that window
 //   shot FILE              saves a picture of the whole screen
 //   type TEXT              puts TEXT into the chat's input line ("\n" a line break)
@@ -29,7 +35,12 @@
 // Output: READY, then STATE lines and BOX lines (every message box, as JSON).
 
 #include "game/frmVorano.h"
+#include "game/modCards.h"
+#include "game/modComputer.h"
+#include "game/modGameRecord.h"
 #include "game/modGlobals.h"
+#include "game/modPlay.h"
+#include "game/modRules.h"
 #include "game/modUtil.h"
 #include "online/frmChat.h"
 #include "online/frmConnect.h"
@@ -40,6 +51,7 @@
 #include "platform/Folders.h"
 #include "platform/Socket.h"
 #include "platform/Wait.h"
+#include "shell/modMenuCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,6 +106,42 @@ void PrintState()
             phrases.append(gChatButtonText[n]);
         s[QStringLiteral("phrases")] = phrases;
     }
+    const auto list = [](const int* values, int from, int to) {
+        QJsonArray a;
+        for (int i = from; i <= to; ++i)
+            a.append(values[i]);
+        return a;
+    };
+    QJsonObject g;
+    g[QStringLiteral("turn")] = gTurn;
+    g[QStringLiteral("busy")] = gBusy;
+    g[QStringLiteral("firstPlayer")] = gFirstPlayer;
+    g[QStringLiteral("playNumber")] = gPlayNumber;
+    g[QStringLiteral("turnCount")] = gTurnCount;
+    g[QStringLiteral("roundOver")] = gRoundOver;
+    g[QStringLiteral("gameOver")] = gGameOver;
+    g[QStringLiteral("roundsPlayed")] = gRoundsPlayed;
+    g[QStringLiteral("lastCapturer")] = gLastCapturer;
+    g[QStringLiteral("stock")] = list(gDeck[0], 1, gStockCount);
+    QJsonArray table;
+    for (int t = 1; t <= 12; ++t) {
+        QJsonObject pile;
+        pile[QStringLiteral("value")] = gCenter[t][0];
+        pile[QStringLiteral("kind")] = gBuildKind[t];
+        pile[QStringLiteral("cards")] = list(gCenter[t], 1, gPileCount[t]);
+        table.append(pile);
+    }
+    g[QStringLiteral("table")] = table;
+    g[QStringLiteral("inPlay")] = gCenter[0][0];
+    for (int p = 1; p <= 2; ++p) {
+        const QString n = QString::number(p);
+        g[QStringLiteral("hand") + n] = list(gHands[p], 0, 4);
+        g[QStringLiteral("captured") + n] = list(gCaptured[p], 1, gCapturedCount[p]);
+        g[QStringLiteral("score") + n] = gGameScore[p];
+        g[QStringLiteral("won") + n] = gRoundHistory[p][0];
+        g[QStringLiteral("roundPoints") + n] = list(gRoundPoints[p], 0, 6);
+    }
+    s[QStringLiteral("game")] = g;
     if (frmVorano.IsLoaded()) {
         FrmVorano& w = *frmVorano;
         s[QStringLiteral("lblTurn")] = w.lblTurn->text();
@@ -126,6 +174,102 @@ void AnswerConnectDialog(bool host, const QString& address, const QString& port)
         frmConnect->cmdConnect->click();
     });
     poll->start();
+}
+
+// The dealt slot of the local player's hand that holds card; 0 none.
+int DealtSlot(int card)
+{
+    for (int s = 1; s <= 4; ++s)
+        if (card != 0 && gHands[1][s] == card)
+            return s;
+    return 0;
+}
+
+// Makes one candidate move with the table's clicks, short of End Turn; true
+// when the rules take it, else the card goes back to the hand.
+bool TryMove(const ComputerState& st, const ComputerMove& m)
+{
+    const int slot = DealtSlot(st.SortedHand[m.Slot]);
+    if (slot == 0)
+        return false;
+    if (m.kind == ComputerMove::Build) {
+        int capturing = 0;
+        for (int s = 1; s <= 4; ++s)
+            if (s != slot && gHands[1][s] != 0 && CardValue(gHands[1][s]) == m.BuildValue)
+                capturing = s;
+        if (capturing == 0)
+            return false;
+        HandBoxMouseDown(slot, vbRightButton);
+        HandBoxMouseDown(capturing, vbRightButton);
+    } else {
+        HandBoxMouseDown(slot, vbLeftButton);
+    }
+    if (gCenter[0][0] == 0) {
+        if (gBuildCard != 0)
+            HandBoxMouseDown(gBuildCard, vbRightButton);
+        return false;
+    }
+    bool selected = false;
+    for (int t = 1; t <= 12; ++t) {
+        if (m.Piles[t] != 0 && gCenter[t][0] != 0 && m.kind != ComputerMove::Trail) {
+            TablePileMouseDown(t, vbLeftButton);
+            selected = true;
+        }
+    }
+    bool taken = false;
+    if (m.kind == ComputerMove::Capture) {
+        taken = selected && CheckCapture() != 0;
+    } else if (m.kind == ComputerMove::Build) {
+        taken = selected && gBuildValue != 0 && BuildCardCount() <= kPileCapacity && CheckBuildSelection() != 0;
+    } else {
+        bool free = false;
+        for (int t = 1; t <= 12; ++t)
+            free = free || gCenter[t][0] == 0;
+        const int b = gHands[1][0];
+        bool owesBuild = false;
+        if (b != 0 && gCenter[b][0] != 0) {
+            owesBuild = CardValue(gCenter[gLastPile][1]) == gCenter[b][0];
+            for (int s = 1; s <= 4; ++s)
+                owesBuild = owesBuild || (gHands[1][s] != 0 && CardValue(gHands[1][s]) == gCenter[b][0]);
+        }
+        taken = free && !owesBuild;
+    }
+    if (!taken) {
+        UndoClick();
+        gBuildCard = 0;
+        gBuildValue = 0;
+    }
+    return taken;
+}
+
+// The local player's move: the computer's choice for this hand first, then
+// the other legal moves, each through the clicks a player makes.
+void PlayOneMove()
+{
+    if (gTurn != 1 || gBusy == -1 || gRoundOver != 0 || gCenter[0][0] != 0 || HandlersRunning() != 0) {
+        Print(QStringLiteral("MOVE NOPLAY turn %1 busy %2 round %3 in play %4 handlers %5")
+                  .arg(gTurn)
+                  .arg(gBusy)
+                  .arg(gRoundOver)
+                  .arg(gCenter[0][0])
+                  .arg(HandlersRunning())
+                  .toUtf8());
+        return;
+    }
+    ComputerState st;
+    ReadHandAndTable(st);
+    std::vector<ComputerMove> moves{ChooseComputerMove(st)};
+    ReadHandAndTable(st);
+    for (const ComputerMove& m : FallbackMoves(st, 0))
+        moves.push_back(m);
+    for (const ComputerMove& m : moves) {
+        if (m.kind == ComputerMove::None || !TryMove(st, m))
+            continue;
+        Print("MOVE PLAYED");
+        EndTurnClick();
+        return;
+    }
+    Print("MOVE NOMOVE");
 }
 
 void Grab(const QString& which, const QString& path)
@@ -165,6 +309,19 @@ void Run(const QString& command)
         DialogScript::AnswerButton(a == QLatin1String("yes") ? vbYes : a == QLatin1String("no") ? vbNo : vbOK);
     } else if (verb == QLatin1String("send")) {
         NetSend(command.mid(command.indexOf(QLatin1Char(' ')) + 1), 1);
+    } else if (verb == QLatin1String("newgame")) {
+        InternetMenuCommand(9);
+    } else if (verb == QLatin1String("deal")) {
+        if (frmVorano->cmdDeal->isVisible())
+            QTimer::singleShot(0, frmVorano.get(), [] { frmVorano->cmdDeal->click(); });
+    } else if (verb == QLatin1String("play")) {
+        // Outside this command's handler, as a player's clicks come.
+        QTimer::singleShot(0, qApp, [] { PlayOneMove(); });
+    } else if (verb == QLatin1String("backup")) {
+        InternetMenuCommand(6);
+    } else if (verb == QLatin1String("restart")) {
+        DialogScript::AnswerButton(vbOK);
+        InternetMenuCommand(7);
     } else if (verb == QLatin1String("state")) {
         PrintState();
     } else if (verb == QLatin1String("grab")) {

@@ -92,18 +92,32 @@ TEST_F(NetDecodeTest, AResumeLineBringsTheMatchBackWithThePlayersSwapped)
     EXPECT_EQ(gGameOver, 0);
 }
 
-TEST_F(NetDecodeTest, AMoveLineFillsTheMoveAndABareOneLeavesIt)
+TEST_F(NetDecodeTest, AMoveLineFillsTheMoveAndABareOneIsRefused)
 {
     Joined(0);
+    // The other player, to move, holds two sevens; a seven lies on table place 2.
+    gTurn = 2;
+    gRoundOver = 0;
+    gHands[2][1] = 20;
+    gHands[2][3] = 7;
+    gCenter[2][0] = 7;
+    gCenter[2][1] = 33;
+    gPileCount[2] = 1;
     EXPECT_EQ(Decode(QStringLiteral("PC #2#3#7#0#7#0#0#0#0#0#0#0#0#0#0#")), kCodePC);
     EXPECT_EQ(gNetMove.Kind, 2);
     EXPECT_EQ(gNetMove.Card, 3);
     EXPECT_EQ(gNetMove.Build, 7);
     EXPECT_EQ(gNetMove.Table[2], 7);
     EXPECT_EQ(gNetMove.Table[1], 0);
-    EXPECT_EQ(Decode(QStringLiteral("PC")), kCodePC);
+    // A move line without its move would replay whatever move came before.
+    DialogScript::AnswerButton(vbOK);
+    EXPECT_EQ(Decode(QStringLiteral("PC")), kCodeNone);
+    EXPECT_EQ(gNetLineBroken, -1);
     EXPECT_EQ(gNetMove.Kind, 2);
     EXPECT_EQ(gNetMove.Table[2], 7);
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Here's the problem:\r\nError  5\r\nUnanticipated error in "
+                                                            "GetNetCode: The move line carries no move."));
     ClearMoveCode();
     EXPECT_EQ(gNetMove.Kind, 0);
     EXPECT_EQ(gNetMove.Table[2], 0);
@@ -354,6 +368,10 @@ TEST_F(NetReactionTest, ARepeatedCodeOnTheSameSocketGetsNoReaction)
 TEST_F(NetReactionTest, AMoveEndsTheWait)
 {
     Joined(1);
+    // The opponent, to move, trails the card in its first hand place.
+    gTurn = 2;
+    gRoundOver = 0;
+    gHands[2][1] = 5;
     gNetEventDone = 0;
     Receive(1, QStringLiteral("PC #3#1#0#0#0#0#0#0#0#0#0#0#0#0#0#"));
     EXPECT_EQ(gNetEventDone, -1);

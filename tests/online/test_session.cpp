@@ -331,7 +331,7 @@ TEST_F(SessionTest, LinesSplitAcrossArrivalsAreHandledWhole)
     });
 }
 
-TEST_F(SessionTest, DataThatArrivesWhileABoxIsOpenIsHandledAfterItInOrder)
+TEST_F(SessionTest, DataThatArrivesWhileABoxIsOpenWaitsAndABrokenLineEndsTheConnection)
 {
     ScriptedPeer carol;
     JoinAsRemote(carol, [&] {
@@ -353,14 +353,20 @@ TEST_F(SessionTest, DataThatArrivesWhileABoxIsOpenIsHandledAfterItInOrder)
             pointsWhileOpen = gGamePoints;
         });
         DialogScript::AnswerButton(vbOK);
+        DialogScript::AnswerButton(vbOK);
         carol.Send("TR  9\n");
-        ASSERT_TRUE(Eventually([] { return gGamePoints == 34; }));
+        // The line cannot be used: after its box the connection ends as a lost
+        // one, and nothing that came after it is taken.
+        ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
         EXPECT_TRUE(hooked);
         EXPECT_EQ(pointsWhileOpen, 21);
+        EXPECT_EQ(gGamePoints, 21);
+        EXPECT_TRUE(carol.WaitClosed());
+        const QStringList boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("GetNetCode: Player 9 cannot play first.")));
+        EXPECT_EQ(boxes[1], QStringLiteral("Verrano|Dealer has terminated game."));
         DialogScript::OnShown(nullptr);
-
-        DialogScript::AnswerButton(vbYes);
-        SetupInternet();
     });
 }
 

@@ -35,7 +35,9 @@ public:
         env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/share"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // VERRANO_COPIES_PLATFORM=xcb shows the copies on a display (under Xvfb) to look at.
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   qEnvironmentVariable("VERRANO_COPIES_PLATFORM", QStringLiteral("offscreen")));
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::SeparateChannels);
         process_.start(QStringLiteral(VERRANO_NETPEER), {QStringLiteral("--loopback"), QStringLiteral("--time-scale"),
@@ -87,6 +89,9 @@ public:
     // The message boxes the copy has shown, as "title|prompt".
     QStringList Boxes() const { return boxes_; }
 
+    // The next output line that starts with prefix; empty when none came in time.
+    QByteArray Await(const QByteArray& prefix, double seconds = 20) { return ReadUntil(prefix, seconds); }
+
     // Closes the program as its close box does; true when it ended by itself.
     bool Exit()
     {
@@ -136,7 +141,7 @@ QString Str(const QJsonObject& s, const char* key) { return s.value(QLatin1Strin
 int Int(const QJsonObject& s, const char* key) { return s.value(QLatin1String(key)).toInt(); }
 
 // Hosts on host, joins remote to it, and checks what both show once joined.
-void Join(Copy& host, Copy& remote)
+void Join(Copy& host, Copy& remote, bool announce = true)
 {
     const quint16 port = FreePort();
     host.Command("host " + QByteArray::number(port));
@@ -166,6 +171,8 @@ void Join(Copy& host, Copy& remote)
     EXPECT_EQ(Str(r, "lblTurn"), QStringLiteral("You are connected to Host: Alice"));
     EXPECT_EQ(Str(r, "statusMsg"), QStringLiteral("Waiting for dealer to start game..."));
     EXPECT_TRUE(r.value(QStringLiteral("sendEnabled")).toBool());
+    if (!announce)
+        return;
 
     // The host starts a game: its first line tells the remote, which offers its player the deal.
     host.Command("send GS  25");
@@ -368,6 +375,172 @@ TEST(TwoCopiesTest, AnInterruptedMatchIsResumedWhenTheSameTwoMeetAgain)
     host.Command("quit");
     EXPECT_TRUE(host.WaitFor(Offline));
     EXPECT_TRUE(remote.WaitFor(Offline));
+    EXPECT_TRUE(host.Exit());
+    EXPECT_TRUE(remote.Exit());
+}
+
+namespace {
+
+QJsonObject Game(const QJsonObject& s) { return s.value(QStringLiteral("game")).toObject(); }
+int GInt(const QJsonObject& s, const char* key) { return Game(s).value(QLatin1String(key)).toInt(); }
+
+// What differs between two copies' views of one game, each seeing itself as
+// player 1; empty when they agree.
+QString Disagreement(const QJsonObject& hostState, const QJsonObject& remoteState)
+{
+    const QJsonObject h = Game(hostState);
+    const QJsonObject r = Game(remoteState);
+    const std::pair<const char*, const char*> mirrored[] = {
+        {"hand1", "hand2"}, {"hand2", "hand1"}, {"captured1", "captured2"}, {"captured2", "captured1"},
+        {"score1", "score2"}, {"score2", "score1"}, {"won1", "won2"}, {"won2", "won1"},
+        {"roundPoints1", "roundPoints2"}, {"roundPoints2", "roundPoints1"},
+        {"stock", "stock"}, {"table", "table"}, {"roundsPlayed", "roundsPlayed"}, {"gameOver", "gameOver"},
+        {"roundOver", "roundOver"}, {"inPlay", "inPlay"}};
+    for (const auto& [mine, theirs] : mirrored)
+        if (h.value(QLatin1String(mine)) != r.value(QLatin1String(theirs)))
+            return QStringLiteral("host's %1 is not remote's %2").arg(QLatin1String(mine), QLatin1String(theirs));
+    const int ht = h.value(QStringLiteral("turn")).toInt();
+    const int rt = r.value(QStringLiteral("turn")).toInt();
+    if (ht + rt != 3 && !(ht == 0 && rt == 0))
+        return QStringLiteral("turns %1 and %2").arg(ht).arg(rt);
+    return QString();
+}
+
+// Each of the 52 cards in exactly one place: the stock, a hand, the table or a captured pile.
+QString CardsHeldOnce(const QJsonObject& state)
+{
+    const QJsonObject g = Game(state);
+    int seen[53] = {};
+    const auto count = [&seen](const QJsonArray& cards, int from) {
+        for (int i = from; i < cards.size(); ++i)
+            if (const int c = cards[i].toInt(); c >= 1 && c <= 52)
+                ++seen[c];
+    };
+    count(g.value(QStringLiteral("stock")).toArray(), 0);
+    count(g.value(QStringLiteral("hand1")).toArray(), 1);
+    count(g.value(QStringLiteral("hand2")).toArray(), 1);
+    count(g.value(QStringLiteral("captured1")).toArray(), 0);
+    count(g.value(QStringLiteral("captured2")).toArray(), 0);
+    for (const QJsonValue pile : g.value(QStringLiteral("table")).toArray())
+        count(pile.toObject().value(QStringLiteral("cards")).toArray(), 0);
+    for (int c = 1; c <= 52; ++c)
+        if (seen[c] != 1)
+            return QStringLiteral("card %1 is held %2 times").arg(c).arg(seen[c]);
+    return QString();
+}
+
+// Polls both copies until they agree (and hold every card once); false at the deadline.
+bool Agree(Copy& host, Copy& remote, QJsonObject& h, QJsonObject& r, QString& why, double seconds = 20)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < seconds * 1000) {
+        h = host.State();
+        r = remote.State();
+        why = Disagreement(h, r);
+        if (why.isEmpty())
+            why = CardsHeldOnce(h);
+        if (why.isEmpty())
+            why = CardsHeldOnce(r);
+        // In a round one side is to move and has finished its part (the other
+        // may still wait inside its New Game); at a round's end both are idle.
+        const bool ended = GInt(h, "roundOver") == -1;
+        const bool settled =
+            ended ? GInt(h, "busy") != -1 && GInt(r, "busy") != -1
+                  : GInt(h, "turn") + GInt(r, "turn") == 3 && GInt(GInt(h, "turn") == 1 ? h : r, "busy") != -1;
+        if (why.isEmpty() && settled)
+            return true;
+    }
+    return false;
+}
+
+bool DealShown(const QJsonObject& s) { return s.value(QStringLiteral("dealShown")).toBool(); }
+
+} // namespace
+
+TEST(TwoCopiesTest, AWholeGameIsPlayedAlikeOnBothSidesWithABackUpAndARestart)
+{
+    Copy host(QStringLiteral("Alice"));
+    Copy remote(QStringLiteral("Bob"));
+    ASSERT_TRUE(host.Started() && remote.Started());
+    Join(host, remote, false);
+
+    bool backedUp = false;
+    bool restarted = false;
+    int rounds = 0;
+    int moves = 0;
+    QJsonObject h;
+    QJsonObject r;
+    QString why;
+    for (bool startRound = true;;) {
+        if (startRound) {
+            host.Command("newgame");
+            ASSERT_TRUE(remote.WaitFor(DealShown)) << host.Boxes().join('\n').toStdString();
+            EXPECT_EQ(Str(remote.State(), "lblTurn"), QStringLiteral("HOST began a NEW game/round!"));
+            remote.Command("deal");
+            startRound = false;
+        }
+        ASSERT_TRUE(Agree(host, remote, h, r, why)) << why.toStdString() << "\nhost "
+                                                    << QJsonDocument(Game(h)).toJson().toStdString() << "\nremote "
+                                                    << QJsonDocument(Game(r)).toJson().toStdString();
+        if (GInt(h, "roundOver") == -1) {
+            ++rounds;
+            EXPECT_EQ(GInt(h, "roundsPlayed"), rounds);
+            if (GInt(h, "gameOver") == -1)
+                break;
+            startRound = true;
+            continue;
+        }
+        ASSERT_LT(++moves, 600) << "the game does not end";
+        Copy& mover = GInt(h, "turn") == 1 ? host : remote;
+        // On the way: the host backs up to its previous turn in the first
+        // round, and starts the second round over.
+        if (&mover == &host && !backedUp && GInt(h, "turnCount") >= 3) {
+            backedUp = true;
+            host.Command("backup");
+            ASSERT_TRUE(remote.WaitFor(DealShown));
+            EXPECT_EQ(Str(remote.State(), "statusMsg"), QStringLiteral("Click the Deal button to resume this game."));
+            EXPECT_TRUE(Str(remote.State(), "transcript").contains(QStringLiteral("Host has backed up to the previous turn.")));
+            remote.Command("deal");
+            continue;
+        }
+        if (&mover == &host && !restarted && rounds == 1 && GInt(h, "turnCount") >= 2) {
+            restarted = true;
+            host.Command("restart");
+            ASSERT_TRUE(remote.WaitFor(DealShown));
+            EXPECT_TRUE(Str(remote.State(), "transcript").contains(QStringLiteral("Host has restarted this game.")));
+            remote.Command("deal");
+            ASSERT_TRUE(Agree(host, remote, h, r, why)) << why.toStdString();
+            EXPECT_EQ(Game(h).value(QStringLiteral("stock")).toArray().size(), 40) << "the round starts over";
+            if (const QString shots = qEnvironmentVariable("VERRANO_COPIES_SHOTS"); !shots.isEmpty()) {
+                host.Command("grab main " + shots.toUtf8() + "/host-restarted.png");
+                remote.Command("grab main " + shots.toUtf8() + "/remote-restarted.png");
+            }
+            continue;
+        }
+        const QJsonObject before = mover.State();
+        mover.Command("play");
+        ASSERT_EQ(mover.Await("MOVE "), "MOVE PLAYED") << QJsonDocument(Game(before)).toJson().toStdString();
+        ASSERT_TRUE(mover.WaitFor([&before](const QJsonObject& s) { return Game(s) != Game(before); }))
+            << "the move was not made";
+    }
+    EXPECT_TRUE(backedUp);
+    EXPECT_TRUE(restarted);
+    EXPECT_GE(rounds, 2);
+    const int hostScore = GInt(h, "score1");
+    const int remoteScore = GInt(h, "score2");
+    EXPECT_TRUE(hostScore >= 21 || remoteScore >= 21);
+    EXPECT_EQ(GInt(r, "score1"), remoteScore);
+    EXPECT_EQ(GInt(r, "score2"), hostScore);
+    // VERRANO_COPIES_SHOTS names a folder for pictures of both sides at the end.
+    if (const QString shots = qEnvironmentVariable("VERRANO_COPIES_SHOTS"); !shots.isEmpty()) {
+        for (const char* window : {"main", "chat"}) {
+            host.Command(QByteArray("grab ") + window + " " + shots.toUtf8() + "/host-" + window + ".png");
+            remote.Command(QByteArray("grab ") + window + " " + shots.toUtf8() + "/remote-" + window + ".png");
+        }
+        host.State();
+        remote.State();
+    }
     EXPECT_TRUE(host.Exit());
     EXPECT_TRUE(remote.Exit());
 }

@@ -1,0 +1,67 @@
+#pragma once
+// The sound and music back-end (Qt Multimedia on GStreamer) lives in a library
+// of its own beside the program, libverrano-media.so, loaded the first time a
+// song or a sound is played: the program starts without the multimedia
+// libraries, the sound server's client and the codecs they bring in.
+//
+// The library gives the players and the sound effects; what the program does
+// with them (waits, time limits, one sound at a time) stays in Media.cpp and
+// Sound.cpp.
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+
+// One song player of the back-end.
+class AudioPlayer {
+public:
+    virtual ~AudioPlayer() = default;
+
+    // False when the back-end cannot play on this machine.
+    virtual bool IsAvailable() const = 0;
+    // The file to play; an empty path closes what was set.
+    virtual void SetSource(const QString& path) = 0;
+    virtual bool HasSource() const = 0;
+    // True while the file set is being opened.
+    virtual bool Loading() const = 0;
+    // True while the back-end reports that it plays.
+    virtual bool Playing() const = 0;
+    // The song's length in milliseconds; 0 when the back-end cannot tell.
+    virtual qint64 Duration() const = 0;
+    virtual void Play() = 0;
+    virtual void Stop() = 0;
+};
+
+// What a player reports, from the event loop.
+struct AudioPlayerEvents {
+    std::function<void(const QString& text)> error;   // a failure, with the back-end's words
+    std::function<void()> ended;                      // the song reached its end
+    std::function<void()> invalid;                    // the file cannot be played
+};
+
+class MediaBackEnd {
+public:
+    virtual ~MediaBackEnd() = default;
+
+    // A new player; null without a running application to own it.
+    virtual std::unique_ptr<AudioPlayer> NewPlayer(AudioPlayerEvents events) = 0;
+    // Plays a sound file and returns at once; a new sound cuts off the one
+    // playing. One effect per file is kept, so a sound played again starts at once.
+    virtual void PlaySound(const QString& path) = 0;
+    virtual void StopSounds() = 0;
+};
+
+// The back-end, its library loaded on the first call; null when the library
+// cannot be loaded (then nothing plays, and music says that no back-end is
+// available). Looked for in the program folder, then beside the executable.
+MediaBackEnd* LoadedMediaBackEnd();
+// True once the library has been loaded.
+bool MediaBackEndLoaded();
+
+// The entry point the library exports.
+extern "C" {
+using MediaBackEndEntry = MediaBackEnd* (*)();
+}
+constexpr const char* kMediaBackEndLibrary = "libverrano-media.so";
+constexpr const char* kMediaBackEndEntry = "VerranoMediaBackEnd";

@@ -1,0 +1,491 @@
+// The online game flow on 127.0.0.1 with the other copy played by the test:
+// this copy as the remote takes the host's game start and deck, deals the
+// same cards, replays the host's moves and sends its own; it takes the host's
+// whole state after a recovery; and every hostile or broken line is refused
+// whole, with the connection ended.
+
+#include "game/frmVorano.h"
+#include "game/modGameRecord.h"
+#include "game/modGlobals.h"
+#include "game/modPlay.h"
+#include "online/RecoverPayload.h"
+#include "online/frmChat.h"
+#include "online/modNET.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "game/modRecords.h"
+#include "shell/frmSave.h"
+#include "shell/modMenuCommands.h"
+#include "tests/online/NetFixture.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kR19 = "Verrano            ";
+
+FrmVorano& W() { return *frmVorano; }
+
+// The host's stock, place by place: the top twelve places are the first deal
+// (two cards to each player, twice, first player first, then the table's four
+// from places 44 down to 41 onto table places 3, 4, 9 and 10); places 1..40
+// hold the other cards in order.
+//   52, 51, 48, 47: five, nine, King and Queen of clubs (the first player's)
+//   50, 49, 46, 45: Ace, three, six and eight of hearts (the other player's)
+//   44..41: four of diamonds, two of hearts, seven of hearts, Jack of diamonds
+const int kTop[12] = {24, 33, 28, 17, 34, 32, 12, 13, 29, 27, 9, 5};   // places 41..52
+
+QByteArray DeckLine(int firstPlayer)
+{
+    int deck[53] = {};
+    bool used[53] = {};
+    for (int i = 0; i < 12; ++i) {
+        deck[41 + i] = kTop[i];
+        used[kTop[i]] = true;
+    }
+    int next = 1;
+    for (int place = 1; place <= 40; ++place) {
+        while (used[next])
+            ++next;
+        deck[place] = next++;
+    }
+    QByteArray line = "DK #";
+    for (int place = 1; place <= 52; ++place)
+        line += " " + QByteArray::number(deck[place]) + "#";
+    return line + " 2# " + QByteArray::number(firstPlayer) + "#\n";
+}
+
+QByteArray Trail(int slot) { return "PC #3#" + QByteArray::number(slot) + "#0#0#0#0#0#0#0#0#0#0#0#0#0#"; }
+
+// A sound whole state as a host writes it, with the value at index (from 0)
+// replaced.
+QByteArray StateWith(int index, int value)
+{
+    RecoverPayload p;
+    p.Turn = 1;
+    p.Hands[1][1] = 5;
+    QStringList fields = RecoverPayloadText(p).split(QLatin1Char('#'));
+    fields[index] = QStringLiteral(" %1").arg(value);
+    return "EG\nRC " + fields.join(QLatin1Char('#')).toLatin1() + "\n";
+}
+
+} // namespace
+
+class NetFlowTest : public OnlineTest {
+protected:
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        StartOnline(QStringLiteral("Alice"));
+    }
+
+    // Joins as the remote to the scripted host Carol; script then runs joined.
+    void JoinAsRemote(ScriptedPeer& peer, const std::function<void()>& script)
+    {
+        const quint16 port = peer.Listen();
+        AnswerConnectDialog(false, port);
+        During(SetupInternet, [&] {
+            ASSERT_TRUE(peer.WaitForCaller());
+            peer.Send(JoinLine(true) + "\n");
+            ASSERT_EQ(peer.ReadLine(), JoinLine(false));
+            peer.Send("NM Carol^" + kR19 + "\n");
+            ASSERT_EQ(peer.ReadLine(), "NM Alice");
+            ASSERT_TRUE(Eventually([] { return gPeerNamed == -1; }));
+            script();
+        });
+    }
+
+    // The host starts a game of 21 points; this side's player presses Deal.
+    // Carol's answers to the acknowledgements must be set up before.
+    static void StartGame(ScriptedPeer& carol)
+    {
+        carol.Send("GS  21\n");
+        ASSERT_TRUE(Eventually([] { return W().cmdDeal->isVisible(); }));
+        W().cmdDeal->click();
+    }
+
+    static void EndConnection()
+    {
+        if (gNetGame == 0)
+            return;
+        DialogScript::AnswerButton(vbYes);
+        // With a game on the table the player is offered to save it: no.
+        if (gTurn != 0)
+            DialogScript::AnswerButton(vbNo);
+        SetupInternet();
+    }
+};
+
+TEST_F(NetFlowTest, TheRemoteDealsTheHostsDeckAndReplaysABuildThenSendsItsTrail)
+{
+    ScriptedPeer carol;
+    JoinAsRemote(carol, [&] {
+        // The deck names who began the last round, seen from Carol: her
+        // opponent (2), so this round is hers. She builds 9 with her five onto
+        // the four of diamonds, holding her nine.
+        carol.ReplyTo("GS", DeckLine(2));
+        carol.ReplyTo("DK", "PC #2#1#9#0#0#4#0#0#0#0#0#0#0#0#0#\n");
+        // After this side's trail, she takes her build with the nine.
+        carol.ReplyTo(Trail(1), "OK\nPC #1#2#0#9#0#0#0#0#0#0#0#0#0#0#0#\n");
+        StartGame(carol);
+
+        EXPECT_EQ(carol.ReadLine(), "GS");
+        EXPECT_EQ(carol.ReadLine(), "DK");
+        EXPECT_EQ(gFirstPlayer, 2);
+        // The same cards reached the same players as on the host.
+        const int mine[5] = {0, 27, 29, 32, 34};
+        for (int s = 1; s <= 4; ++s)
+            EXPECT_EQ(gHands[1][s], mine[s]) << s;
+        EXPECT_EQ(gStockCount, 40);
+        // Her build was replayed: acknowledged first, then laid on the first free place.
+        EXPECT_EQ(carol.ReadLine(), "OK");
+        EXPECT_EQ(W().lblMessage->text(), QStringLiteral("*** BUILDING:  9"));
+        EXPECT_EQ(gCenter[1][0], 9);
+        EXPECT_EQ(gPileCount[1], 2);
+        EXPECT_EQ(gCenter[1][1], 5);
+        EXPECT_EQ(gCenter[1][2], 17);
+        EXPECT_EQ(gPileCount[3], 0);
+        EXPECT_EQ(gHands[2][0], 1);
+        EXPECT_EQ(gHands[2][1], 0);
+        EXPECT_EQ(gTurn, 1);
+        EXPECT_EQ(W().lblTurn->text(), QStringLiteral("\r\nYour turn"));
+
+        // This side trails its Ace of hearts: the exact line, then her capture.
+        HandBoxMouseDown(1, vbLeftButton);
+        EndTurnClick();
+        EXPECT_EQ(carol.ReadLine(), Trail(1));
+        EXPECT_EQ(carol.ReadLine(), "OK");
+        EXPECT_EQ(gCenter[2][1], 27) << "the trail lies on the first free place";
+        const int captured[] = {17, 5, 9};
+        ASSERT_EQ(gCapturedCount[2], 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(gCaptured[2][i + 1], captured[i]);
+        EXPECT_EQ(gPileCount[1], 0);
+        EXPECT_EQ(gLastCapturer, 2);
+        EXPECT_EQ(gTurn, 1);
+        EXPECT_CARDS_CONSERVED();
+        EndConnection();
+    });
+}
+
+TEST_F(NetFlowTest, TheFirstPlayerOfTheDeckIsMirroredAndATossComesByItsOwnLine)
+{
+    // The deck names who began the last round, seen from the host; both sides
+    // then give the new round to the other player. A 0 means the toss is due,
+    // and the host's TR line tells its result (1: this side's player begins).
+    struct Case {
+        int onTheWire;
+        int firstPlayer;   // of the new round, as this side counts
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{0, 1}}) {
+        SCOPED_TRACE(c.onTheWire);
+        ResetNetState();
+        ScriptedPeer carol;
+        JoinAsRemote(carol, [&] {
+            carol.ReplyTo("GS", DeckLine(c.onTheWire));
+            // When Carol begins, a trail of her first card ends the wait for her move.
+            if (c.onTheWire == 2)
+                carol.ReplyTo("DK", Trail(1) + "\n");
+            else if (c.onTheWire == 0)
+                carol.ReplyTo("DK", "TR  1\n");
+            StartGame(carol);
+            EXPECT_EQ(carol.ReadLine(), "GS");
+            EXPECT_EQ(carol.ReadLine(), "DK");
+            if (c.onTheWire == 0) {
+                EXPECT_EQ(carol.ReadLine(), "TR");
+            }
+            EXPECT_EQ(gFirstPlayer, c.firstPlayer);
+            // The first player gets places 52 and 51 (five and nine of clubs).
+            const int first = c.firstPlayer;
+            const int hand1 = first == 2 && gCenter[1][1] == 5 ? 0 : 5;   // Carol's five may be trailed already
+            EXPECT_EQ(gHands[first][1], hand1);
+            EXPECT_EQ(gHands[first][2], 9);
+            EXPECT_EQ(gHands[3 - first][1], 27);
+            EXPECT_EQ(gTurn, 1);
+            EndConnection();
+        });
+    }
+}
+
+TEST_F(NetFlowTest, AHostileOrBrokenLineChangesNothingAndEndsTheConnection)
+{
+    struct Case {
+        const char* what;
+        QByteArray deck;   // what Carol sends for the deck
+        QByteArray line;   // then, on this side's turn to wait for her move
+    };
+    QByteArray duplicate = DeckLine(2);
+    duplicate.replace("# 24#", "# 5#");
+    QByteArray card53 = DeckLine(2);
+    card53.replace("# 24#", "# 53#");
+    const Case cases[] = {
+        {"a deck with card 53", card53, {}},
+        {"a deck with a card twice", duplicate, {}},
+        {"a move of hand place 9", DeckLine(2), "PC #3#9#0#0#0#0#0#0#0#0#0#0#0#0#0#\n"},
+        {"a selection of an empty place", DeckLine(2), "PC #1#2#0#9#0#0#0#0#0#0#0#0#0#0#0#\n"},
+        {"a capture the rules refuse", DeckLine(2), "PC #1#1#0#0#0#4#0#0#0#0#0#0#0#0#0#\n"},
+        {"a trail that selects a pile", DeckLine(2), "PC #3#1#0#0#0#4#0#0#0#0#0#0#0#0#0#\n"},
+        // 7 single values, 2 x 9 of the players' scores and 2 x 5 of their
+        // hands come before the stock count; then the two captured counts and
+        // the first table place's count.
+        {"a whole state with a stock of 60", DeckLine(2), StateWith(35, 60)},
+        {"a whole state with a pile of 11", DeckLine(2), StateWith(38, 11)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetNetState();
+        DialogScript::ClearAnswers();
+        DialogScript::ClearLog();
+        ScriptedPeer carol;
+        JoinAsRemote(carol, [&] {
+            carol.ReplyTo("GS", c.deck);
+            if (!c.line.isEmpty())
+                carol.ReplyTo("DK", c.line);
+            DialogScript::AnswerButton(vbOK);   // the problem
+            DialogScript::AnswerButton(vbOK);   // the connection ends
+            const bool dealt = !c.line.isEmpty();
+            if (dealt)
+                DialogScript::AnswerButton(vbNo);   // the game on the table is not saved
+            // What the table holds while the problem is shown, before the
+            // connection's end clears it.
+            bool shown = false;
+            int seen[8] = {};
+            DialogScript::OnShown([&](const ShownDialog& box) {
+                if (shown || !box.prompt.startsWith(QStringLiteral("Here's the problem:")))
+                    return;
+                shown = true;
+                const int now[8] = {gHands[2][1], gHands[2][2], gHands[1][1], gCenter[3][1],
+                                    gCenter[0][0], gCapturedCount[2], gStockCount, gPileCount[1]};
+                std::copy(std::begin(now), std::end(now), seen);
+            });
+            StartGame(carol);
+            ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
+            EXPECT_TRUE(carol.WaitClosed());
+            DialogScript::OnShown(nullptr);
+            const QStringList boxes = Boxes();
+            ASSERT_FALSE(boxes.isEmpty());
+            EXPECT_TRUE(boxes[0].contains(QStringLiteral("Here's the problem:\r\nError  5\r\n"))) << boxes[0].toStdString();
+            EXPECT_EQ(boxes.value(1), QStringLiteral("Verrano|Dealer has terminated game."));
+            ASSERT_TRUE(shown);
+            // Nothing of the line reached the table: it is as dealt, or, for
+            // an unsound deck, nothing was dealt.
+            const int dealtTable[8] = {5, 9, 27, 17, 0, 0, 40, 0};
+            const int empty[8] = {};
+            for (int i = 0; i < 8; ++i)
+                EXPECT_EQ(seen[i], dealt ? dealtTable[i] : empty[i]) << i;
+        });
+    }
+}
+
+TEST_F(NetFlowTest, TheRemoteTakesTheHostsWholeStateWithThePlayersSwapped)
+{
+    ScriptedPeer carol;
+    JoinAsRemote(carol, [&] {
+        carol.ReplyTo("GS", DeckLine(1));
+        StartGame(carol);
+        ASSERT_EQ(carol.ReadLine(), "GS");
+        ASSERT_EQ(carol.ReadLine(), "DK");
+
+        // Carol backs up: her announcement, her notice, then her whole state,
+        // in which it is her turn and she has captured the two of spades.
+        RecoverPayload host;
+        host.Turn = 1;
+        host.FirstPlayer = 1;
+        host.LastCapturer = 1;
+        host.PlayNumber = 2;
+        host.GamePoints = 21;
+        host.GameScore[1] = 4;
+        host.Hands[1][1] = 13;
+        host.Hands[2][2] = 12;
+        host.StockCount = 1;
+        host.Deck[1] = 1;
+        host.CapturedCount[1] = 1;
+        host.Captured[1][1] = 41;
+        host.PileCount[5] = 1;
+        host.Center[5][0] = 3;
+        host.Center[5][1] = 3;
+        carol.Send("EG\n");
+        ASSERT_EQ(carol.ReadLine(), "EG");
+        EXPECT_EQ(W().lblTurn->text(), QStringLiteral("Waiting for Host..."));
+        carol.ReplyTo("RC", "RS\n");
+        carol.Send("SY  1#$-VERRANO: Host has backed up to the previous turn.\nRC  " +
+                   RecoverPayloadText(host).trimmed().toLatin1() + "\n");
+        ASSERT_TRUE(Eventually([] { return W().cmdDeal->isVisible(); }));
+        EXPECT_EQ(W().StatusMsg->text(), QStringLiteral("Click the Deal button to resume this game."));
+        EXPECT_EQ(gTurn, 2);
+        EXPECT_EQ(gHands[2][1], 13);
+        EXPECT_EQ(gHands[1][2], 12);
+        EXPECT_EQ(gCaptured[2][1], 41);
+        EXPECT_EQ(gGameScore[2], 4);
+        EXPECT_EQ(gFirstPlayer, 2);
+        EXPECT_EQ(gCenter[5][1], 3);
+        EXPECT_EQ(gStockCount, 1);
+
+        // The player presses Deal: this side acknowledges, Carol completes,
+        // and it waits for her move on the table it received.
+        carol.ReplyTo("RC", "RS\n" + Trail(1) + "\n");
+        W().cmdDeal->click();
+        EXPECT_EQ(carol.ReadLine(), "RC");
+        EXPECT_EQ(carol.ReadLine(), "OK");
+        EXPECT_EQ(gCenter[1][1], 13) << "her King trailed onto the first free place";
+        EXPECT_EQ(gCenter[5][1], 3);
+        EXPECT_EQ(gTurn, 1);
+        EndConnection();
+    });
+}
+
+class NetRecoveryTest : public OnlineTest {
+protected:
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        StartOnline(QStringLiteral("Alice"));
+    }
+
+    // Hosts, lets Bob join, starts a game the host begins (the first sample
+    // game's fixed deal, whose toss is the host's) and plays one turn each: a
+    // trail of the first card. Then script runs, on the host's turn.
+    void HostAndPlay(ScriptedPeer& bob, const std::function<void()>& script)
+    {
+        const quint16 port = FreePort();
+        AnswerConnectDialog(true, port);
+        During(SetupInternet, [&] {
+            ASSERT_TRUE(bob.Call(port));
+            ASSERT_EQ(bob.ReadLine(), JoinLine(true));
+            bob.Send(JoinLine(false) + "\n");
+            ASSERT_EQ(bob.ReadLine(), "NM Alice^" + kR19);
+            bob.Send("NM Bob\n");
+            ASSERT_TRUE(Eventually([] { return gOpponentName == QStringLiteral("Bob"); }));
+            bob.ReplyTo("GS  21", "GS\n");
+            bob.ReplyToPrefix("DK #", "DK\n");
+            bob.ReplyToPrefix("TR ", "TR\n");
+            gSampleMode = -1;
+            NewGame();
+            ASSERT_EQ(gTurn, 1);
+            ASSERT_EQ(bob.ReadLine(), "GS  21");
+            ASSERT_TRUE(bob.ReadLine().startsWith("DK #"));
+            ASSERT_EQ(bob.ReadLine(), "TR  2");
+            bob.ReplyTo(Trail(1), "OK\n" + Trail(1) + "\n");
+            HandBoxMouseDown(1, vbLeftButton);
+            EndTurnClick();
+            ASSERT_EQ(bob.ReadLine(), Trail(1));
+            ASSERT_EQ(bob.ReadLine(), "OK");
+            ASSERT_EQ(gTurn, 1);
+            ASSERT_EQ(gTurnCount, 2);
+            bob.ReplyTo("EG", "EG\n");
+            bob.ReplyToPrefix("RC ", "RC\n");
+            script();
+            DialogScript::AnswerButton(vbYes);
+            if (gTurn != 0)
+                DialogScript::AnswerButton(vbNo);
+            SetupInternet();
+        });
+    }
+
+    // Reads the recovery as the remote receives it: the announcement, the
+    // notice, the whole state (checked against the host's table with the
+    // players swapped) and the completion. Returns the notice's text.
+    static QString ReadRecovery(ScriptedPeer& bob)
+    {
+        EXPECT_EQ(bob.ReadLine(), "EG");
+        const QByteArray notice = bob.ReadLine();
+        const QByteArray state = bob.ReadLine();
+        EXPECT_TRUE(state.startsWith("RC ")) << state.toStdString();
+        RecoverPayload r;
+        EXPECT_EQ(ReadRecoverPayload(QString::fromLatin1(state.mid(3)).trimmed(), r), QString());
+        EXPECT_EQ(r.Turn, gTurn == 1 ? 2 : 1);
+        for (int p = 1; p <= 2; ++p) {
+            for (int s = 0; s <= 4; ++s)
+                EXPECT_EQ(r.Hands[3 - p][s], gHands[p][s]) << p << s;
+            EXPECT_EQ(r.CapturedCount[3 - p], gCapturedCount[p]);
+            EXPECT_EQ(r.GameScore[3 - p], gGameScore[p]);
+        }
+        EXPECT_EQ(r.StockCount, gStockCount);
+        for (int t = 1; t <= 12; ++t) {
+            EXPECT_EQ(r.PileCount[t], gPileCount[t]) << t;
+            for (int k = 0; k <= gPileCount[t]; ++k)
+                EXPECT_EQ(r.Center[t][k], gCenter[t][k]) << t << k;
+        }
+        EXPECT_EQ(bob.ReadLine(), "RS");
+        EXPECT_EQ(gStateSynced, 0);
+        return QString::fromLatin1(notice);
+    }
+
+    // Chooses saved game slot in the saved-games dialog, or cancels it (slot 0).
+    static void AnswerSavedGames(int slot)
+    {
+        ModalScript::Act(QStringLiteral("frmSave"), [slot](Form& form) {
+            auto& dialog = static_cast<FrmSave&>(form);
+            if (slot == 0) {
+                dialog.Command2_Click();
+                return;
+            }
+            dialog.Text1_MouseDown(slot);
+            dialog.Text1_Click(slot);
+            dialog.cmdSave_Click();
+        });
+    }
+
+    // Saves the game on the table to slot as the save command does.
+    static void SaveTo(int slot, const QString& description)
+    {
+        GameToRecord();
+        gGameRecord.Description = description.leftJustified(30, QLatin1Char(' '));
+        PutGameRecord(slot);
+        GetGameRecord(13);
+        PutGameRecord(slot + 20);
+    }
+};
+
+TEST_F(NetRecoveryTest, TheHostBacksUpToThePreviousTurnAndRestartsTheRound)
+{
+    ScriptedPeer bob;
+    HostAndPlay(bob, [&] {
+        ASSERT_EQ(gHands[1][1], 0) << "the first card was trailed";
+        gRestoringTurn = -1;
+        gSaveSlot = 12;
+        NetRestartGame();
+        EXPECT_EQ(ReadRecovery(bob), "SY  1#$-VERRANO: Host has backed up to the previous turn.");
+        EXPECT_NE(gHands[1][1], 0) << "the card trailed is back in the hand";
+        EXPECT_EQ(gTurn, 1);
+        EXPECT_EQ(gRestoringTurn, 0);
+        EXPECT_CARDS_CONSERVED();
+
+        gNetRestart = -1;
+        gSaveSlot = 13;
+        NetRestartGame();
+        EXPECT_EQ(ReadRecovery(bob), "SY  2#$-VERRANO: Host has restarted this game.");
+        EXPECT_NE(gHands[1][1], 0);
+        EXPECT_EQ(gStockCount, 40);
+        EXPECT_EQ(gNetRestart, 0);
+    });
+}
+
+TEST_F(NetRecoveryTest, TheHostSendsASavedGameSecureOrNotAndACancelSendsNothing)
+{
+    ScriptedPeer bob;
+    HostAndPlay(bob, [&] {
+        SaveTo(1, QStringLiteral("^^NET 12-17 Bob"));
+        SaveTo(2, QStringLiteral("Our long game"));
+
+        AnswerSavedGames(1);
+        NetRestartGame();
+        const QString secure = ReadRecovery(bob);
+        EXPECT_EQ(secure.trimmed(), QStringLiteral("SY  1#$-VERRANO: This is a secure saved game, saved as: NET 12-17 Bob"));
+        EXPECT_EQ(gNetRestore, 0);
+
+        AnswerSavedGames(2);
+        NetRestartGame();
+        EXPECT_EQ(ReadRecovery(bob), "SY  2#$-VERRANO: This is NOT a secure saved game.");
+
+        // Cancelled: nothing goes out before the next line this side sends.
+        AnswerSavedGames(0);
+        NetRestartGame();
+        EXPECT_EQ(gStateSynced, 0);
+        EXPECT_EQ(gDialogCancelled, 0);
+        NetSend(QStringLiteral("OK"), 1);
+        EXPECT_EQ(bob.ReadLine(), "OK");
+    });
+}
