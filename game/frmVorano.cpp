@@ -260,7 +260,7 @@ void FrmVorano::resizeEvent(QResizeEvent* event)
 PictureBox* FrmVorano::NewCardBox(const QString& name, int index, const QString& toolTip)
 {
     auto* box = new PictureBox(this, name, index);
-    box->SetSize(71, 96);
+    box->SetSize(kCardWidth, kCardHeight);
     box->SetBackColor(0xFFFFFF);
     box->setToolTip(toolTip);
     if (name == QStringLiteral("picPlay"))
@@ -645,7 +645,7 @@ void FrmVorano::ExitLeft(int whoClosed)
         PutPlayerRecord(kAppRecord);
         if (gPlayerNo != 0) {
             GameToRecord();
-            PutGameRecord(40 + gPlayerNo);
+            PutGameRecord(CurrentGameRecord(gPlayerNo));
         }
         CloseChannel(kBackupChannel);
         CloseChannel(kPlayersChannel);

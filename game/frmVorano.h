@@ -2,6 +2,7 @@
 // The main window: the program runs while it is loaded. Its load brings the
 // whole program up and its close brings it down again.
 
+#include "game/modGlobals.h"
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
@@ -146,9 +147,16 @@ void CloseMainWindowIfRequested();
 
 // The game clock: it counts from gGameStart, and the time the window spends
 // minimised is left out.
-inline QDateTime gGameStart;
-inline int32_t gGameSeconds = 0;
-inline QDateTime gMinimizedAt;   // invalid when the clock is not paused
+// The module's shared variables, one group (see SharedGroup in game/modGlobals.h).
+struct VoranoShared {
+    QDateTime gGameStart;
+    int32_t gGameSeconds = 0;
+    QDateTime gMinimizedAt;   // invalid when the clock is not paused
+};
+inline SharedGroup<VoranoShared> gVoranoShared;
+inline auto& gGameStart = gVoranoShared.Values.gGameStart;
+inline auto& gGameSeconds = gVoranoShared.Values.gGameSeconds;
+inline auto& gMinimizedAt = gVoranoShared.Values.gMinimizedAt;
 
 void StartGameClock();
 // The clock's text: hours, minutes and seconds, two digits each at least

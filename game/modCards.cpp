@@ -26,8 +26,6 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr int kCardWidth = 71;
-constexpr int kCardHeight = 96;
 constexpr int32_t kCardBoxColour = 0xFFFFFF;   // a card box's own colour: white
 
 // Each step of a slide lasts at least this long, so a slide of the usual step
@@ -552,7 +550,7 @@ void MakeBuild()
 
 void ResetSelections()
 {
-    const int offset = gCompactLayout == -1 ? 45 : 0;
+    const int offset = gCompactLayout == -1 ? kCompactShift : 0;
     for (int t = 1; t <= 12; ++t) {
         gSelected[0] += gSelected[t];
         gSelected[t] = 0;

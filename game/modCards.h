@@ -2,6 +2,7 @@
 // Showing the cards: drawing a face, a back or an empty slot into a card box,
 // sliding a card box across the table, and the card sound effects.
 
+#include "game/modGlobals.h"
 #include "platform/ControlArray.h"
 #include "platform/PictureBox.h"
 
@@ -9,19 +10,35 @@
 
 using BoxArray = ControlArray<PictureBox>;
 
-// Where the sliding box started; it goes back there when the slide is over.
-inline int gMoveFromLeft = 0;
-inline int gMoveFromTop = 0;
-inline int gDealing = 0;          // -1 while a deal is animated
-inline int gSmokeCountdown = 0;   // hides the spare box during the last deal of a round
-inline ImageBox* gEmptySlotPicture = nullptr;   // the place-holder picture of an empty pile
-inline QString gErrorText;
-inline int gSeen[14][5] = {};     // (value, suit): 1 once the card was seen on the table or in play
-inline int gTableFull = 0;        // -1 when a card found no free table position
-inline int gFirstDeal = 0;        // -1 from a round's start until its first deal is on the table
-inline int gMovingCard = 0;       // the card being played
-inline int gNewBuildPos = 0;      // where the last trailed card or new build was put
-inline int gLastPile = 0;         // the pile that received the last card; 0 the played-card slot
+// The module's shared variables, one group (see SharedGroup in modGlobals.h).
+struct CardsShared {
+    // Where the sliding box started; it goes back there when the slide is over.
+    int gMoveFromLeft = 0;
+    int gMoveFromTop = 0;
+    int gDealing = 0;          // -1 while a deal is animated
+    int gSmokeCountdown = 0;   // hides the spare box during the last deal of a round
+    ImageBox* gEmptySlotPicture = nullptr;   // the place-holder picture of an empty pile
+    QString gErrorText;
+    int gSeen[14][5] = {};     // (value, suit): 1 once the card was seen on the table or in play
+    int gTableFull = 0;        // -1 when a card found no free table position
+    int gFirstDeal = 0;        // -1 from a round's start until its first deal is on the table
+    int gMovingCard = 0;       // the card being played
+    int gNewBuildPos = 0;      // where the last trailed card or new build was put
+    int gLastPile = 0;         // the pile that received the last card; 0 the played-card slot
+};
+inline SharedGroup<CardsShared> gCardsShared;
+inline auto& gMoveFromLeft = gCardsShared.Values.gMoveFromLeft;
+inline auto& gMoveFromTop = gCardsShared.Values.gMoveFromTop;
+inline auto& gDealing = gCardsShared.Values.gDealing;
+inline auto& gSmokeCountdown = gCardsShared.Values.gSmokeCountdown;
+inline auto& gEmptySlotPicture = gCardsShared.Values.gEmptySlotPicture;
+inline auto& gErrorText = gCardsShared.Values.gErrorText;
+inline auto& gSeen = gCardsShared.Values.gSeen;
+inline auto& gTableFull = gCardsShared.Values.gTableFull;
+inline auto& gFirstDeal = gCardsShared.Values.gFirstDeal;
+inline auto& gMovingCard = gCardsShared.Values.gMovingCard;
+inline auto& gNewBuildPos = gCardsShared.Values.gNewBuildPos;
+inline auto& gLastPile = gCardsShared.Values.gLastPile;
 
 // The most cards a pile can hold.
 constexpr int kPileCapacity = 10;

@@ -30,14 +30,6 @@ int OwnBuildValue()
     return own != 0 ? PileValue(own) : 0;
 }
 
-bool HasFreePosition()
-{
-    for (int t = 1; t <= 12; ++t)
-        if (IsEmpty(t))
-            return true;
-    return false;
-}
-
 // Appends a pile to a slot's capture list; false when the list is full.
 bool Append(ComputerState& st, int slot, int pile)
 {
@@ -123,18 +115,6 @@ ComputerMove MoveOf(const ComputerState& st, ComputerMove::Kind kind, int slot, 
     for (int t = 1; t <= 12; ++t)
         m.Piles[t] = piles[t] != 0 ? -1 : 0;
     return m;
-}
-
-// A trail is refused while the player owns a build and holds a card of its value.
-bool TrailRefused(const ComputerState& st)
-{
-    const int owned = OwnBuildValue();
-    if (owned == 0)
-        return false;
-    for (int s = 1; s <= 4; ++s)
-        if (st.SortedHand[s] != 0 && Value(st.SortedHand[s]) == owned)
-            return true;
-    return false;
 }
 
 // A card's weight in a capture's score.
@@ -857,34 +837,24 @@ bool IsLegalMove(const ComputerState& st, const ComputerMove& move)
 {
     if (move.Slot < 1 || move.Slot > 4 || st.SortedHand[move.Slot] == 0)
         return false;
-    const int v = Value(st.SortedHand[move.Slot]);
-    int count = 0;
-    int sum = 0;
-    int cards = 1;
-    int same = 0;
-    for (int t = 1; t <= 12; ++t) {
-        if (move.Piles[t] == 0)
-            continue;
-        const int value = PileValue(t);
-        if (value == 0)
-            return false;
-        ++count;
-        sum += value;
-        cards += gPileCount[t];
-        same += value == v ? 1 : 0;
-        if (move.kind == ComputerMove::Capture &&
-            (value > v || (v > 10 && (same == 0 || count == 2)) || (gBuildKind[t] != 0 && value != v)))
-            return false;
-        if (move.kind == ComputerMove::Build &&
-            (value > move.BuildValue || (gBuildKind[t] == 2 && value != move.BuildValue)))
-            return false;
-    }
+    // The rules read the hand as it was when the move was chosen, the card
+    // played included.
+    RuleTable table = TableNow();
+    for (int s = 1; s <= 4; ++s)
+        table.Hand[s] = st.SortedHand[s];
+    const int card = st.SortedHand[move.Slot];
+    const int v = Value(card);
     switch (move.kind) {
-    case ComputerMove::Capture: return count == 1 ? sum == v : count > 1 && sum % v == 0;
+    case ComputerMove::Capture: return CaptureVerdict(table, v, move.Piles).Allowed;
     case ComputerMove::Build:
-        return move.BuildValue >= 1 && move.BuildValue <= 10 && v <= move.BuildValue && count > 0 &&
-               cards <= kPileCapacity && (v + sum) % move.BuildValue == 0;
-    case ComputerMove::Trail: return count == 0 && HasFreePosition() && !TrailRefused(st);
+        return HandForBuildVerdict(table).Allowed && BuildValueVerdict(move.BuildValue).Allowed &&
+               BuildSizeVerdict(table, move.Piles).Allowed &&
+               BuildSelectionVerdict(table, v, move.BuildValue, move.Piles).Allowed;
+    case ComputerMove::Trail:
+        for (int t = 1; t <= 12; ++t)
+            if (move.Piles[t] != 0)
+                return false;
+        return TrailVerdict(table, card).Allowed;
     default: return false;
     }
 }

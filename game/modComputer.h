@@ -7,9 +7,15 @@
 // table or in the window changes until CompCapturing carries the move out.
 // "Slot" is a slot 1..4 of the sorted hand, "pile" a table position 1..12.
 
+#include "game/modGlobals.h"
 #include <vector>
 
-inline int gCanCapture = 0;   // -1: some capture was found this turn
+// The module's shared variables, one group (see SharedGroup in modGlobals.h).
+struct ComputerShared {
+    int gCanCapture = 0;   // -1: some capture was found this turn
+};
+inline SharedGroup<ComputerShared> gComputerShared;
+inline auto& gCanCapture = gComputerShared.Values.gCanCapture;
 
 // Capture lists hold at most this many piles.
 constexpr int kCaptureListSize = 12;

@@ -116,13 +116,13 @@ void RecordToGame()
 
 void SaveTurnSnapshot()
 {
-    gSaveSlot = gTurnCount == 0 || gTurnCount % 2 == 1 ? 12 : 11;
+    gSaveSlot = gTurnCount == 0 || gTurnCount % 2 == 1 ? kOddTurnSnapshot : kEvenTurnSnapshot;
     GameToRecord();
     PutGameRecord(gSaveSlot);
-    PutGameRecord(14);
+    PutGameRecord(kLatestSnapshotRecord);
     if (gTurnCount == 0) {
-        PutGameRecord(11);
-        PutGameRecord(13);
+        PutGameRecord(kEvenTurnSnapshot);
+        PutGameRecord(kRoundStartRecord);
     }
 }
 
@@ -148,10 +148,10 @@ void RestoreGame(int recNo, int /*fileNo*/, int mode)
     RedrawTable();
     gRoundOver = 0;
     if (gUndoRequested != -1) {
-        PutGameRecord(11);
-        PutGameRecord(12);
+        PutGameRecord(kEvenTurnSnapshot);
+        PutGameRecord(kOddTurnSnapshot);
     }
-    if (recNo != 13 && gUndoRequested != -1 && gRestoringTurn == 0 && gSampleMode == -1) {
+    if (recNo != kRoundStartRecord && gUndoRequested != -1 && gRestoringTurn == 0 && gSampleMode == -1) {
         const QString description = gGameRecord.Description.trimmed();
         w.StatusBar1->SetText(kPanelName, gPlayerName + QStringLiteral("   ") + description);
         const QString number = description.section(QLatin1Char(' '), -1);
@@ -161,14 +161,14 @@ void RestoreGame(int recNo, int /*fileNo*/, int mode)
             gSampleGameNo = n;
     }
     UpdateStatusBar(true);
-    if (recNo == 13) {
+    if (recNo == kRoundStartRecord) {
         gTurnCount = 1;
         gGameStart = QDateTime::currentDateTime();
     }
-    if (recNo >= 1 && recNo <= 10) {
+    if (recNo >= kFirstSaveSlot && recNo <= kLastSaveSlot) {
         ClearRoundHistory(gPlayerNo, gPlayerNo);
-        GetGameRecord(recNo + 20);
-        PutGameRecord(13);
+        GetGameRecord(SavedRoundStartRecord(recNo));
+        PutGameRecord(kRoundStartRecord);
     }
     if (gTutorialMode == 0) {
         w.Timer1->start();
@@ -180,7 +180,7 @@ void RestoreGame(int recNo, int /*fileNo*/, int mode)
         EndRoundIfBlocked();
     if (gNetGame == 0 && gTurn == 2) {
         if (gTutorialMode == -1) {
-            PutGameRecord(13);
+            PutGameRecord(kRoundStartRecord);
             gTurnCount = 1;
             AnimateDeal();
             if (frmTip.IsLoaded()) {
@@ -208,7 +208,7 @@ void UndoMove()
 {
     if (gUndoRequested != -1)
         return;
-    gSaveSlot = gTurnCount % 2 == 1 ? 12 : 11;
+    gSaveSlot = gTurnCount % 2 == 1 ? kOddTurnSnapshot : kEvenTurnSnapshot;
     RestoreGame(gSaveSlot, kBackupChannel, 0);
     gUndoRequested = 0;
 }

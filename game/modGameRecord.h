@@ -1,16 +1,35 @@
 #pragma once
 // Copying the live game into the game record and back: the snapshot at the
 // start of each of the human's turns, restoring a record onto the table, and
-// undo. Records of "backup.sav": 1-10 saved games, 11 and 12 the turn
-// snapshots, 13 the start of the round, 14 the latest snapshot, 21-30 the round
-// starts of the saved games, 31-40 tutorial positions, 41-50 each player's
-// current game.
+// undo.
 
+#include "game/modGlobals.h"
 #include <QString>
 
-inline int gSaveSlot = 0;        // the record to save to or restore from
-inline int gRestoringTurn = 0;   // -1 while a previous-turn restore runs
-inline QString gMessage;         // the description of the game last restored
+// The records of "backup.sav".
+constexpr int kFirstSaveSlot = 1;          // the saved games: records 1 to 10
+constexpr int kLastSaveSlot = 10;
+constexpr int kEvenTurnSnapshot = 11;      // the start of the human's even-numbered turns
+constexpr int kOddTurnSnapshot = 12;       // the start of the human's odd-numbered turns (and turn 0)
+constexpr int kRoundStartRecord = 13;      // the start of the round being played
+constexpr int kLatestSnapshotRecord = 14;  // the latest turn snapshot
+// The start of the round of the game saved in slot n: records 21 to 30.
+constexpr int SavedRoundStartRecord(int slot) { return slot + 20; }
+// Tutorial position n: records 31 to 40.
+constexpr int TutorialRecord(int n) { return n + 30; }
+// The current game of player record n of "players.sav": records 41 to 50.
+constexpr int CurrentGameRecord(int playerNo) { return playerNo + 40; }
+
+// The module's shared variables, one group (see SharedGroup in modGlobals.h).
+struct GameRecordShared {
+    int gSaveSlot = 0;        // the record to save to or restore from
+    int gRestoringTurn = 0;   // -1 while a previous-turn restore runs
+    QString gMessage;         // the description of the game last restored
+};
+inline SharedGroup<GameRecordShared> gGameRecordShared;
+inline auto& gSaveSlot = gGameRecordShared.Values.gSaveSlot;
+inline auto& gRestoringTurn = gGameRecordShared.Values.gRestoringTurn;
+inline auto& gMessage = gGameRecordShared.Values.gMessage;
 
 void GameToRecord();
 void RecordToGame();

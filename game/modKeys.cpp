@@ -114,7 +114,7 @@ void CtrlKey(int keyCode)
             break;
         if (MsgBox(QStringLiteral("Restart this game?"), vbYesNo, QStringLiteral("Restart")) == vbYes) {
             gSaveSlot = 13;
-            RestoreGame(13, kBackupChannel, 0);
+            RestoreGame(kRoundStartRecord, kBackupChannel, 0);
         }
         break;
     case kF5:

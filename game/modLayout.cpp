@@ -34,8 +34,8 @@ void RecordCenterPos(int n)
 void SetUpTableControls()
 {
     FrmVorano& f = W();
-    gCardWidth = 71;
-    gCardHeight = 96;
+    gCardWidth = kCardWidth;
+    gCardHeight = kCardHeight;
     f.cmdDeal->resize(78, 31);
     f.cmdDone->resize(92, 42);
     f.cmdUndo->resize(32, 30);
@@ -44,7 +44,7 @@ void SetUpTableControls()
         // Sizes given in pixels, whatever the screen's density.
         for (PictureBox* box : {f.picPlay(1), f.picStock(0), f.picCenter(0), f.picSmoke(0), f.picCapture(1),
                                 f.picCapture(2)})
-            box->SetSize(71, 96);
+            box->SetSize(kCardWidth, kCardHeight);
         for (QLabel* frame : {f.lblCaptured(1), f.lblCaptured(2), f.lblCombineSelected})
             frame->resize(81, 106);
     }
@@ -63,12 +63,12 @@ void LayoutTable()
     gCompactLayout = 0;
 
     f.picTable->Move(L, 142);
-    Place(f.imglblTable, L + 564 / 2.0 - f.imglblTable->width() / 2.0, 388);
+    Place(f.imglblTable, L + kTableWidth / 2.0 - f.imglblTable->width() / 2.0, 388);
 
     // The human's captured pile, left of the table.
     QLabel* frame1 = f.lblCaptured(1);
     ImageBox* caption0 = f.imgLblCaptured(0);
-    SetTop(caption0, 246 / 2.0 + 142);
+    SetTop(caption0, kTableHeight / 2.0 + 142);
     SetTop(frame1, caption0->y() + caption0->height());
     f.picCapture(1)->SetTop(frame1->y() + 5);
     SetLeft(frame1, L - (frame1->width() + 10));
@@ -106,7 +106,7 @@ void LayoutTable()
     const double x = ToPixel((514 - 6.0 * gCardWidth) / 2 + L);
     f.picCenter(1)->Move(x, 163);
     RecordCenterPos(1);
-    f.picCenter(0)->Move(L - gCardWidth / 2.0 + 564 / 2.0, 150 - gCardHeight);
+    f.picCenter(0)->Move(L - gCardWidth / 2.0 + kTableWidth / 2.0, 150 - gCardHeight);
     RecordCenterPos(0);
     double left = x;
     for (int n = 2; n <= 12; ++n) {
@@ -129,7 +129,7 @@ void SizeTableAndLabels()
 {
     FrmVorano& f = W();
     const double L = gTableLeft;
-    f.picTable->SetSize(564, 246);
+    f.picTable->SetSize(kTableWidth, kTableHeight);
     Place(f.cmdDeal, L + 2, 393);
 
     const int size = gFontSize - (gLargeFonts == -1 ? 2 : 0);
@@ -149,9 +149,9 @@ void SizeTableAndLabels()
     FitMatchLabel();
 
     Place(f.imgIcon, f.picTable->Left() - (f.imgIcon->width() + 5), f.picTable->Top());
-    Place(f.imgLogo, L + 564 / 2.0 - f.imgLogo->width() / 2.0, 10);
+    Place(f.imgLogo, L + kTableWidth / 2.0 - f.imgLogo->width() / 2.0, 10);
     f.lblScoring->resize(300, 150);
-    Place(f.lblScoring, (L - 20) + 564 / 2.0 - f.lblScoring->width() / 2.0, 0);
+    Place(f.lblScoring, (L - 20) + kTableWidth / 2.0 - f.lblScoring->width() / 2.0, 0);
     ShowTableCaptions(true);
 }
 
@@ -159,7 +159,7 @@ void LayoutCompact()
 {
     FrmVorano& f = W();
     gCompactLayout = -1;
-    f.picTable->SetSize(564, 217);
+    f.picTable->SetSize(kTableWidth, kCompactTableHeight);
     f.picTable->SetTop(110);
     for (int i = 1; i <= 4; ++i) {
         f.picPlay(i)->SetTop(358);
@@ -167,8 +167,8 @@ void LayoutCompact()
     }
     f.picCenter(0)->SetTop(9);
     for (int n = 1; n <= 12; ++n)
-        f.picCenter(n)->SetTop(gCenterPos[n][1] - 45);
-    SetTop(f.lblCaptured(1), 246 / 4.0 + 142);
+        f.picCenter(n)->SetTop(gCenterPos[n][1] - kCompactShift);
+    SetTop(f.lblCaptured(1), kTableHeight / 4.0 + 142);
     f.picCapture(1)->SetTop(f.lblCaptured(1)->y() + 5);
     SetTop(f.cmdDeal, 358);
     SetTop(f.cmdDone, f.picPlay(4)->Top() + 45);
@@ -185,7 +185,7 @@ void LayoutCompact()
 
 void PlaceCenterCards()
 {
-    const int offset = gCompactLayout == -1 ? 45 : 0;
+    const int offset = gCompactLayout == -1 ? kCompactShift : 0;
     for (int n = 0; n <= 12; ++n) {
         PictureBox* box = W().picCenter(n);
         if (gCenter[n][0] == 0)

@@ -8,11 +8,26 @@
 // The table in the normal layout.
 constexpr int kTableWidth = 564;
 constexpr int kTableHeight = 246;
+// The compact layout's table is lower, and its cards stand this many pixels higher.
+constexpr int kCompactTableHeight = 217;
+constexpr int kCompactShift = 45;
+// A card, as the card sheets hold it and the card boxes show it.
+constexpr int kCardWidth = 71;
+constexpr int kCardHeight = 96;
 
-inline int gCardWidth = 71;
-inline int gCardHeight = 96;
-// (n, 0) left and (n, 1) top of table box n in the normal layout.
-inline int gCenterPos[13][2] = {};
+#include "game/modGlobals.h"
+
+// The module's shared variables, one group (see SharedGroup in modGlobals.h).
+struct LayoutShared {
+    int gCardWidth = kCardWidth;
+    int gCardHeight = kCardHeight;
+    // (n, 0) left and (n, 1) top of table box n in the normal layout.
+    int gCenterPos[13][2] = {};
+};
+inline SharedGroup<LayoutShared> gLayoutShared;
+inline auto& gCardWidth = gLayoutShared.Values.gCardWidth;
+inline auto& gCardHeight = gLayoutShared.Values.gCardHeight;
+inline auto& gCenterPos = gLayoutShared.Values.gCenterPos;
 
 void SetUpTableControls();
 void LayoutTable();

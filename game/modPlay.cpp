@@ -40,7 +40,7 @@ void RaisePile(int index)
 
 void DropPile(int index)
 {
-    W().picCenter(index)->Move(gCenterPos[index][0], gCenterPos[index][1] - (gCompactLayout == -1 ? 45 : 0));
+    W().picCenter(index)->Move(gCenterPos[index][0], gCenterPos[index][1] - (gCompactLayout == -1 ? kCompactShift : 0));
 }
 
 // The opponent's refused trail: its card goes back to the first free hand
@@ -204,14 +204,10 @@ void HandBoxClicked(int index, int button)
         }
         gBuildValue = CardValue(gHands[1][index]);
         const int combined = CardValue(gHands[1][gBuildCard]);
-        if (gBuildValue == 0 || gBuildValue > 10) {
+        const RuleVerdict declared = DeclareBuildVerdict(TableNow(), gBuildValue, combined);
+        if (!declared.Allowed) {
             CancelBuild();
-            ShowRuleMessage(9);
-            return;
-        }
-        if (CanCreateBuild(gBuildValue, combined) == 0) {
-            gBuildCard = 0;
-            w.lblCombineSelected->hide();
+            ShowVerdict(declared);
             return;
         }
         w.lblMessage->setText(QStringLiteral("BUILDING :") + Str(gBuildValue) +
@@ -324,9 +320,8 @@ void EndTurn()
     FrmVorano& w = W();
     TurnDone = 0;
     if (gBuildCard != 0) {
-        if (gBuildValue == 0 || BuildCardCount() > kPileCapacity || CheckBuildSelection() == 0) {
-            if (gBuildValue != 0 && BuildCardCount() > kPileCapacity)
-                ShowRuleMessage(18);
+        const RuleVerdict size = BuildSizeVerdict(TableNow(), gSelected);
+        if (gBuildValue == 0 || ShowVerdict(size) == 0 || CheckBuildSelection() == 0) {
             ResetSelections();
             gSelected[0] = 0;
             return;
@@ -355,23 +350,17 @@ void EndTurn()
             gSelected[0] = 0;
             return;
         }
-        const int b = gHands[gTurn][0];
-        if (b != 0) {
-            const int buildValue = gCenter[b][0];
-            bool holdsIt = CardValue(gCenter[gLastPile][1]) == buildValue;
-            for (int s = 1; s <= 4; ++s)
-                holdsIt = holdsIt || (gHands[gTurn][s] != 0 && CardValue(gHands[gTurn][s]) == buildValue);
-            if (holdsIt) {
-                if (gTurn == 1) {
-                    gUndoRequested = -1;
-                    UndoMove();
-                } else {
-                    ReturnCardToHand();
-                }
-                TurnDone = -1;
-                ShowRuleMessage(15);
-                return;
+        // A trail onto a full table is refused where the card would be laid.
+        if (TrailVerdict(TableNow(), gCenter[gLastPile][1]).Message == 15) {
+            if (gTurn == 1) {
+                gUndoRequested = -1;
+                UndoMove();
+            } else {
+                ReturnCardToHand();
             }
+            TurnDone = -1;
+            ShowRuleMessage(15);
+            return;
         }
         if (gNetGame != 0) {
             gNetMove.Kind = 3;

@@ -2,11 +2,22 @@
 // The human's side of the game: starting a game or the next round, the moves
 // made with the mouse, and the end of a turn.
 
-inline int gBuildCard = 0;       // the hand box of the card being combined into a build; 0 none
-inline int gBuildValue = 0;      // the declared value of the build under way
-inline int gUndoRequested = 0;   // -1 just before an undo is asked for
-inline int gStateSynced = 0;     // an online whole-state recovery replaced the next round start
-inline int TurnDone = 0;         // -1 when EndTurn completed the turn (or refused a trail with message 15)
+#include "game/modGlobals.h"
+
+// The module's shared variables, one group (see SharedGroup in modGlobals.h).
+struct PlayShared {
+    int gBuildCard = 0;       // the hand box of the card being combined into a build; 0 none
+    int gBuildValue = 0;      // the declared value of the build under way
+    int gUndoRequested = 0;   // -1 just before an undo is asked for
+    int gStateSynced = 0;     // an online whole-state recovery replaced the next round start
+    int TurnDone = 0;         // -1 when EndTurn completed the turn (or refused a trail with message 15)
+};
+inline SharedGroup<PlayShared> gPlayShared;
+inline auto& gBuildCard = gPlayShared.Values.gBuildCard;
+inline auto& gBuildValue = gPlayShared.Values.gBuildValue;
+inline auto& gUndoRequested = gPlayShared.Values.gUndoRequested;
+inline auto& gStateSynced = gPlayShared.Values.gStateSynced;
+inline auto& TurnDone = gPlayShared.Values.TurnDone;
 
 void NewGame();
 void SelectCenterCard(int index);

@@ -42,7 +42,7 @@ void MendOptions(PlayerRecord& r)
 // The match standing of the player's current game, when its record is sound.
 void LoadMatchStanding()
 {
-    GetGameRecord(gPlayerNo + 40);
+    GetGameRecord(CurrentGameRecord(gPlayerNo));
     const QString problem = GameRecordProblem(gGameRecord);
     if (!problem.isEmpty()) {
         MsgBox(QStringLiteral("The current game of ") + gPlayerName +

@@ -11,28 +11,18 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kCannotCapture = QStringLiteral("That card cannot be captured.");
 
-// The value of the card in play.
-int PlayedValue() { return gCenter[gLastPile][0]; }
-
-bool IsTableCard(int t) { return gCenter[t][0] != 0; }
-
-// Shows the rule message and refuses the move.
-int Refuse(int message)
-{
-    ShowRuleMessage(message);
-    return 0;
-}
+bool IsTableCard(const RuleTable& table, int t) { return table.Value[t] != 0; }
 
 // Whether a run of table cards reaches target: starting from start, the other
 // cards are added in position order (or backwards) whenever they still fit.
-bool RunMakes(int start, int excluded, int target, bool downwards)
+bool RunMakes(const RuleTable& table, int start, int excluded, int target, bool downwards)
 {
     int s = start;
     for (int k = 1; k <= 12; ++k) {
         const int j = downwards ? 13 - k : k;
-        if (j == excluded || !IsTableCard(j))
+        if (j == excluded || !IsTableCard(table, j))
             continue;
-        const int v = gCenter[j][0];
+        const int v = table.Value[j];
         if (s + v == target)
             return true;
         if (s + v < target)
@@ -41,36 +31,8 @@ bool RunMakes(int start, int excluded, int target, bool downwards)
     return false;
 }
 
-int CanCreate(int B, int P)
-{
-    if (P > B)
-        return Refuse(14);
-    if (B > 10 || P > 10)
-        return Refuse(9);
-    if (P == B) {
-        for (int t = 1; t <= 12; ++t)
-            if (IsTableCard(t) && gCenter[t][0] == B)
-                return -1;
-        for (int i = 1; i <= 12; ++i)
-            for (int j = i + 1; j <= 12; ++j)
-                if (IsTableCard(i) && IsTableCard(j) && gCenter[i][0] + gCenter[j][0] == B)
-                    return -1;
-        for (int i = 1; i <= 12; ++i)
-            if (IsTableCard(i) && gCenter[i][0] < B && RunMakes(gCenter[i][0], i, B, false))
-                return -1;
-    } else {
-        for (int t = 1; t <= 12; ++t)
-            if (IsTableCard(t) && gCenter[t][0] <= B && gCenter[t][0] + P == B)
-                return -1;
-        for (int i = 1; i <= 12; ++i)
-            if (IsTableCard(i) && gCenter[i][0] + P < B && RunMakes(gCenter[i][0] + P, i, B, false))
-                return -1;
-        for (int i = 1; i <= 12; ++i)
-            if (IsTableCard(i) && gCenter[i][0] + P < B && RunMakes(gCenter[i][0] + P, i, B, true))
-                return -1;
-    }
-    return Refuse(13);
-}
+// The value of the card in play.
+int PlayedValue() { return gCenter[gLastPile][0]; }
 
 } // namespace
 
@@ -84,82 +46,188 @@ int CardValue(int card)
     return v == 0 ? 13 : v;
 }
 
-int CheckCapture()
+RuleTable TableNow()
 {
-    const int v = PlayedValue();
+    RuleTable table;
+    for (int t = 1; t <= 12; ++t) {
+        table.Value[t] = gCenter[t][0];
+        table.Cards[t] = gPileCount[t];
+        table.Kind[t] = gBuildKind[t];
+    }
+    if (gTurn >= 1 && gTurn <= 4) {
+        for (int s = 1; s <= 4; ++s)
+            table.Hand[s] = gHands[gTurn][s];
+        table.OwnBuild = gHands[gTurn][0];
+    }
+    return table;
+}
+
+RuleVerdict CaptureVerdict(const RuleTable& table, int played, const Selection& selected)
+{
+    const int v = played;
     int same = 0;
     int count = 0;
     int sum = 0;
     for (int t = 1; t <= 12; ++t) {
-        if (gSelected[t] == 0)
+        if (selected[t] == 0)
             continue;
-        const int value = gCenter[t][0];
+        const int value = table.Value[t];
+        if (value == 0)
+            return RuleVerdict::Refuse();   // nothing lies there to take
         if (value > v)
-            return Refuse(7);
+            return RuleVerdict::Refuse(7);
         if (value == v)
             ++same;
         if (v > 10 && same == 0)
-            return Refuse(8);
+            return RuleVerdict::Refuse(8);
         sum += value;
         ++count;
         if (v > 10 && count == 2)
-            return Refuse(6);
-        if (gBuildKind[t] != 0 && value != v)
-            return Refuse(12);
+            return RuleVerdict::Refuse(6);
+        if (table.Kind[t] != 0 && value != v)
+            return RuleVerdict::Refuse(12);
     }
     if (count == 0 || v == 0)
-        return 0;
+        return RuleVerdict::Refuse();
     if (count == 1)
-        return sum == v ? -1 : Refuse(7);
-    return sum % v == 0 ? -1 : Refuse(7);
+        return sum == v ? RuleVerdict::Allow() : RuleVerdict::Refuse(7);
+    return sum % v == 0 ? RuleVerdict::Allow() : RuleVerdict::Refuse(7);
 }
 
-int CanCreateBuild(int buildValue, int playedValue) { return CanCreate(buildValue, playedValue); }
+RuleVerdict CreateBuildVerdict(const RuleTable& table, int B, int P)
+{
+    if (P > B)
+        return RuleVerdict::Refuse(14);
+    if (B > 10 || P > 10)
+        return RuleVerdict::Refuse(9);
+    const auto card = [&table](int t) { return IsTableCard(table, t); };
+    const auto value = [&table](int t) { return table.Value[t]; };
+    if (P == B) {
+        for (int t = 1; t <= 12; ++t)
+            if (card(t) && value(t) == B)
+                return RuleVerdict::Allow();
+        for (int i = 1; i <= 12; ++i)
+            for (int j = i + 1; j <= 12; ++j)
+                if (card(i) && card(j) && value(i) + value(j) == B)
+                    return RuleVerdict::Allow();
+        for (int i = 1; i <= 12; ++i)
+            if (card(i) && value(i) < B && RunMakes(table, value(i), i, B, false))
+                return RuleVerdict::Allow();
+    } else {
+        for (int t = 1; t <= 12; ++t)
+            if (card(t) && value(t) <= B && value(t) + P == B)
+                return RuleVerdict::Allow();
+        for (int i = 1; i <= 12; ++i)
+            if (card(i) && value(i) + P < B && RunMakes(table, value(i) + P, i, B, false))
+                return RuleVerdict::Allow();
+        for (int i = 1; i <= 12; ++i)
+            if (card(i) && value(i) + P < B && RunMakes(table, value(i) + P, i, B, true))
+                return RuleVerdict::Allow();
+    }
+    return RuleVerdict::Refuse(13);
+}
 
-int CheckBuildSelection()
+RuleVerdict BuildValueVerdict(int buildValue)
+{
+    return buildValue >= 1 && buildValue <= 10 ? RuleVerdict::Allow() : RuleVerdict::Refuse(9);
+}
+
+RuleVerdict DeclareBuildVerdict(const RuleTable& table, int buildValue, int playedValue)
+{
+    const RuleVerdict value = BuildValueVerdict(buildValue);
+    return value.Allowed ? CreateBuildVerdict(table, buildValue, playedValue) : value;
+}
+
+RuleVerdict BuildSelectionVerdict(const RuleTable& table, int played, int buildValue, const Selection& selected)
 {
     // The card in play is part of the build's total, so it can never be
     // worth more than the build (the hand-card click checks this too).
-    if (PlayedValue() <= 10 && PlayedValue() > gBuildValue && gBuildValue != 0)
-        return Refuse(14);
-    int total = PlayedValue();
+    if (played <= 10 && played > buildValue && buildValue != 0)
+        return RuleVerdict::Refuse(14);
+    int total = played;
     int count = 0;
     for (int t = 1; t <= 12; ++t) {
-        if (gSelected[t] == 0)
+        if (selected[t] == 0)
             continue;
-        if (PlayedValue() > 10)
-            return Refuse(9);
-        if (gCenter[t][0] > gBuildValue)
-            return Refuse(4);
-        if (gBuildKind[t] == 2 && gCenter[t][0] != gBuildValue) {
-            gBuildKind[0] = 0;
-            return Refuse(11);
-        }
-        total += gCenter[t][0];
+        const int value = table.Value[t];
+        if (value == 0)
+            return RuleVerdict::Refuse();   // nothing lies there to build on
+        if (played > 10)
+            return RuleVerdict::Refuse(9);
+        if (value > buildValue)
+            return RuleVerdict::Refuse(4);
+        if (table.Kind[t] == 2 && value != buildValue)
+            return RuleVerdict::Refuse(11);
+        total += value;
         ++count;
     }
-    if (count == 0 || gBuildValue == 0)
-        return 0;
-    if (total == gBuildValue) {
-        gBuildKind[0] = 1;
-        return -1;
-    }
-    if (total % gBuildValue == 0) {
-        gBuildKind[0] = 2;
-        return -1;
-    }
-    gBuildKind[0] = 0;
-    return Refuse(10);
+    if (count == 0 || buildValue == 0)
+        return RuleVerdict::Refuse();
+    if (total == buildValue)
+        return RuleVerdict::Allow(1);
+    if (total % buildValue == 0)
+        return RuleVerdict::Allow(2);
+    return RuleVerdict::Refuse(10);
 }
 
-int CheckHandForBuild()
+RuleVerdict BuildSizeVerdict(const RuleTable& table, const Selection& selected)
+{
+    int cards = 1;
+    for (int t = 1; t <= 12; ++t)
+        if (selected[t] != 0)
+            cards += table.Cards[t];
+    return cards <= kPileCapacity ? RuleVerdict::Allow() : RuleVerdict::Refuse(18);
+}
+
+RuleVerdict HandForBuildVerdict(const RuleTable& table)
 {
     int cards = 0;
     for (int s = 1; s <= 4; ++s)
-        if (gHands[gTurn][s] != 0)
+        if (table.Hand[s] != 0)
             ++cards;
-    return cards > 1 ? -1 : Refuse(3);
+    return cards > 1 ? RuleVerdict::Allow() : RuleVerdict::Refuse(3);
 }
+
+RuleVerdict TrailVerdict(const RuleTable& table, int card)
+{
+    if (table.OwnBuild != 0) {
+        const int buildValue = table.Value[table.OwnBuild];
+        bool holdsIt = CardValue(card) == buildValue;
+        for (int s = 1; s <= 4; ++s)
+            holdsIt = holdsIt || (table.Hand[s] != 0 && CardValue(table.Hand[s]) == buildValue);
+        if (holdsIt)
+            return RuleVerdict::Refuse(15);
+    }
+    for (int t = 1; t <= 12; ++t)
+        if (!IsTableCard(table, t))
+            return RuleVerdict::Allow();
+    return RuleVerdict::Refuse(16);
+}
+
+int ShowVerdict(const RuleVerdict& verdict)
+{
+    if (verdict.Allowed)
+        return -1;
+    if (verdict.Message != 0)
+        ShowRuleMessage(verdict.Message);
+    return 0;
+}
+
+int CheckCapture() { return ShowVerdict(CaptureVerdict(TableNow(), PlayedValue(), gSelected)); }
+
+int CanCreateBuild(int buildValue, int playedValue)
+{
+    return ShowVerdict(CreateBuildVerdict(TableNow(), buildValue, playedValue));
+}
+
+int CheckBuildSelection()
+{
+    const RuleVerdict verdict = BuildSelectionVerdict(TableNow(), PlayedValue(), gBuildValue, gSelected);
+    gBuildKind[0] = verdict.BuildKind;
+    return ShowVerdict(verdict);
+}
+
+int CheckHandForBuild() { return ShowVerdict(HandForBuildVerdict(TableNow())); }
 
 QString RuleMessageText(int n)
 {

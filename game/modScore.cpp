@@ -46,13 +46,25 @@ void GiveLeftoversToLastCapturer()
         gSelected[t] = 0;
 }
 
-// Points for the player with more of a category, nothing to either on a tie.
-void AwardMajority(int category, int points)
+// The round's tally into the shared state; the sweeps are counted as they
+// happen and stay as they are.
+void PutTally(const RoundTally& tally, bool withTotals)
 {
-    const int first = gRoundPoints[1][category];
-    const int second = gRoundPoints[2][category];
-    gRoundPoints[1][category] = first > second ? points : 0;
-    gRoundPoints[2][category] = second > first ? points : 0;
+    for (int p = 1; p <= 2; ++p) {
+        for (int c = withTotals ? 0 : 1; c <= 5; ++c)
+            gRoundPoints[p][c] = tally.Points[p][c];
+        gRoundCounts[p][1] = tally.Counts[p][1];
+        gRoundCounts[p][2] = tally.Counts[p][2];
+    }
+}
+
+RoundTally TallyNow()
+{
+    RoundTally tally;
+    for (int p = 1; p <= 2; ++p)
+        for (int c = 0; c <= 6; ++c)
+            tally.Points[p][c] = gRoundPoints[p][c];
+    return tally;
 }
 
 void RecordGameStatistics()
@@ -129,16 +141,23 @@ void EndRound()
     gBusy = 0;
 }
 
-void ScoreRound()
+RoundCaptures CapturesNow()
 {
-    frmScoreDisplay.Unload();
-    for (int p = 1; p <= gPlayerCount; ++p) {
-        int* points = gRoundPoints[p];
-        for (int c = 1; c <= 5; ++c)
-            points[c] = 0;
-        points[1] = gRoundCounts[p][1] = gCapturedCount[p];
-        for (int i = 1; i <= gCapturedCount[p]; ++i) {
-            const int card = gCaptured[p][i];
+    RoundCaptures captures;
+    for (int p = 1; p <= 2; ++p) {
+        captures.Cards[p].assign(&gCaptured[p][1], &gCaptured[p][1] + std::clamp(gCapturedCount[p], 0, 52));
+        captures.Sweeps[p] = gRoundPoints[p][6];
+    }
+    return captures;
+}
+
+RoundTally TallyRound(const RoundCaptures& captures, bool finished)
+{
+    RoundTally tally;
+    for (int p = 1; p <= 2; ++p) {
+        int* points = tally.Points[p];
+        points[1] = tally.Counts[p][1] = static_cast<int>(captures.Cards[p].size());
+        for (int card : captures.Cards[p]) {
             if (CardSuit(card) == kSpades)
                 ++points[2];
             if (CardValue(card) == 1)
@@ -148,56 +167,90 @@ void ScoreRound()
             if (card == kLittleVerrano)
                 points[5] = 1;
         }
-        gRoundCounts[p][2] = points[2];
+        tally.Counts[p][2] = points[2];
+        points[6] = captures.Sweeps[p];
     }
-    if (gRoundOver == -1)
-        AwardMajorities();
+    return finished ? AwardMajorities(tally) : tally;
+}
+
+RoundTally AwardMajorities(RoundTally tally)
+{
+    // Points for the player with more of a category, nothing to either on a tie.
+    const auto majority = [&tally](int category, int points) {
+        const int first = tally.Points[1][category];
+        const int second = tally.Points[2][category];
+        tally.Points[1][category] = first > second ? points : 0;
+        tally.Points[2][category] = second > first ? points : 0;
+    };
+    majority(1, 3);
+    majority(2, 1);
+    for (int p = 1; p <= 2; ++p) {
+        tally.Points[p][0] = 0;
+        for (int c = 1; c <= 6; ++c)
+            tally.Points[p][0] += tally.Points[p][c];
+    }
+    return tally;
+}
+
+GameTally TallyGame(const int (&roundTotals)[3], const int (&gameScoreBefore)[3], int target)
+{
+    GameTally game;
+    const int first = roundTotals[1];
+    const int second = roundTotals[2];
+    game.RoundWinner = first > second ? 1 : second > first ? 2 : 0;
+    for (int p = 1; p <= 2; ++p) {
+        game.GameScore[p] = AddToCount(gameScoreBefore[p], roundTotals[p]);
+        if (game.GameScore[p] < target)
+            continue;
+        game.TargetReached = true;
+        if (game.GameWinner == 0 || game.GameScore[p] > game.GameScore[p - 1]) {
+            game.GameWinner = p;
+        } else if (game.GameScore[p] == game.GameScore[p - 1]) {
+            game.GameWinner = 0;
+            game.Tied = true;
+        }
+    }
+    return game;
+}
+
+void ScoreRound()
+{
+    frmScoreDisplay.Unload();
+    const bool finished = gRoundOver == -1;
+    PutTally(TallyRound(CapturesNow(), finished), finished);
     frmScoreDisplay->Show();
 }
 
-void AwardMajorities()
-{
-    AwardMajority(1, 3);
-    AwardMajority(2, 1);
-    for (int p = 1; p <= gPlayerCount; ++p) {
-        gRoundPoints[p][0] = 0;
-        for (int c = 1; c <= 6; ++c)
-            gRoundPoints[p][0] += gRoundPoints[p][c];
-    }
-}
+void AwardMajorities() { PutTally(AwardMajorities(TallyNow()), true); }
 
 void TotalRound()
 {
-    const int first = gRoundPoints[1][0];
-    const int second = gRoundPoints[2][0];
-    gRoundWinner = first > second ? 1 : second > first ? 2 : 0;
+    const int totals[3] = {0, gRoundPoints[1][0], gRoundPoints[2][0]};
+    const int before[3] = {0, gGameScore[1], gGameScore[2]};
+    const GameTally game = TallyGame(totals, before, gGamePoints);
+    gRoundWinner = game.RoundWinner;
     gRoundHistory[gRoundWinner][0] = AddToCount(gRoundHistory[gRoundWinner][0], 1);
 
-    gGameWinner = 0;
+    gGameWinner = game.GameWinner;
     gRoundsPlayed = AddToCount(gRoundsPlayed, 1);
     // Rounds past the history's last are played and totalled, but not kept.
     const bool kept = gRoundsPlayed <= kHistoryRounds;
     const bool stored = kept && gPlayerNo != 0;
     if (stored)
         GetRoundsRecord(gPlayerNo);
-    for (int p = 1; p <= gPlayerCount; ++p) {
-        const int total = gRoundPoints[p][0];
-        gGameScore[p] = AddToCount(gGameScore[p], total);
+    for (int p = 1; p <= 2; ++p) {
+        gGameScore[p] = game.GameScore[p];
         if (kept) {
-            gRoundHistory[p][gRoundsPlayed] = total;
-            gRoundsRecord.Scores[p][gRoundsPlayed] = total;
+            gRoundHistory[p][gRoundsPlayed] = totals[p];
+            gRoundsRecord.Scores[p][gRoundsPlayed] = totals[p];
         }
-        if (gGameScore[p] < gGamePoints)
-            continue;
+    }
+    if (game.Tied) {
+        gGameOver = 0;
+        MsgBox(QStringLiteral("Tie Score -- please play another round to determine the winner of this game!"),
+               vbOKOnly, QStringLiteral("Tie Game"));
+    } else if (game.TargetReached) {
         gGameOver = -1;
-        if (gGameWinner == 0 || gGameScore[p] > gGameScore[p - 1]) {
-            gGameWinner = p;
-        } else if (gGameScore[p] == gGameScore[p - 1]) {
-            gGameWinner = 0;
-            gGameOver = 0;
-            MsgBox(QStringLiteral("Tie Score -- please play another round to determine the winner of this game!"),
-                   vbOKOnly, QStringLiteral("Tie Game"));
-        }
     }
     if (stored)
         PutRoundsRecord(gPlayerNo);

@@ -79,43 +79,6 @@ bool OpponentHoldsValue(int value, int played)
     return false;
 }
 
-// Runs verdict with the opponent's card in play and its selections made, as
-// they will be when the move is replayed, and puts everything back after.
-int DryRun(const NetMove& move, int (*verdict)())
-{
-    int center0[11];
-    std::copy(std::begin(gCenter[0]), std::end(gCenter[0]), center0);
-    int selected[13];
-    std::copy(std::begin(gSelected), std::end(gSelected), selected);
-    const int pileCount0 = gPileCount[0];
-    const int buildKind0 = gBuildKind[0];
-    const int lastPile = gLastPile;
-    const int buildValue = gBuildValue;
-    const QString message = frmVorano.IsLoaded() ? W().lblMessage->text() : QString();
-
-    const int card = gHands[2][move.Card];
-    std::fill(std::begin(gCenter[0]), std::end(gCenter[0]), 0);
-    gCenter[0][0] = CardValue(card);
-    gCenter[0][1] = card;
-    gPileCount[0] = 1;
-    gLastPile = 0;
-    gBuildValue = move.Kind == 2 ? move.Build : 0;
-    for (int t = 1; t <= 12; ++t)
-        gSelected[t] = move.Table[t] != 0 ? gCenter[t][0] : 0;
-    const int result = verdict();
-
-    std::copy(std::begin(center0), std::end(center0), gCenter[0]);
-    std::copy(std::begin(selected), std::end(selected), gSelected);
-    gPileCount[0] = pileCount0;
-    gBuildKind[0] = buildKind0;
-    gLastPile = lastPile;
-    gBuildValue = buildValue;
-    if (frmVorano.IsLoaded())
-        W().lblMessage->setText(message);
-    return result;
-}
-
-int BuildCardsAfter() { return BuildCardCount(); }
 
 } // namespace
 
@@ -139,27 +102,33 @@ QString NetMoveProblem(const NetMove& move)
             return QStringLiteral("The move selects table place %1 with the wrong value.").arg(t);
         ++selections;
     }
-    const int played = CardValue(gHands[2][move.Card]);
+    // The rules decide on the table as it stands, with the opponent's card
+    // and its selections as they will be when the move is replayed.
+    const RuleTable table = TableNow();
+    Selection selected = {};
+    for (int t = 1; t <= 12; ++t)
+        selected[t] = move.Table[t] != 0 ? -1 : 0;
+    const int card = gHands[2][move.Card];
+    const int played = CardValue(card);
     switch (move.Kind) {
     case 1:
-        if (selections == 0 || DryRun(move, CheckCapture) == 0)
+        if (selections == 0 || !CaptureVerdict(table, played, selected).Allowed)
             return QStringLiteral("The rules do not allow that capture.");
         break;
     case 2:
-        if (move.Build < 1 || move.Build > 10 || !OpponentHoldsValue(move.Build, move.Card) || selections == 0 ||
-            DryRun(move, CheckBuildSelection) == 0 || DryRun(move, BuildCardsAfter) > kPileCapacity)
+        if (!BuildValueVerdict(move.Build).Allowed || !OpponentHoldsValue(move.Build, move.Card) || selections == 0 ||
+            !BuildSelectionVerdict(table, played, move.Build, selected).Allowed ||
+            !BuildSizeVerdict(table, selected).Allowed)
             return QStringLiteral("The rules do not allow that build.");
         break;
     default: {
         if (selections != 0)
             return QStringLiteral("A trail selects no table card.");
-        bool free = false;
-        for (int t = 1; t <= 12; ++t)
-            free = free || gCenter[t][0] == 0;
-        if (!free)
+        RuleTable withoutBuild = table;
+        withoutBuild.OwnBuild = 0;
+        if (!TrailVerdict(withoutBuild, card).Allowed)
             return QStringLiteral("The table has no free place for a trail.");
-        const int b = gHands[2][0];
-        if (b != 0 && gCenter[b][0] != 0 && (played == gCenter[b][0] || OpponentHoldsValue(gCenter[b][0], move.Card)))
+        if (!TrailVerdict(table, card).Allowed)
             return QStringLiteral("The rules do not allow a trail while the player's own build waits.");
         break;
     }

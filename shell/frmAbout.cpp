@@ -2,6 +2,7 @@
 
 #include "game/frmStdSm.h"
 #include "game/modGlobals.h"
+#include "game/modLayout.h"
 #include "game/modUtil.h"
 #include "game/modVersion.h"
 #include "platform/Color.h"
@@ -120,8 +121,9 @@ FrmAbout::FrmAbout() : Form(QStringLiteral("frmAbout"))
 void FrmAbout::Form_Load()
 {
     move(TwipsToPxX(2130), 0);
-    picIcon->PaintPicture(frmStdSm->imgALL->Picture(), 0, 0, 71, 96, 71 * ((kPictureCard - 1) % 13) + 1,
-                          96 * ((kPictureCard - 1) / 13));
+    picIcon->PaintPicture(frmStdSm->imgALL->Picture(), 0, 0, kCardWidth, kCardHeight,
+                          kCardWidth * ((kPictureCard - 1) % 13) + 1,
+                          kCardHeight * ((kPictureCard - 1) / 13));
     SetText(lblTitle, QStringLiteral("Verrano by Brindlow\u2122") + kCrLf);
     SetText(lblVersion, AboutVersionText());
     SetText(lblDescription, QStringLiteral("Copyright \u00A9 2025 Brindlow") + kCrLf +

@@ -261,7 +261,7 @@ void FrmName::SwitchPlayer(int found, int free)
     if (gPlayerNo != 0) {
         SavePlayer();
         GameToRecord();
-        PutGameRecord(gPlayerNo + 40);
+        PutGameRecord(CurrentGameRecord(gPlayerNo));
     }
     if (found != 0) {
         gPlayerNo = found;
@@ -274,7 +274,7 @@ void FrmName::SwitchPlayer(int found, int free)
             ResetPlayerStats(slot);
         ResetGameTotals();
         ClearGameRecord();
-        PutGameRecord(gPlayerNo + 40);
+        PutGameRecord(CurrentGameRecord(gPlayerNo));
         PutPlayerRecord(gPlayerNo);
         GetPlayerRecord(gPlayerNo);
         LoadPlayer(gPlayerNo);

@@ -121,7 +121,7 @@ void FrmSave::LoadForm(int whichForm)
         lblHelp->setText(QStringLiteral("Click on a slot below to save this game. The date is automatically filled "
                                         "in. You can backspace and give the game a descriptive name if you want or "
                                         "write over an old game."));
-        for (int n = 1; n <= 10; ++n) {
+        for (int n = kFirstSaveSlot; n <= kLastSaveSlot; ++n) {
             Text1(n)->setEnabled(true);
             gSlotDescriptions[n] = SaveSlotText(ReadSlot(n), n);
             Text1(n)->setText(gSlotDescriptions[n]);
@@ -134,7 +134,7 @@ void FrmSave::LoadForm(int whichForm)
     lblHelp->setText(QStringLiteral("\nClick on a slot below to restore a saved game."));
     // Every slot that holds no game is closed, those past the end of a short
     // file too, so an empty record can never be restored.
-    for (int n = 1; n <= 10; ++n) {
+    for (int n = kFirstSaveSlot; n <= kLastSaveSlot; ++n) {
         const RestoreSlotView view = RestoreSlotText(ReadSlot(n));
         Text1(n)->setEnabled(view.enabled);
         Text1(n)->setText(view.text);
@@ -177,7 +177,7 @@ void FrmSave::Text1_Click(int index)
     if (selected_ != 0)
         ShowColours(selected_, kNormalColours);
     if (!RestoreMode()) {
-        for (int n = 1; n <= 10; ++n)
+        for (int n = kFirstSaveSlot; n <= kLastSaveSlot; ++n)
             if (n != index)
                 Text1(n)->setText(gSlotDescriptions[n]);
         ShowColours(index, kToolTipColours);

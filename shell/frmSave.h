@@ -9,6 +9,7 @@
 //     frmSave->LoadForm(0);   // 0 saves, any other value restores
 //     frmSave->ShowModal();
 
+#include "game/modGlobals.h"
 #include "game/modRecords.h"
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
@@ -19,9 +20,16 @@
 #include <QPushButton>
 #include <QString>
 
-inline QString gSaveDescription;      // the description to store with a saved game
-inline int gNetRestore = 0;           // -1: the game chosen to restore online was saved online
-inline QString gSlotDescriptions[11]; // (1..10) what the slots show in save mode
+// The module's shared variables, one group (see SharedGroup in game/modGlobals.h).
+struct SaveShared {
+    QString gSaveDescription;      // the description to store with a saved game
+    int gNetRestore = 0;           // -1: the game chosen to restore online was saved online
+    QString gSlotDescriptions[11]; // (1..10) what the slots show in save mode
+};
+inline SharedGroup<SaveShared> gSaveShared;
+inline auto& gSaveDescription = gSaveShared.Values.gSaveDescription;
+inline auto& gNetRestore = gSaveShared.Values.gNetRestore;
+inline auto& gSlotDescriptions = gSaveShared.Values.gSlotDescriptions;
 
 constexpr int kPreviousTurnBox = 11;  // the Previous Turn box, and the snapshot record it stands for
 

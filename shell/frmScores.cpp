@@ -2,6 +2,7 @@
 
 #include "game/modGlobals.h"
 #include "game/modPlayer.h"
+#include "game/modGameRecord.h"
 #include "game/modRecords.h"
 #include "game/modUtil.h"
 #include "online/modNET.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr int kWindowWidthTw = 7785;
 constexpr int kWindowHeightTw = 7080;
 constexpr int kPlayerRecords = 10;
-constexpr int kBackupRecordBase = 40;   // a player's current game: "backup.sav" record 40 + player
 constexpr int kInt16Max = 32767;
 
 const QString kLocalFormat = QStringLiteral("<Player Name           |^Games Played |^ Wins  |^ Losses ");
@@ -127,7 +127,7 @@ void MovePlayerFiles(int from, int to)
 {
     Step([&] {
         RecordFile& backup = Channel(kBackupChannel);
-        backup.Put(kBackupRecordBase + to, backup.Get(kBackupRecordBase + from));
+        backup.Put(CurrentGameRecord(to), backup.Get(CurrentGameRecord(from)));
     });
     Step([&] {
         RecordFile& rounds = Channel(kRoundsChannel);
@@ -137,7 +137,7 @@ void MovePlayerFiles(int from, int to)
 
 void BlankPlayerFiles(int recNo)
 {
-    Step([&] { Channel(kBackupChannel).Put(kBackupRecordBase + recNo, QByteArray(GameRecord::kLength, '\0')); });
+    Step([&] { Channel(kBackupChannel).Put(CurrentGameRecord(recNo), QByteArray(GameRecord::kLength, '\0')); });
     Step([&] { Channel(kRoundsChannel).Put(recNo, QByteArray(RoundsRecord::kLength, '\0')); });
 }
 

@@ -4,6 +4,7 @@
 // player's record as soon as the dialog closes; the slide steps reach it with
 // the player's other options.
 
+#include "game/modGlobals.h"
 #include "platform/Form.h"
 
 #include <QGroupBox>
@@ -12,7 +13,12 @@
 #include <QScrollBar>
 #include <QString>
 
-inline int gThinkSpeed = 0;   // 1 (slow) .. 6 (light)
+// The module's shared variables, one group (see SharedGroup in game/modGlobals.h).
+struct SpeedShared {
+    int gThinkSpeed = 0;   // 1 (slow) .. 6 (light)
+};
+inline SharedGroup<SpeedShared> gSpeedShared;
+inline auto& gThinkSpeed = gSpeedShared.Values.gThinkSpeed;
 
 // The thinking speed's name: "slow", "human", "quick", "rabbit", "blink",
 // "light"; empty outside 1..6.

@@ -4,6 +4,7 @@
 #include "game/modCards.h"
 #include "game/modComputer.h"
 #include "game/modGameRecord.h"
+#include "game/modRecords.h"
 #include "game/modGlobals.h"
 #include "game/modKeys.h"
 #include "game/modLayout.h"
@@ -374,7 +375,7 @@ QString FrmTip::ReadEnableInfo(const QString& TipString)
         }
         if (command.l2 == QLatin1String("R") && table) {
             gSaveSlot = command.n2;
-            RestoreGame(command.n2, 4, 0);
+            RestoreGame(command.n2, kBackupChannel, 0);
             EnableHand(false);
         }
         if (IsUnloaded())
@@ -411,7 +412,7 @@ void FrmTip::StepTutorial(bool goBack)
             // The round's start comes back and the computer plays its
             // opening card again at once, as it did after the deal.
             gTutorialGo = -1;
-            RestoreGame(13, 4, 0);
+            RestoreGame(kRoundStartRecord, kBackupChannel, 0);
             if (IsUnloaded())
                 return;
             EnableHand(false);

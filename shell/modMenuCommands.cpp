@@ -84,15 +84,15 @@ void SaveGame()
         gDialogCancelled = 0;
         return;
     }
-    if (gSaveSlot < 1 || gSaveSlot > 10)
+    if (gSaveSlot < kFirstSaveSlot || gSaveSlot > kLastSaveSlot)
         return;
     ReportingRecordErrors([] {
         GameToRecord();
         gGameRecord.Description = SaveDescriptionField(gSaveDescription);
         PutGameRecord(gSaveSlot);
         // The start of the round belongs with the saved game.
-        GetGameRecord(13);
-        PutGameRecord(gSaveSlot + 20);
+        GetGameRecord(kRoundStartRecord);
+        PutGameRecord(SavedRoundStartRecord(gSaveSlot));
     });
 }
 
@@ -131,7 +131,7 @@ void PreviousTurn()
     }
     gRestoringTurn = -1;
     ClearOnExit clear(gRestoringTurn);
-    ReportingRecordErrors([] { RestoreGame(gTurnCount % 2 != 0 ? 11 : 12, kBackupChannel, 0); });
+    ReportingRecordErrors([] { RestoreGame(gTurnCount % 2 != 0 ? kEvenTurnSnapshot : kOddTurnSnapshot, kBackupChannel, 0); });
 }
 
 void AddBackground()
@@ -248,7 +248,7 @@ void GameMenuCommand(int item)
     case 7: PreviousTurn(); break;
     case 8:
         gSaveSlot = 13;
-        ReportingRecordErrors([] { RestoreGame(13, kBackupChannel, 0); });
+        ReportingRecordErrors([] { RestoreGame(kRoundStartRecord, kBackupChannel, 0); });
         break;
     case 10: frmScores->Show(); break;
     case 12: frmVorano.Unload(); break;

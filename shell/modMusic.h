@@ -4,20 +4,33 @@
 // first; they play one at a time on the one music channel (platform/Media.h).
 // The Music menu and the music button drive what is here.
 
+#include "game/modGlobals.h"
 #include "platform/Collection.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-inline Collection<QString> gSongs;   // the play list, positions 1..Count
-inline int gPlayFrom = 0;            // the first position PlayAllSongs plays
-inline int gSongIndex = 0;           // the position of the song started last from the list; 0 before any
-inline int gStopMusic = 0;           // -1: the user stopped the music; PlaySong and PlayAllSongs consume it
-inline int gMusicChoice = 0;         // the Music menu's choice: 0 none, 1 Play All, 2 Next Song
-inline int gRemoveSong = 0;          // -1: the song chosen in the Music menu is to be removed
-inline QString gNewSongPath;         // the path chosen in the add-song dialog; "" when none
-inline QString gMusicFolder;         // the folder the add-song dialog opens in
+// The module's shared variables, one group (see SharedGroup in game/modGlobals.h).
+struct MusicShared {
+    Collection<QString> gSongs;   // the play list, positions 1..Count
+    int gPlayFrom = 0;            // the first position PlayAllSongs plays
+    int gSongIndex = 0;           // the position of the song started last from the list; 0 before any
+    int gStopMusic = 0;           // -1: the user stopped the music; PlaySong and PlayAllSongs consume it
+    int gMusicChoice = 0;         // the Music menu's choice: 0 none, 1 Play All, 2 Next Song
+    int gRemoveSong = 0;          // -1: the song chosen in the Music menu is to be removed
+    QString gNewSongPath;         // the path chosen in the add-song dialog; "" when none
+    QString gMusicFolder;         // the folder the add-song dialog opens in
+};
+inline SharedGroup<MusicShared> gMusicShared;
+inline auto& gSongs = gMusicShared.Values.gSongs;
+inline auto& gPlayFrom = gMusicShared.Values.gPlayFrom;
+inline auto& gSongIndex = gMusicShared.Values.gSongIndex;
+inline auto& gStopMusic = gMusicShared.Values.gStopMusic;
+inline auto& gMusicChoice = gMusicShared.Values.gMusicChoice;
+inline auto& gRemoveSong = gMusicShared.Values.gRemoveSong;
+inline auto& gNewSongPath = gMusicShared.Values.gNewSongPath;
+inline auto& gMusicFolder = gMusicShared.Values.gMusicFolder;
 
 // ---- The play list -----------------------------------------------------------
 // Reads "MusicList.txt" into gSongs (creating it with the intro march when it

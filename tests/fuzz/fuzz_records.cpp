@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Channel(kRoundsChannel).Put(kPlayer, rounds);
     Channel(kBackupChannel).Put(40 + kPlayer, game);
     Channel(kBackupChannel).Put(kSavedGame, game);
-    Channel(kBackupChannel).Put(kSavedGame + 20, game);
+    Channel(kBackupChannel).Put(SavedRoundStartRecord(kSavedGame), game);
 
     // The player is loaded as a player switch loads it, and the saved game
     // restored as the restore command restores it.

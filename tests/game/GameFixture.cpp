@@ -14,63 +14,27 @@
 #include "shell/frmTip.h"
 #include "shell/modMusic.h"
 
+#include "game/modCards.h"
+#include "game/modRules.h"
+
 #include <QCoreApplication>
 #include <QFontMetrics>
-#include <memory>
-#include <QPainter>
-#include <sstream>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
+#include <memory>
+#include <set>
+#include <sstream>
 
 void ResetGameState()
 {
-    gAppPath.clear();
-    gDataPath.clear();
-    gUserPath.clear();
-    gDocsPath.clear();
-    gDevMode = gTutorialMode = gTutorialGo = gSampleMode = gSampleGameNo = 0;
-    gClosing = gBusy = gNoIntroMusic = gNoMediaPlayer = 0;
-    gScreenWidthTw = gScreenHeightTw = 0;
-    gColorBits = gCaptionHeight = gLargeFonts = 0;
-    gPlayerCount = 2;
-    gTableLeft = 0;
-    std::fill(&gDeck[0][0], &gDeck[0][0] + sizeof(gDeck) / sizeof(int), 0);
-    std::fill(&gHands[0][0], &gHands[0][0] + sizeof(gHands) / sizeof(int), 0);
-    std::fill(&gCenter[0][0], &gCenter[0][0] + sizeof(gCenter) / sizeof(int), 0);
-    std::fill(&gCaptured[0][0], &gCaptured[0][0] + sizeof(gCaptured) / sizeof(int), 0);
-    std::fill(&gRoundPoints[0][0], &gRoundPoints[0][0] + sizeof(gRoundPoints) / sizeof(int), 0);
-    std::fill(&gRoundCounts[0][0], &gRoundCounts[0][0] + sizeof(gRoundCounts) / sizeof(int), 0);
-    std::fill(&gRoundHistory[0][0], &gRoundHistory[0][0] + sizeof(gRoundHistory) / sizeof(int), 0);
-    std::fill(std::begin(gPileCount), std::end(gPileCount), 0);
-    std::fill(std::begin(gBuildKind), std::end(gBuildKind), 0);
-    std::fill(std::begin(gSelected), std::end(gSelected), 0);
-    std::fill(std::begin(gCapturedCount), std::end(gCapturedCount), 0);
-    std::fill(std::begin(gGameScore), std::end(gGameScore), 0);
-    gStockCount = gLastCapturer = 0;
-    gTurn = gFirstPlayer = gPlayNumber = gTurnCount = 0;
-    gRoundOver = gGameOver = -1;
-    gRoundsPlayed = 0;
-    gGamePoints = 21;
-    gPlayerNo = 0;
-    gPlayerName.clear();
-    gNetGame = 0;
-    gNetRole = 0;
-    gOpponentName.clear();
-    gHostName = QStringLiteral("Verrano");
-    gDialogCancelled = 0;
-    gKeysArmed = 0;
-    gMenuOpen = gMenuPicked = gMenuNo = gMenuItem = 0;
-    gSoundOff = 0;
-    gMenuStyle = 0;
-    gShowOpponentCards = 0;
-    gCompactLayout = 0;
+    // The game's own variables, every group of them.
+    ResetSharedGroups();
+    // Those of the records and the menus.
     gGameRecord = GameRecord{};
     gPlayerRecord = PlayerRecord{};
     gRoundsRecord = RoundsRecord{};
-    gSongs.Clear();
-    gPlayFrom = gSongIndex = gStopMusic = gMusicChoice = gRemoveSong = 0;
-    gNewSongPath.clear();
-    gMusicFolder.clear();
+    gMenuOpen = gMenuPicked = gMenuNo = gMenuItem = 0;
 }
 
 std::string TextOverflow(const QLabel* label)
@@ -173,6 +137,110 @@ void GameTest::TearDown()
     SetClockOverride(nullptr);
     SetProgramFolder(QString());
     HomeTest::TearDown();
+}
+
+void RunningGameTest::SetUp()
+{
+    GameTest::SetUp();
+    Install();
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+}
+
+void PlayerGameTest::SetUp()
+{
+    GameTest::SetUp();
+    StartWithPlayer();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    ASSERT_EQ(gPlayerNo, 1);
+}
+
+std::vector<int> Cards(int from, int to)
+{
+    std::vector<int> cards;
+    for (int c = from; c <= to; ++c)
+        cards.push_back(c);
+    return cards;
+}
+
+void LayPosition(const Position& p)
+{
+    const auto clear = [](auto& array) { std::fill_n(&array[0][0], sizeof array / sizeof(int), 0); };
+    clear(gDeck);
+    clear(gHands);
+    clear(gCenter);
+    clear(gCaptured);
+    clear(gSeen);
+    std::fill(std::begin(gPileCount), std::end(gPileCount), 0);
+    std::fill(std::begin(gBuildKind), std::end(gBuildKind), 0);
+    std::fill(std::begin(gSelected), std::end(gSelected), 0);
+    std::fill(std::begin(gCapturedCount), std::end(gCapturedCount), 0);
+    gStockCount = 0;
+    gLastPile = 0;
+    gTutorialMode = p.tutorial;
+    std::set<int> used;
+    const auto place = [&used](int card) {
+        EXPECT_TRUE(card >= 1 && card <= 52 && used.count(card) == 0) << "card " << card << " laid twice";
+        used.insert(card);
+    };
+    for (const Pile& pile : p.table) {
+        for (size_t k = 0; k < pile.cards.size(); ++k) {
+            gCenter[pile.pos][k + 1] = pile.cards[k];
+            MarkCardSeen(pile.cards[k]);
+            place(pile.cards[k]);
+        }
+        gPileCount[pile.pos] = static_cast<int>(pile.cards.size());
+        gBuildKind[pile.pos] = pile.kind;
+        gCenter[pile.pos][0] = pile.kind != 0 ? pile.value : CardValue(pile.cards[0]);
+        gSelected[pile.pos] = pile.selected ? gCenter[pile.pos][0] : 0;
+        if (pile.owner != 0)
+            gHands[pile.owner][0] = pile.pos;
+    }
+    for (size_t s = 0; s < p.hand.size() && s < 4; ++s)
+        if ((gHands[2][s + 1] = p.hand[s]) != 0)
+            place(p.hand[s]);
+    for (size_t s = 0; s < p.human.size() && s < 4; ++s)
+        if ((gHands[1][s + 1] = p.human[s]) != 0)
+            place(p.human[s]);
+    if (p.inPlay != 0) {
+        gCenter[0][0] = CardValue(p.inPlay);
+        gCenter[0][1] = p.inPlay;
+        gPileCount[0] = 1;
+        MarkCardSeen(p.inPlay);
+        place(p.inPlay);
+    }
+    for (int card : p.seen)
+        MarkCardSeen(card);
+    for (int c = 1; c <= 52; ++c) {
+        if (used.count(c) != 0)
+            continue;
+        if (gStockCount < p.stock)
+            gDeck[0][++gStockCount] = c;
+        else
+            gCaptured[p.restTo][++gCapturedCount[p.restTo]] = c;
+    }
+    gTurn = p.turn;
+    gFirstPlayer = p.firstPlayer;
+    gPlayNumber = p.playNumber;
+    gTurnCount = 1;
+    gRoundOver = 0;
+    gGameOver = 0;
+}
+
+void PutPile(int t, const std::vector<int>& cards, int value, int kind)
+{
+    gPileCount[t] = 0;
+    for (int card : cards)
+        gCenter[t][++gPileCount[t]] = card;
+    gCenter[t][0] = value;
+    gBuildKind[t] = kind;
+}
+
+void GiveCaptured(int player, const std::vector<int>& cards)
+{
+    gCapturedCount[player] = 0;
+    for (int card : cards)
+        gCaptured[player][++gCapturedCount[player]] = card;
 }
 
 bool InstallInto(const QString& root)

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class GameTest : public HomeTest {
 protected:
@@ -43,6 +44,70 @@ protected:
     QByteArray GetRecord(const QString& file, int n, int length) const;
 };
 
+// A running game: the installed program started (its window offscreen, every
+// wait and slide instant), for tests that play through the window.
+class RunningGameTest : public GameTest {
+protected:
+    void SetUp() override;
+};
+
+// A running game whose current player is "Ann" (record 1 of "players.sav").
+class PlayerGameTest : public GameTest {
+protected:
+    void SetUp() override;
+};
+
+// ---- Cards by name ------------------------------------------------------------
+// Card numbers run suit by suit: clubs 1..13, diamonds, hearts, spades.
+constexpr int kAce = 1;
+constexpr int kJack = 11;
+constexpr int kQueen = 12;
+constexpr int kKing = 13;
+constexpr int Club(int value) { return value; }
+constexpr int Diamond(int value) { return 13 + value; }
+constexpr int Heart(int value) { return 26 + value; }
+constexpr int Spade(int value) { return 39 + value; }
+// The cards numbered from to to, in order.
+std::vector<int> Cards(int from, int to);
+
+// ---- A position on the table --------------------------------------------------
+struct Pile {
+    int pos;
+    std::vector<int> cards;   // bottom first
+    int kind = 0;             // 0 a loose card, 1 a single, 2 a multiple build
+    int value = 0;            // a build's value (a loose card has its own)
+    int owner = 0;            // the player who owns the build
+    bool selected = false;    // selected for the move under way
+};
+
+// A loose card at pos, selected for the move under way.
+inline Pile Chosen(int pos, int card) { return Pile{pos, {card}, 0, 0, 0, true}; }
+
+struct Position {
+    std::vector<Pile> table;
+    std::vector<int> hand;           // the computer's hand, in dealt order (0 an empty slot)
+    int stock = 10;                  // the cards left in the stock
+    std::vector<int> seen = {};      // cards seen besides those on the table
+    std::vector<int> human = {};     // the human's hand
+    int tutorial = 0;
+    int turn = 2;                    // the player to move
+    int inPlay = 0;                  // the card in play; 0 none
+    int restTo = 1;                  // the captured pile that gets the cards placed nowhere else
+    int firstPlayer = 2;
+    int playNumber = 1;
+};
+
+// Lays the position out with all 52 cards placed: the piles, the hands, the
+// card in play, the stock with the number asked for and the rest in a captured
+// pile; the round and the game are running, the selection is the piles marked
+// selected. Only the shared state changes: a test with the window redraws it.
+void LayPosition(const Position& p);
+
+// Puts one pile at table position t, leaving the rest of the table as it is.
+void PutPile(int t, const std::vector<int>& cards, int value, int kind);
+// Gives a player's captured pile exactly these cards.
+void GiveCaptured(int player, const std::vector<int>& cards);
+
 // Makes a player of that name from the new-player template, as record 1 of
 // the "players.sav" in dataPath, and the current player; change sets options
 // of the record first.
@@ -69,7 +134,8 @@ QImage FaceAsDrawn(int card);
 QImage LibraryFace(int16_t index);
 QImage LibraryBack(int16_t index);
 
-// Every shared variable back to its value at program start.
+// Every shared variable back to its value at program start: every group of
+// the game's variables, and those of the records and the menus.
 void ResetGameState();
 // Makes these paths the play list, in order.
 void SetSongs(const QStringList& songs);

@@ -34,14 +34,11 @@ protected:
 
 } // namespace
 
-class CardsTest : public GameTest {
+class CardsTest : public RunningGameTest {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        Install();
-        StartProgram();
-        ASSERT_TRUE(frmVorano.IsLoaded());
+        RunningGameTest::SetUp();
         SetSoundObserver([this](const QString& path) { heard_ << path.mid(path.lastIndexOf('/') + 1); });
     }
     void TearDown() override
@@ -72,23 +69,15 @@ TEST_F(CardsTest, ACardLaidWhereABuildStoodShowsNothingOfTheBuild)
     for (int kind : {1, 2}) {
         SCOPED_TRACE(kind);
         ClearTable();
-        for (int t = 1; t <= 4; ++t) {
-            gCenter[t][1] = 40 + t;
-            gCenter[t][0] = CardValue(40 + t);
-            gPileCount[t] = 1;
-        }
-        gCenter[5][1] = 3;
-        gCenter[5][2] = 5;
-        gCenter[5][0] = 8;
-        gPileCount[5] = 2;
-        gBuildKind[5] = kind;
+        Position p;
+        for (int t = 1; t <= 4; ++t)
+            p.table.push_back({t, {Spade(1 + t)}});
+        p.table.push_back({5, {Club(3), Club(5)}, kind, 8, 0, true});
+        p.inPlay = Club(8);
+        p.human = {Heart(1), Heart(2)};
+        p.turn = 1;
+        LayPosition(p);
         RedrawTable();
-        gTurn = 1;
-        gLastPile = 0;
-        gCenter[0][1] = 8;
-        gCenter[0][0] = 8;
-        gPileCount[0] = 1;
-        gSelected[5] = 8;
         CaptureSelected(1);
         ASSERT_EQ(gCenter[5][0], 0);
 

@@ -20,79 +20,6 @@
 
 namespace {
 
-constexpr int Club(int v) { return v; }
-constexpr int Diamond(int v) { return 13 + v; }
-constexpr int Heart(int v) { return 26 + v; }
-constexpr int Spade(int v) { return 39 + v; }
-
-struct Pile {
-    int pos;
-    std::vector<int> cards;   // bottom first
-    int kind = 0;             // 0 a loose card, 1 single, 2 multiple build
-    int value = 0;            // a build's value
-    int owner = 0;            // the player who owns the build
-};
-
-struct Position {
-    std::vector<Pile> table;
-    std::vector<int> hand;           // the computer's, in dealt order
-    int stock = 10;
-    std::vector<int> seen = {};      // cards seen besides those on the table
-    std::vector<int> human = {};     // the human's hand
-    int tutorial = 0;
-};
-
-// Lays the position out with all 52 cards placed: the stock gets the number
-// asked for, the human's captured pile the rest. The computer is to move.
-void SetPosition(const Position& p)
-{
-    const auto clear = [](auto& array) { std::fill_n(&array[0][0], sizeof array / sizeof(int), 0); };
-    clear(gDeck);
-    clear(gHands);
-    clear(gCenter);
-    clear(gCaptured);
-    clear(gSeen);
-    std::fill(std::begin(gPileCount), std::end(gPileCount), 0);
-    std::fill(std::begin(gBuildKind), std::end(gBuildKind), 0);
-    std::fill(std::begin(gSelected), std::end(gSelected), 0);
-    std::fill(std::begin(gCapturedCount), std::end(gCapturedCount), 0);
-    gStockCount = 0;
-    gTutorialMode = p.tutorial;
-    std::set<int> used;
-    for (const Pile& pile : p.table) {
-        for (size_t k = 0; k < pile.cards.size(); ++k) {
-            gCenter[pile.pos][k + 1] = pile.cards[k];
-            MarkCardSeen(pile.cards[k]);
-            used.insert(pile.cards[k]);
-        }
-        gPileCount[pile.pos] = static_cast<int>(pile.cards.size());
-        gBuildKind[pile.pos] = pile.kind;
-        gCenter[pile.pos][0] = pile.kind != 0 ? pile.value : CardValue(pile.cards[0]);
-        if (pile.owner != 0)
-            gHands[pile.owner][0] = pile.pos;
-    }
-    for (size_t s = 0; s < p.hand.size(); ++s)
-        used.insert(gHands[2][s + 1] = p.hand[s]);
-    for (size_t s = 0; s < p.human.size(); ++s)
-        used.insert(gHands[1][s + 1] = p.human[s]);
-    for (int card : p.seen)
-        MarkCardSeen(card);
-    for (int c = 1; c <= 52; ++c) {
-        if (used.count(c) != 0)
-            continue;
-        if (gStockCount < p.stock)
-            gDeck[0][++gStockCount] = c;
-        else
-            gCaptured[1][++gCapturedCount[1]] = c;
-    }
-    gTurn = 2;
-    gFirstPlayer = 2;
-    gPlayNumber = 1;
-    gTurnCount = 1;
-    gRoundOver = 0;
-    gGameOver = 0;
-}
-
 std::set<int> PilesOf(const ComputerMove& m)
 {
     std::set<int> piles;
@@ -115,7 +42,7 @@ void ExpectChoices(const std::vector<ChoiceCase>& cases)
 {
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SetPosition(c.position);
+        LayPosition(c.position);
         ComputerState st;
         ReadHandAndTable(st);
         const ComputerMove m = ChooseComputerMove(st);
@@ -201,7 +128,7 @@ TEST_F(ComputerChoiceTest, ACaptureListHoldsTwelvePilesAndOnlyWholeSets)
     // A multiple build of ten cards, and two sets of ten among the loose cards.
     const std::vector<int> tenCards = {Club(1), Club(9), Club(2), Club(8), Club(3),
                                        Club(7), Club(4), Club(6), Club(5), Diamond(5)};
-    SetPosition({{{1, tenCards, 2, 10, 1}, {3, {Diamond(2)}}, {4, {Diamond(8)}}, {5, {Diamond(3)}}, {6, {Diamond(7)}}},
+    LayPosition({{{1, tenCards, 2, 10, 1}, {3, {Diamond(2)}}, {4, {Diamond(8)}}, {5, {Diamond(3)}}, {6, {Diamond(7)}}},
                  {Club(10), Spade(2)}});
     ComputerState st;
     ReadHandAndTable(st);   // sorted: empty, empty, 2, 10
@@ -312,7 +239,7 @@ TEST_F(ComputerChoiceTest, AMoveThatCannotBeMadeGivesWayToTheBestLegalOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetPosition(c.position);
+        LayPosition(c.position);
         ComputerState st;
         ReadHandAndTable(st);
         EXPECT_FALSE(IsLegalMove(st, ChooseComputerMove(st))) << "the chosen move cannot be made";
@@ -335,7 +262,7 @@ TEST_F(ComputerChoiceTest, LegalMovesFollowTheRules)
 {
     // A 5 in hand, a 7 beside it; piles: 1 a 2, 2 a 3, 3 a 5, 4 a build of 5,
     // 5 a multiple build of 4, 6 a jack.
-    SetPosition({{{1, {Club(2)}},
+    LayPosition({{{1, {Club(2)}},
                   {2, {Club(3)}},
                   {3, {Diamond(5)}},
                   {4, {Heart(1), Heart(4)}, 1, 5, 1},
@@ -392,19 +319,11 @@ TEST_F(ComputerChoiceTest, LegalMovesFollowTheRules)
 
 // ---- The whole turn, through the real window -------------------------------
 
-class ComputerTurnTest : public GameTest {
+class ComputerTurnTest : public RunningGameTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        Install();
-        StartProgram();
-        ASSERT_TRUE(frmVorano.IsLoaded());
-    }
-
     void Lay(const Position& p)
     {
-        SetPosition(p);
+        LayPosition(p);
         RedrawTable();
         SaveTurnSnapshot();
     }
@@ -606,15 +525,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        Install();
-        const QByteArray templ = GetRecord("players.sav", kTemplateRecord, PlayerRecord::kLength);
-        PlayerRecord ann = PlayerRecord::FromBytes(templ);
-        ann.Name = QStringLiteral("Ann");
-        PutRecord("players.sav", 1, ann.ToBytes());
-        PlayerRecord app = PlayerRecord::FromBytes(GetRecord("players.sav", kAppRecord, PlayerRecord::kLength));
-        app.Speed = 1;
-        PutRecord("players.sav", kAppRecord, app.ToBytes());
-        StartProgram();
+        StartWithPlayer();
         ASSERT_TRUE(frmVorano.IsLoaded());
         ASSERT_EQ(gPlayerNo, 1);
     }

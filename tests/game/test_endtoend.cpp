@@ -136,7 +136,7 @@ TEST_F(EndToEndTest, AWholeGameAgainstTheComputer)
             if (!restarted && rounds == 0 && turns == 4) {
                 // Restart the round from its first deal.
                 const GameRecord start = GameRecord::FromBytes(Channel(kBackupChannel).Get(13));
-                RestoreGame(13, kBackupChannel, 0);
+                RestoreGame(kRoundStartRecord, kBackupChannel, 0);
                 // When the computer began the round it has moved again already.
                 EXPECT_EQ(gTurnCount, start.Turn == 2 ? 2 : 1);
                 for (int s = 1; s <= 4; ++s)

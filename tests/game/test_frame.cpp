@@ -146,13 +146,11 @@ TEST(GameClock, HoursMinutesAndSeconds)
         EXPECT_EQ(GameClockText(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
 }
 
-class FrameTest : public GameTest {
+class FrameTest : public PlayerGameTest {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        StartWithPlayer();
-        ASSERT_TRUE(frmVorano.IsLoaded());
+        PlayerGameTest::SetUp();
         // The window has settled on its size before the tests open menus
         // (a resize closes an open drop-down).
         QApplication::processEvents();

@@ -17,16 +17,8 @@
 
 #include <gtest/gtest.h>
 
-class GameRecordTest : public GameTest {
+class GameRecordTest : public PlayerGameTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        Install();
-        AddCurrentPlayer("Ann");
-        StartProgram();
-        ASSERT_TRUE(frmVorano.IsLoaded());
-    }
 
     GameRecord Record(int n) { return GameRecord::FromBytes(Channel(kBackupChannel).Get(n)); }
 
@@ -113,7 +105,7 @@ TEST_F(GameRecordTest, RestoringASavedSlotTakesItsRoundStartAlong)
     SmallPosition(17);
     GameToRecord();
     gGameRecord.Description = "Friday round start";
-    PutGameRecord(24);
+    PutGameRecord(SavedRoundStartRecord(4));
     ClearTable();
 
     gRoundHistory[1][3] = 9;
@@ -125,7 +117,7 @@ TEST_F(GameRecordTest, RestoringASavedSlotTakesItsRoundStartAlong)
     EXPECT_EQ(gRoundHistory[1][3], 0) << "the round history is cleared";
     EXPECT_EQ(gRoundOver, 0);
 
-    RestoreGame(13, kBackupChannel, 0);
+    RestoreGame(kRoundStartRecord, kBackupChannel, 0);
     EXPECT_EQ(gHands[1][1], 17);
     EXPECT_EQ(gTurnCount, 1);
 }

@@ -18,38 +18,22 @@ namespace {
 // both captured piles and a stock with cards left.
 void MidGameState()
 {
-    const int table[][3] = {
-        // position, value, build kind; cards below
-        {1, 5, 0}, {2, 11, 0}, {4, 9, 1}, {6, 1, 0}, {7, 13, 0}, {9, 8, 2}, {11, 3, 0},
-    };
-    for (const auto& t : table) {
-        gCenter[t[0]][0] = t[1];
-        gBuildKind[t[0]] = t[2];
-    }
-    gCenter[1][1] = 18;   // 5 of diamonds
-    gCenter[2][1] = 50;   // jack of spades
-    gCenter[4][1] = 4;    // a single build of 9: 4 + 5
-    gCenter[4][2] = 31;
-    gCenter[6][1] = 14;   // ace of diamonds
-    gCenter[7][1] = 26;   // king of diamonds
-    gCenter[9][1] = 8;    // a multiple build of 8
-    gCenter[9][2] = 47;
-    gCenter[9][3] = 29;
-    gCenter[11][1] = 42;  // 3 of spades
-    gPileCount[1] = gPileCount[2] = gPileCount[6] = gPileCount[7] = gPileCount[11] = 1;
-    gPileCount[4] = 2;
-    gPileCount[9] = 3;
-    const int human[] = {23, 41, 12, 0};
-    const int opponent[] = {7, 33, 0, 19};
-    for (int s = 1; s <= 4; ++s) {
-        gHands[1][s] = human[s - 1];
-        gHands[2][s] = opponent[s - 1];
-    }
-    gCapturedCount[1] = 6;
-    gCapturedCount[2] = 3;
-    gStockCount = 20;
-    gTurn = 1;
-    gRoundOver = 0;
+    Position p;
+    p.table = {{1, {18}},              // 5 of diamonds
+               {2, {50}},              // jack of spades
+               {4, {4, 31}, 1, 9},     // a single build of 9: 4 + 5
+               {6, {14}},              // ace of diamonds
+               {7, {26}},              // king of diamonds
+               {9, {8, 47, 29}, 2, 8}, // a multiple build of 8
+               {11, {42}}};            // 3 of spades
+    p.human = {23, 41, 12, 0};
+    p.hand = {7, 33, 0, 19};
+    p.stock = 20;
+    p.turn = 1;
+    LayPosition(p);
+    // Three of the captured cards are the opponent's.
+    for (int i = 1; i <= 3; ++i)
+        gCaptured[2][++gCapturedCount[2]] = gCaptured[1][gCapturedCount[1]--];
     gRoundsPlayed = 2;
     gGameScore[1] = 9;
     gGameScore[2] = 7;
@@ -58,14 +42,11 @@ void MidGameState()
 
 } // namespace
 
-class LayoutTest : public GameTest {
+class LayoutTest : public RunningGameTest {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        Install();
-        StartProgram();
-        ASSERT_TRUE(frmVorano.IsLoaded());
+        RunningGameTest::SetUp();
         frmVorano->resize(1280, 1000);
     }
     FrmVorano& W() { return *frmVorano; }

@@ -20,15 +20,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
-class PlayTest : public GameTest {
+class PlayTest : public RunningGameTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        Install();
-        StartProgram();
-        ASSERT_TRUE(frmVorano.IsLoaded());
-    }
 
     FrmVorano& W() { return *frmVorano; }
 
@@ -47,40 +40,18 @@ protected:
     {
         const int held = static_cast<int>(human.size());
         ASSERT_TRUE(held == static_cast<int>(opponent.size()) || held == static_cast<int>(opponent.size()) + 1);
+        Position p;
+        for (const auto& [t, card] : table)
+            p.table.push_back({t, {card}});
+        p.human = human;
+        p.hand = opponent;
+        p.stock = stockCards;
+        p.restTo = 2;   // the rest go to the opponent's captured pile
+        p.turn = 1;
+        p.firstPlayer = held == static_cast<int>(opponent.size()) ? 1 : 2;
+        p.playNumber = 5 - held;
         ClearTable();
-        std::set<int> used;
-        for (const auto& [t, card] : table) {
-            gCenter[t][0] = CardValue(card);
-            gCenter[t][1] = card;
-            gPileCount[t] = 1;
-            used.insert(card);
-        }
-        for (size_t s = 0; s < 4; ++s) {
-            gHands[1][s + 1] = s < human.size() ? human[s] : 0;
-            gHands[2][s + 1] = s < opponent.size() ? opponent[s] : 0;
-            if (s < human.size())
-                used.insert(human[s]);
-            if (s < opponent.size())
-                used.insert(opponent[s]);
-        }
-        // The rest go to the opponent's captured pile, and the last few stay in the stock.
-        std::vector<int> rest;
-        for (int c = 1; c <= 52; ++c)
-            if (!used.count(c))
-                rest.push_back(c);
-        gStockCount = 0;
-        for (int i = 0; i < static_cast<int>(rest.size()); ++i) {
-            if (i < stockCards)
-                gDeck[0][++gStockCount] = rest[i];
-            else
-                gCaptured[2][++gCapturedCount[2]] = rest[i];
-        }
-        gTurn = 1;
-        gFirstPlayer = held == static_cast<int>(opponent.size()) ? 1 : 2;
-        gPlayNumber = 5 - held;
-        gRoundOver = 0;
-        gGameOver = 0;
-        gTurnCount = 1;
+        LayPosition(p);
         RedrawTable();
         SaveTurnSnapshotForTest();
     }

@@ -36,29 +36,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 constexpr int32_t kLightYellow = 0x00C0FFFF;
 constexpr int32_t kLightCyan = 0x00FFFFC0;
 
-std::vector<int> Cards(int from, int to)
-{
-    std::vector<int> cards;
-    for (int c = from; c <= to; ++c)
-        cards.push_back(c);
-    return cards;
-}
-
-void GiveCaptured(int player, const std::vector<int>& cards)
-{
-    gCapturedCount[player] = 0;
-    for (int card : cards)
-        gCaptured[player][++gCapturedCount[player]] = card;
-}
-
-void PutPile(int t, const std::vector<int>& cards, int value, int kind)
-{
-    gPileCount[t] = 0;
-    for (int card : cards)
-        gCenter[t][++gPileCount[t]] = card;
-    gCenter[t][0] = value;
-    gBuildKind[t] = kind;
-}
 
 // Round totals (category 0) and categories 1..6 of both players.
 using Tally = std::array<int, 7>;
@@ -73,16 +50,11 @@ Tally PointsOf(int player)
 
 } // namespace
 
-class ScoringTest : public GameTest {
+class ScoringTest : public PlayerGameTest {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        Install();
-        AddCurrentPlayer(QStringLiteral("Ann"));
-        StartProgram();
-        ASSERT_TRUE(frmVorano.IsLoaded());
-        ASSERT_EQ(gPlayerNo, 1);
+        PlayerGameTest::SetUp();
         SetSoundObserver([this](const QString& path) { heard_ << path.mid(path.lastIndexOf('/') + 1); });
         // A game in progress, in the last hand of a round.
         gGameOver = 0;
@@ -116,40 +88,121 @@ protected:
     QStringList heard_;
 };
 
-TEST_F(ScoringTest, EachCategoryIsScoredAtTheEndOfTheRound)
+// ---- The tally, without a window ----------------------------------------------
+
+namespace {
+
+RoundCaptures Captures(std::vector<int> human, std::vector<int> opponent, int humanSweeps, int opponentSweeps)
+{
+    RoundCaptures c;
+    c.Cards[1] = std::move(human);
+    c.Cards[2] = std::move(opponent);
+    c.Sweeps[1] = humanSweeps;
+    c.Sweeps[2] = opponentSweeps;
+    return c;
+}
+
+Tally PointsOf(const RoundTally& tally, int player)
+{
+    Tally t{};
+    for (int c = 0; c <= 6; ++c)
+        t[static_cast<size_t>(c)] = tally.Points[player][c];
+    return t;
+}
+
+} // namespace
+
+TEST(ScoreTally, EachCategoryAtTheEndOfTheRound)
 {
     const struct {
         const char* name;
-        std::vector<int> human, opponent;
-        int humanSweeps, opponentSweeps;
+        RoundCaptures captured;
         Tally humanPoints, opponentPoints;   // total, cards, spades, aces, ten of diamonds, two of spades, sweeps
         int counts[2][2];                    // cards and spades of each player
     } cases[] = {
-        {"27 cards to 25; all the spades to the opponent", Cards(1, 27), Cards(28, 52), 2, 0,
+        {"27 cards to 25; all the spades to the opponent", Captures(Cards(1, 27), Cards(28, 52), 2, 0),
          {10, 3, 0, 3, 2, 0, 2}, {3, 0, 1, 1, 0, 1, 0}, {{27, 0}, {25, 13}}},
-        {"26 cards each: nobody gets the 3 points", Cards(1, 26), Cards(27, 52), 0, 1,
+        {"26 cards each: nobody gets the 3 points", Captures(Cards(1, 26), Cards(27, 52), 0, 1),
          {4, 0, 0, 2, 2, 0, 0}, {5, 0, 1, 2, 0, 1, 1}, {{26, 0}, {26, 13}}},
-        {"equal spades: nobody gets the spade point", {40, 41, 42, 1}, {43, 44, 45, 2, 3}, 0, 0,
+        {"equal spades: nobody gets the spade point", Captures({40, 41, 42, 1}, {43, 44, 45, 2, 3}, 0, 0),
          {3, 0, 0, 2, 0, 1, 0}, {3, 3, 0, 0, 0, 0, 0}, {{4, 3}, {5, 3}}},
-        {"the two Verranos and all four aces to one player", {1, 14, 23, 27, 40, 41}, {2, 3}, 3, 0,
+        {"equal cards and spades: neither majority, the sweeps count", Captures({Spade(5), Heart(3)}, {Spade(6), Heart(4)}, 1, 1),
+         {1, 0, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 0, 1}, {{2, 1}, {2, 1}}},
+        {"the two Verranos and all four aces to one player", Captures({1, 14, 23, 27, 40, 41}, {2, 3}, 3, 0),
          {14, 3, 1, 4, 2, 1, 3}, {0, 0, 0, 0, 0, 0, 0}, {{6, 2}, {2, 0}}},
-        {"nothing captured by either", {}, {}, 0, 0, {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, {{0, 0}, {0, 0}}},
+        {"one card more wins the cards", Captures({Club(2)}, {}, 0, 0),
+         {3, 3, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, {{1, 0}, {0, 0}}},
+        {"nothing captured by either", Captures({}, {}, 0, 0), {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0},
+         {{0, 0}, {0, 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GiveCaptured(1, c.human);
-        GiveCaptured(2, c.opponent);
-        gRoundPoints[1][6] = c.humanSweeps;
-        gRoundPoints[2][6] = c.opponentSweeps;
-        gRoundOver = -1;
-        ScoreRound();
-        EXPECT_EQ(PointsOf(1), c.humanPoints);
-        EXPECT_EQ(PointsOf(2), c.opponentPoints);
+        const RoundTally tally = TallyRound(c.captured, true);
+        EXPECT_EQ(PointsOf(tally, 1), c.humanPoints);
+        EXPECT_EQ(PointsOf(tally, 2), c.opponentPoints);
         for (int p = 1; p <= 2; ++p) {
-            EXPECT_EQ(gRoundCounts[p][1], c.counts[p - 1][0]) << "cards of " << p;
-            EXPECT_EQ(gRoundCounts[p][2], c.counts[p - 1][1]) << "spades of " << p;
+            EXPECT_EQ(tally.Counts[p][1], c.counts[p - 1][0]) << "cards of " << p;
+            EXPECT_EQ(tally.Counts[p][2], c.counts[p - 1][1]) << "spades of " << p;
         }
     }
+}
+
+TEST(ScoreTally, DuringARoundTheCountsStandInForTheMajorities)
+{
+    const RoundTally tally = TallyRound(Captures({40, 41, 1, 5, 23}, {42, 2}, 1, 0), false);
+    EXPECT_EQ(PointsOf(tally, 1), (Tally{0, 5, 2, 2, 2, 1, 1}));
+    EXPECT_EQ(PointsOf(tally, 2), (Tally{0, 2, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(PointsOf(AwardMajorities(tally), 1), (Tally{3 + 1 + 2 + 2 + 1 + 1, 3, 1, 2, 2, 1, 1}));
+}
+
+TEST(ScoreTally, TheGameEndsAtTheTarget)
+{
+    const struct {
+        const char* name;
+        int target;
+        int before[3];
+        int round[3];
+        int roundWinner, gameWinner;
+        bool reached, tie;
+    } cases[] = {
+        {"the human reaches it", 21, {0, 15, 10}, {0, 6, 3}, 1, 1, true, false},
+        {"the opponent reaches it", 21, {0, 10, 18}, {0, 2, 3}, 2, 2, true, false},
+        {"exactly the target", 21, {0, 20, 0}, {0, 1, 0}, 1, 1, true, false},
+        {"neither reaches it", 21, {0, 5, 5}, {0, 3, 3}, 0, 0, false, false},
+        {"both reach it, the human higher", 21, {0, 18, 19}, {0, 5, 3}, 1, 1, true, false},
+        {"both reach it, the opponent higher", 21, {0, 18, 19}, {0, 3, 5}, 2, 2, true, false},
+        {"both reach it with equal totals", 21, {0, 18, 19}, {0, 4, 3}, 1, 0, true, true},
+        {"a tie above the target is settled by the next round", 21, {0, 22, 22}, {0, 0, 1}, 2, 2, true, false},
+        {"equal again above the target", 21, {0, 22, 22}, {0, 2, 2}, 0, 0, true, true},
+        {"a higher target", 61, {0, 55, 58}, {0, 6, 2}, 1, 1, true, false},
+        {"the totals stop at the highest a record holds", kMaxCount, {0, kMaxCount - 1, 3}, {0, 5, 0}, 1, 1, true,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GameTally game = TallyGame(c.round, c.before, c.target);
+        EXPECT_EQ(game.GameScore[1], std::min(c.before[1] + c.round[1], kMaxCount));
+        EXPECT_EQ(game.GameScore[2], c.before[2] + c.round[2]);
+        EXPECT_EQ(game.RoundWinner, c.roundWinner);
+        EXPECT_EQ(game.GameWinner, c.gameWinner);
+        EXPECT_EQ(game.TargetReached, c.reached);
+        EXPECT_EQ(game.Tied, c.tie);
+    }
+}
+
+// ---- The tally shown, through the window ------------------------------------------
+
+TEST_F(ScoringTest, EachCategoryIsScoredAtTheEndOfTheRound)
+{
+    GiveCaptured(1, Cards(1, 27));
+    GiveCaptured(2, Cards(28, 52));
+    gRoundPoints[1][6] = 2;
+    gRoundOver = -1;
+    ScoreRound();
+    EXPECT_EQ(PointsOf(1), (Tally{10, 3, 0, 3, 2, 0, 2}));
+    EXPECT_EQ(PointsOf(2), (Tally{3, 0, 1, 1, 0, 1, 0}));
+    EXPECT_EQ(gRoundCounts[1][1], 27);
+    EXPECT_EQ(gRoundCounts[2][2], 13);
 }
 
 TEST_F(ScoringTest, DuringARoundTheTallyShowsCountsAndNoTotal)
@@ -269,34 +322,26 @@ TEST_F(ScoringTest, TheRoundIsWonTiedAndKeptInTheHistory)
     EXPECT_EQ(frmVorano->StatusBar1->Text(kPanelPlayerScore), QStringLiteral(" 15"));
 }
 
-TEST_F(ScoringTest, TheGameEndsAtTheTarget)
+TEST_F(ScoringTest, TheGameEndsAtTheTargetOrAsksForAnotherRound)
 {
     const struct {
         const char* name;
-        int target;
         int before[2];
         int round[2];
         int winner;
         int gameOver;
         bool tie;
     } cases[] = {
-        {"the human reaches it", 21, {15, 10}, {6, 3}, 1, -1, false},
-        {"the opponent reaches it", 21, {10, 18}, {2, 3}, 2, -1, false},
-        {"exactly the target", 21, {20, 0}, {1, 0}, 1, -1, false},
-        {"neither reaches it", 21, {5, 5}, {3, 3}, 0, 0, false},
-        {"both reach it, the human higher", 21, {18, 19}, {5, 3}, 1, -1, false},
-        {"both reach it, the opponent higher", 21, {18, 19}, {3, 5}, 2, -1, false},
-        {"both reach it with equal totals", 21, {18, 19}, {4, 3}, 0, 0, true},
-        {"a tie above the target is settled by the next round", 21, {22, 22}, {0, 1}, 2, -1, false},
-        {"equal again above the target", 21, {22, 22}, {2, 2}, 0, 0, true},
-        {"a higher target", 61, {55, 58}, {6, 2}, 1, -1, false},
+        {"the human reaches it", {15, 10}, {6, 3}, 1, -1, false},
+        {"neither reaches it", {5, 5}, {3, 3}, 0, 0, false},
+        {"both reach it with equal totals", {18, 19}, {4, 3}, 0, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DialogScript::ClearLog();
         if (c.tie)
             DialogScript::AnswerButton(vbOK);
-        gGamePoints = c.target;
+        gGamePoints = 21;
         gGameOver = 0;
         gRoundsPlayed = 4;
         for (int p = 1; p <= 2; ++p) {

@@ -7,6 +7,9 @@
 //
 // VERRANO_SOAK_ROUNDS sets how many rounds are played (30 by default) and
 // VERRANO_SOAK_SEED the first seed; a failure names the seed to run again.
+// VERRANO_SOAK_TRACE names a file that receives the whole table after every
+// turn and each round's score: two builds of the program that play the same
+// seeds alike write the same file.
 
 #include "game/frmVorano.h"
 #include "game/modCards.h"
@@ -23,6 +26,8 @@
 #include "platform/Random.h"
 #include "tests/game/GameFixture.h"
 
+#include <QFile>
+#include <QTextStream>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <random>
@@ -48,14 +53,11 @@ int HumanBox(int card)
 
 } // namespace
 
-class SoakTest : public GameTest {
+class SoakTest : public RunningGameTest {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        Install();
-        StartProgram();
-        ASSERT_TRUE(frmVorano.IsLoaded());
+        RunningGameTest::SetUp();
         gMoveSteps = 1;   // every slide in one step: the soak is about the game, not the animation
         // Checks the cards as each of the computer's turns begins, after the
         // human's move and before the computer's.
@@ -72,6 +74,36 @@ protected:
     {
         watch_.stop();
         GameTest::TearDown();
+    }
+
+    // One line of the trace: the table, the hands, the stock, the captured
+    // piles and the scores as they stand.
+    void Trace(const char* when)
+    {
+        if (!trace_.isOpen())
+            return;
+        QTextStream out(&trace_);
+        out << seed_ << ' ' << when << " turn " << gTurn << " round " << gRoundOver << " game " << gGameOver
+            << " | table";
+        for (int t = 0; t <= 12; ++t) {
+            out << ' ' << t << ':' << gBuildKind[t] << ':' << gCenter[t][0] << '=';
+            for (int k = 1; k <= gPileCount[t]; ++k)
+                out << gCenter[t][k] << (k < gPileCount[t] ? "," : "");
+        }
+        for (int p = 1; p <= 2; ++p) {
+            out << " | hand " << p << " build " << gHands[p][0] << ':';
+            for (int s = 1; s <= 4; ++s)
+                out << ' ' << gHands[p][s];
+            out << " captured";
+            for (int i = 1; i <= gCapturedCount[p]; ++i)
+                out << ' ' << gCaptured[p][i];
+            out << " points";
+            for (int c = 0; c <= 6; ++c)
+                out << ' ' << gRoundPoints[p][c];
+            out << " game " << gGameScore[p];
+        }
+        out << " | stock " << gStockCount << " last " << gLastCapturer << " message "
+            << frmVorano->lblMessage->text().replace(QStringLiteral("\r\n"), QStringLiteral(" / ")) << '\n';
     }
 
     void Check(const char* when)
@@ -216,6 +248,7 @@ protected:
     }
 
     QTimer watch_;
+    QFile trace_;
     bool checked_ = false;
     int checks_ = 0;
     std::mt19937 rng_;
@@ -229,6 +262,11 @@ TEST_F(SoakTest, WholeGamesAgainstAScriptedHuman)
 {
     const int rounds = EnvNumber("VERRANO_SOAK_ROUNDS", 30);
     firstSeed_ = static_cast<uint32_t>(EnvNumber("VERRANO_SOAK_SEED", 1));
+    const QString tracePath = qEnvironmentVariable("VERRANO_SOAK_TRACE");
+    if (!tracePath.isEmpty()) {
+        trace_.setFileName(tracePath);
+        ASSERT_TRUE(trace_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) << tracePath.toStdString();
+    }
     int games = 0;
     int blockedRounds = 0;
     int stuckHumans = 0;
@@ -239,6 +277,7 @@ TEST_F(SoakTest, WholeGamesAgainstAScriptedHuman)
         rng_.seed(seed_);
         DealRound();
         Check("after the deal");
+        Trace("dealt");
         CheckStoredRecord("after the deal");
         bool stuck = false;
         int turns = 0;
@@ -248,10 +287,12 @@ TEST_F(SoakTest, WholeGamesAgainstAScriptedHuman)
             ASSERT_EQ(gTurn, 1) << Where() << ": the computer's turn did not pass";
             ASSERT_EQ(gCenter[0][0], 0) << Where() << ": a card was left in play";
             stuck = !HumanTurn();
+            Trace("played");
             Check("after a turn");
             CheckStoredRecord("after a turn");
         }
         CheckStoredRecord("at the round's end");
+        Trace("ended");
         if (stuck) {
             // The human to move has no move, and the round goes on: a fault.
             ADD_FAILURE() << Where() << ": the human has no move left and the round does not end";

@@ -129,13 +129,11 @@ TEST(MenuRows, TheMusicMenuByTheNumberOfSongs)
               (QStringList{"Add Song to Play List", "Play All", "Next Song", kSep, "march.mp3", "waltz.mid"}));
 }
 
-class MenuTest : public GameTest {
+class MenuTest : public PlayerGameTest {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        StartWithPlayer();
-        ASSERT_TRUE(frmVorano.IsLoaded());
+        PlayerGameTest::SetUp();
         QApplication::processEvents();
     }
 

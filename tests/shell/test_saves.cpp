@@ -402,8 +402,8 @@ TEST_F(SavesTest, ASavedGameSurvivesARestart)
     GameToRecord();
     gGameRecord.Description = gSaveDescription;
     PutGameRecord(gSaveSlot);
-    GetGameRecord(13);
-    PutGameRecord(gSaveSlot + 20);
+    GetGameRecord(kRoundStartRecord);
+    PutGameRecord(SavedRoundStartRecord(gSaveSlot));
 
     const QByteArray saved = Channel(kBackupChannel).Get(4);
     const QByteArray roundStart = Channel(kBackupChannel).Get(13);

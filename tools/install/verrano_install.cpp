@@ -7,6 +7,7 @@
 // is a menu entry that this installer wrote and nobody changed since, which
 // follows the program when it has moved.
 
+#include "game/modGameRecord.h"
 #include "game/modRecords.h"
 #include "game/modUtil.h"
 #include "shell/modBackground.h"
@@ -145,8 +146,8 @@ bool CopyChatFiles(const QString& userFolder)
 // of the file stays as it is.
 bool AddTutorialPositions(const QString& backupPath)
 {
-    constexpr int kFirst = 31;
-    constexpr int kLast = 40;
+    constexpr int kFirst = TutorialRecord(1);
+    constexpr int kLast = TutorialRecord(10);
     constexpr qsizetype kLen = GameRecord::kLength;
     const QByteArray shipped = FileBytes(ProgramFolder() + QStringLiteral("/Data/TutorialPositions.sav"));
     if (shipped.isEmpty() || shipped.size() % kLen != 0 || shipped.size() / kLen > kLast - kFirst + 1) {
