@@ -228,6 +228,21 @@ void OnlineTest::During(const std::function<void()>& call, const std::function<v
     EXPECT_TRUE(*done) << "the other side's script did not finish";
 }
 
+void OnlineTest::HostAndJoin(ScriptedPeer& peer, const std::function<void()>& script)
+{
+    const quint16 port = FreePort();
+    AnswerConnectDialog(true, port);
+    During(SetupInternet, [&] {
+        ASSERT_TRUE(peer.Call(port));
+        ASSERT_EQ(peer.ReadLine(), JoinLine(true));
+        peer.Send(JoinLine(false) + "\n");
+        ASSERT_EQ(peer.ReadLine(), "NM Alice^" + QByteArray("Verrano            "));
+        peer.Send("NM Bob\n");
+        ASSERT_TRUE(Eventually([] { return gOpponentName == QStringLiteral("Bob"); }));
+        script();
+    });
+}
+
 void OnlineTest::SetupInternet() { frmChat->SetupInternet(); }
 
 bool OnlineTest::Eventually(const std::function<bool()>& done, double seconds) { return WaitUntil(done, seconds); }

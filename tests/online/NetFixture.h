@@ -84,6 +84,9 @@ protected:
     // side from the event loop; fails the test, and ends every wait of the
     // program, when the two take longer than maxSeconds.
     void During(const std::function<void()>& call, const std::function<void()>& script, double maxSeconds = 30);
+    // Alice (the player StartOnline makes) hosts on a fresh port and the
+    // peer joins as Bob; script then runs, joined, inside the Internet menu's wait.
+    void HostAndJoin(ScriptedPeer& peer, const std::function<void()>& script);
     // As the player's Internet menu does.
     static void SetupInternet();
     // Waits (with a deadline) until done holds.

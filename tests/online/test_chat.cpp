@@ -26,8 +26,6 @@
 
 namespace {
 
-const QByteArray kR19 = "Verrano            ";
-
 FrmChat& Chat() { return *frmChat; }
 
 // Catches the addresses the program hands to the browser.
@@ -68,22 +66,6 @@ protected:
         OnlineTest::SetUp();
         SetMachineAddressesOverride(QStringList{QStringLiteral("192.0.2.7")});
         StartOnline(QStringLiteral("Alice"));
-    }
-
-    // Hosts on a fresh port and lets peer join as Bob; script then runs joined.
-    void HostAndJoin(ScriptedPeer& peer, const std::function<void()>& script)
-    {
-        const quint16 port = FreePort();
-        AnswerConnectDialog(true, port);
-        During(SetupInternet, [&] {
-            ASSERT_TRUE(peer.Call(port));
-            ASSERT_EQ(peer.ReadLine(), JoinLine(true));
-            peer.Send(JoinLine(false) + "\n");
-            ASSERT_EQ(peer.ReadLine(), "NM Alice^" + kR19);
-            peer.Send("NM Bob\n");
-            ASSERT_TRUE(Eventually([] { return gOpponentName == QStringLiteral("Bob"); }));
-            script();
-        });
     }
 
     // The window alone, as joined to a host, without a connection.

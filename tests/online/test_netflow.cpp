@@ -349,15 +349,7 @@ protected:
     // trail of the first card. Then script runs, on the host's turn.
     void HostAndPlay(ScriptedPeer& bob, const std::function<void()>& script)
     {
-        const quint16 port = FreePort();
-        AnswerConnectDialog(true, port);
-        During(SetupInternet, [&] {
-            ASSERT_TRUE(bob.Call(port));
-            ASSERT_EQ(bob.ReadLine(), JoinLine(true));
-            bob.Send(JoinLine(false) + "\n");
-            ASSERT_EQ(bob.ReadLine(), "NM Alice^" + kR19);
-            bob.Send("NM Bob\n");
-            ASSERT_TRUE(Eventually([] { return gOpponentName == QStringLiteral("Bob"); }));
+        HostAndJoin(bob, [&] {
             bob.ReplyTo("GS  21", "GS\n");
             bob.ReplyToPrefix("DK #", "DK\n");
             bob.ReplyToPrefix("TR ", "TR\n");

@@ -37,22 +37,6 @@ protected:
         StartOnline(QStringLiteral("Alice"));
     }
 
-    // Hosts on a fresh port and lets peer join as Bob; script then runs joined.
-    void HostAndJoin(ScriptedPeer& peer, const std::function<void()>& script)
-    {
-        const quint16 port = FreePort();
-        AnswerConnectDialog(true, port);
-        During(SetupInternet, [&] {
-            ASSERT_TRUE(peer.Call(port));
-            ASSERT_EQ(peer.ReadLine(), JoinLine(true));
-            peer.Send(JoinLine(false) + "\n");
-            ASSERT_EQ(peer.ReadLine(), "NM Alice^" + kR19);
-            peer.Send("NM Bob\n");
-            ASSERT_TRUE(Eventually([] { return gOpponentName == QStringLiteral("Bob"); }));
-            script();
-        });
-    }
-
     // Connects as the remote to peer and lets it join as host Carol.
     void JoinAsRemote(ScriptedPeer& peer, const std::function<void()>& script)
     {
