@@ -303,6 +303,22 @@ bool EndRoundIfBlocked()
     return true;
 }
 
+bool OpenTurn()
+{
+    if (gTurn == gFirstPlayer) {
+        ++gPlayNumber;
+        if (gPlayNumber > 4) {
+            DealCards();
+            if (gRoundOver == -1)
+                return false;
+            AnimateDeal();
+            gPlayNumber = 1;
+        }
+    }
+    // The same position ends the round on both sides when nobody can move.
+    return !EndRoundIfBlocked();
+}
+
 void EndBlockedRound()
 {
     FrmVorano& w = W();
@@ -398,17 +414,7 @@ void EndTurn()
     w.ImgTurn1->setVisible(gTurn == 1);
     w.ImgTurn2->setVisible(gTurn == 2);
 
-    if (gTurn == gFirstPlayer) {
-        ++gPlayNumber;
-        if (gPlayNumber > 4) {
-            DealCards();
-            if (gRoundOver == -1)
-                return;
-            AnimateDeal();
-            gPlayNumber = 1;
-        }
-    }
-    if (EndRoundIfBlocked())
+    if (!OpenTurn())
         return;
     if (gTurn == 1)
         SaveTurnSnapshot();

@@ -30,6 +30,10 @@ void EndTurn();
 // True when it ended the round.
 bool EndRoundIfBlocked();
 void EndBlockedRound();
+// The turn has passed to gTurn: when it is back with the player who led, a
+// play is done, and after the fourth the next hands are dealt; then the round
+// ends if the stock ran out or nobody can move. False when the round ended.
+bool OpenTurn();
 
 // The mouse on the table, as the main window passes it on.
 void HandBoxMouseDown(int index, int button);

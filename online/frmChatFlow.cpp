@@ -340,18 +340,7 @@ void FrmChat::Opponent()
     w.ImgTurn1->show();
     w.ImgTurn2->hide();
 
-    if (gFirstPlayer == 1) {
-        ++gPlayNumber;
-        if (gPlayNumber > 4) {
-            DealCards();
-            if (gRoundOver == -1)
-                return;
-            AnimateDeal();
-            gPlayNumber = 1;
-        }
-    }
-    // The same position ends the round on both sides when nobody can move.
-    if (EndRoundIfBlocked())
+    if (!OpenTurn())
         return;
     SaveTurnSnapshot();
     gBusy = 0;
