@@ -16,17 +16,8 @@ packages=(
     lame fonts-liberation kdegames-card-data-kf5
 )
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+. tools/apt-missing.sh
+apt_install_missing "${packages[@]}"
 
 # At most four compile jobs: other builds may share the machine.
 jobs="${VERRANO_JOBS:-$(nproc)}"

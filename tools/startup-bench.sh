@@ -32,17 +32,8 @@ settle="${VERRANO_BENCH_SETTLE:-30}"
 
 # What the benchmark needs beyond the build's own packages.
 packages=(xvfb xauth x11-utils openbox pulseaudio pulseaudio-utils libxcb1-dev)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+. tools/apt-missing.sh
+apt_install_missing "${packages[@]}"
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 jobs="${VERRANO_JOBS:-$(nproc)}"
