@@ -16,6 +16,9 @@
 #include <QTimer>
 #include <memory>
 
+// The join and name lines' reserved field: the program's name, padded to 19.
+static const QByteArray kReserved19 = "Verrano            ";
+
 ScriptedPeer::ScriptedPeer()
 {
     connect(&server_, &QTcpServer::newConnection, this, [this] {
@@ -150,7 +153,7 @@ QString ExpectedVersionText()
 
 QByteArray JoinLine(bool host)
 {
-    QByteArray line = "IP " + QByteArray("Verrano            ") + "^" + ExpectedVersionText().toLatin1();
+    QByteArray line = "IP " + kReserved19 + "^" + ExpectedVersionText().toLatin1();
     if (host)
         line += "^ 1";
     return line;
@@ -236,9 +239,24 @@ void OnlineTest::HostAndJoin(ScriptedPeer& peer, const std::function<void()>& sc
         ASSERT_TRUE(peer.Call(port));
         ASSERT_EQ(peer.ReadLine(), JoinLine(true));
         peer.Send(JoinLine(false) + "\n");
-        ASSERT_EQ(peer.ReadLine(), "NM Alice^" + QByteArray("Verrano            "));
+        ASSERT_EQ(peer.ReadLine(), "NM Alice^" + kReserved19);
         peer.Send("NM Bob\n");
         ASSERT_TRUE(Eventually([] { return gOpponentName == QStringLiteral("Bob"); }));
+        script();
+    });
+}
+
+void OnlineTest::JoinAsRemote(ScriptedPeer& peer, const std::function<void()>& script)
+{
+    const quint16 port = peer.Listen();
+    AnswerConnectDialog(false, port);
+    During(SetupInternet, [&] {
+        ASSERT_TRUE(peer.WaitForCaller());
+        peer.Send(JoinLine(true) + "\n");
+        ASSERT_EQ(peer.ReadLine(), JoinLine(false));
+        peer.Send("NM Carol^" + kReserved19 + "\n");
+        ASSERT_EQ(peer.ReadLine(), "NM Alice");
+        ASSERT_TRUE(Eventually([] { return gPeerNamed == -1; }));
         script();
     });
 }

@@ -87,6 +87,9 @@ protected:
     // Alice (the player StartOnline makes) hosts on a fresh port and the
     // peer joins as Bob; script then runs, joined, inside the Internet menu's wait.
     void HostAndJoin(ScriptedPeer& peer, const std::function<void()>& script);
+    // Alice joins, as the remote, the peer hosting as Carol; script then runs,
+    // joined, inside the Internet menu's wait.
+    void JoinAsRemote(ScriptedPeer& peer, const std::function<void()>& script);
     // As the player's Internet menu does.
     static void SetupInternet();
     // Waits (with a deadline) until done holds.

@@ -24,8 +24,6 @@
 
 namespace {
 
-const QByteArray kR19 = "Verrano            ";
-
 FrmVorano& W() { return *frmVorano; }
 
 // The host's stock, place by place: the top twelve places are the first deal
@@ -79,22 +77,6 @@ protected:
     {
         OnlineTest::SetUp();
         StartOnline(QStringLiteral("Alice"));
-    }
-
-    // Joins as the remote to the scripted host Carol; script then runs joined.
-    void JoinAsRemote(ScriptedPeer& peer, const std::function<void()>& script)
-    {
-        const quint16 port = peer.Listen();
-        AnswerConnectDialog(false, port);
-        During(SetupInternet, [&] {
-            ASSERT_TRUE(peer.WaitForCaller());
-            peer.Send(JoinLine(true) + "\n");
-            ASSERT_EQ(peer.ReadLine(), JoinLine(false));
-            peer.Send("NM Carol^" + kR19 + "\n");
-            ASSERT_EQ(peer.ReadLine(), "NM Alice");
-            ASSERT_TRUE(Eventually([] { return gPeerNamed == -1; }));
-            script();
-        });
     }
 
     // The host starts a game of 21 points; this side's player presses Deal.

@@ -36,22 +36,6 @@ protected:
         SetMachineAddressesOverride(QStringList{QStringLiteral("192.0.2.7"), QStringLiteral("198.51.100.20")});
         StartOnline(QStringLiteral("Alice"));
     }
-
-    // Connects as the remote to peer and lets it join as host Carol.
-    void JoinAsRemote(ScriptedPeer& peer, const std::function<void()>& script)
-    {
-        const quint16 port = peer.Listen();
-        AnswerConnectDialog(false, port);
-        During(SetupInternet, [&] {
-            ASSERT_TRUE(peer.WaitForCaller());
-            peer.Send(JoinLine(true) + "\n");
-            ASSERT_EQ(peer.ReadLine(), JoinLine(false));
-            peer.Send("NM Carol^" + kR19 + "\n");
-            ASSERT_EQ(peer.ReadLine(), "NM Alice");
-            ASSERT_TRUE(Eventually([] { return gPeerNamed == -1; }));
-            script();
-        });
-    }
 };
 
 TEST_F(SessionTest, TheHostJoinsItsOpponentWithTheExactLinesAndQuitsWithGo)
