@@ -358,7 +358,7 @@ TEST(TwoCopiesTest, AnInterruptedMatchIsResumedWhenTheSameTwoMeetAgain)
 
     ASSERT_TRUE(remote.WaitFor([](const QJsonObject& s) { return Str(s, "opponent") == QStringLiteral("Alice"); }));
     EXPECT_EQ(Str(remote.State(), "rndFiles"), QStringLiteral("Alice.rnd"));   // nothing taken up yet
-    host.Command("send GS # 31# 3# 20# 2# 14# 1#");
+    host.Command("newgame");   // the host's new game sends the resume line
     ASSERT_TRUE(remote.WaitFor([](const QJsonObject& s) { return Int(s, "roundsPlayed") == 3; }));
     const QJsonObject r = remote.State();
     EXPECT_EQ(Int(r, "gamePoints"), 31);
