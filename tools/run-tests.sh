@@ -42,5 +42,21 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 stop_sound_server
 trap - EXIT
 unset PULSE_SERVER
-tools/soak-sanitized.sh build-sanitized
-tools/run-fuzz.sh build-sanitized
+# One sanitized build serves both; the soak and the fuzz targets each keep one
+# core busy, so they run side by side, the fuzz targets' report following the
+# soak's.
+source tools/sanitized-build.sh
+build_sanitized build-sanitized test_game verrano_fuzz
+export VERRANO_SANITIZED_BUILT=1
+fuzz_log="build-sanitized/run-fuzz.log"
+tools/run-fuzz.sh build-sanitized >"$fuzz_log" 2>&1 &
+fuzz_pid=$!
+soak_status=0
+tools/soak-sanitized.sh build-sanitized || soak_status=$?
+fuzz_status=0
+wait "$fuzz_pid" || fuzz_status=$?
+cat "$fuzz_log"
+if [ "$soak_status" -ne 0 ] || [ "$fuzz_status" -ne 0 ]; then
+    echo "run-tests: the soak ended with $soak_status, the fuzz targets with $fuzz_status" >&2
+    exit 1
+fi

@@ -27,6 +27,9 @@ fi
 build_sanitized() {
     local build="$1"
     shift
+    # The test command builds every sanitized target at once before it runs
+    # the soak and the fuzz targets side by side.
+    if [ -n "${VERRANO_SANITIZED_BUILT:-}" ]; then return 0; fi
     # A folder configured with another compiler is configured afresh.
     if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:.*clang" "$build/CMakeCache.txt"; then
         rm -rf "$build"
