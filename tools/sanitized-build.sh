@@ -34,7 +34,9 @@ build_sanitized() {
     if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:.*clang" "$build/CMakeCache.txt"; then
         rm -rf "$build"
     fi
+    # Line tables are all the sanitizers' reports need.
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERRANO_FUZZ=ON \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
         -DCMAKE_C_COMPILER="$clang_cc" -DCMAKE_CXX_COMPILER="$clang_cxx"
     cmake --build "$build" -j "$jobs" --target "$@"
 }
