@@ -1,18 +1,16 @@
 #include "Socket.h"
 
+#include "NetBackEnd.h"
 #include "RuntimeError.h"
 
-#include <QNetworkInterface>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <map>
 
 namespace {
 
-QHostAddress& ListenAddress()
+QString& ListenAddress()
 {
-    static QHostAddress address(QHostAddress::AnyIPv4);
+    static QString address = QStringLiteral("0.0.0.0");
     return address;
 }
 
@@ -24,7 +22,7 @@ std::optional<QStringList>& AddressOverride()
 
 // Callers a listener has announced and nobody has accepted yet, by request id.
 struct PendingRequest {
-    QPointer<QTcpSocket> socket;
+    std::unique_ptr<NetConnection> socket;
     QPointer<QObject> listener;
 };
 
@@ -40,43 +38,13 @@ long NextRequestId()
     return ++last;
 }
 
-int ErrorNumberOf(int qtError)
+// The network library, or the run-time error that says it is missing.
+NetBackEnd& RequiredNetBackEnd()
 {
-    switch (qtError) {
-    case QAbstractSocket::ConnectionRefusedError: return sckConnectionRefused;
-    case QAbstractSocket::HostNotFoundError: return sckHostNotFound;
-    case QAbstractSocket::SocketAccessError: return sckPermissionDenied;
-    case QAbstractSocket::SocketTimeoutError: return sckTimedOut;
-    case QAbstractSocket::NetworkError: return sckNetworkUnreachable;
-    case QAbstractSocket::AddressInUseError: return sckAddressInUse;
-    case QAbstractSocket::SocketAddressNotAvailableError: return sckAddressNotAvailable;
-    default: return sckConnectionAborted;
-    }
-}
-
-// Lets a socket finish sending what was written, then disposes of it; a peer
-// that never completes the shutdown is cut off after a few seconds.
-void ShutDownGracefully(QTcpSocket* socket, QObject* owner)
-{
-    QObject::disconnect(socket, nullptr, owner, nullptr);
-    socket->setParent(nullptr);
-    if (socket->state() == QAbstractSocket::ConnectedState) {
-        // Unread data at the close would make the system reset the connection
-        // and could cost the peer the last lines sent to it.
-        socket->waitForReadyRead(0);
-        socket->readAll();
-        socket->flush();
-        socket->disconnectFromHost();
-    }
-    if (socket->state() == QAbstractSocket::UnconnectedState) {
-        socket->deleteLater();
-        return;
-    }
-    QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(5000, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
+    NetBackEnd* backEnd = LoadedNetBackEnd();
+    if (backEnd == nullptr)
+        RaiseError(sckNetworkNotReady, SocketErrorDescription(sckNetworkNotReady));
+    return *backEnd;
 }
 
 } // namespace
@@ -92,6 +60,7 @@ QString SocketErrorDescription(int number)
     case sckConnectionReset: return QStringLiteral("Connection reset by the other side");
     case sckTimedOut: return QStringLiteral("Connection timed out");
     case sckConnectionRefused: return QStringLiteral("Connection refused");
+    case sckNetworkNotReady: return QStringLiteral("The network library could not be loaded");
     case sckHostNotFound: return QStringLiteral("Host not found");
     case sckBadState: return QStringLiteral("Wrong connection state for this request");
     default: return ErrorDescription(number);
@@ -102,7 +71,7 @@ Winsock::Winsock(QObject* parent) : QObject(parent) {}
 
 Winsock::~Winsock() { Close(); }
 
-void Winsock::SetListenAddress(const QHostAddress& address) { ListenAddress() = address; }
+void Winsock::SetListenAddress(const QString& address) { ListenAddress() = address; }
 
 QString Winsock::LocalIP() const { return MachineIPv4Addresses().value(0); }
 
@@ -110,37 +79,31 @@ QString Winsock::RemoteHostIP() const
 {
     if (socket_ == nullptr || state_ != sckConnected)
         return QString();
-    const QHostAddress peer = socket_->peerAddress();
-    bool mapped = false;
-    const quint32 v4 = peer.toIPv4Address(&mapped);
-    return mapped ? QHostAddress(v4).toString() : peer.toString();
+    return socket_->PeerAddress();
 }
 
 void Winsock::Listen()
 {
     if (state_ != sckClosed)
         RaiseError(sckBadState, SocketErrorDescription(sckBadState));
-    auto* server = new QTcpServer(this);
-    if (!server->listen(ListenAddress(), static_cast<quint16>(localPort_))) {
-        const int number = ErrorNumberOf(server->serverError());
-        delete server;
+    int number = 0;
+    std::unique_ptr<NetListener> server = RequiredNetBackEnd().Listen(
+        ListenAddress(), localPort_,
+        [this](std::unique_ptr<NetConnection> caller) { OnNewConnection(std::move(caller)); }, &number);
+    if (server == nullptr)
         RaiseError(number, SocketErrorDescription(number));
-    }
-    server_ = server;
-    localPort_ = server_->serverPort();
-    connect(server_, &QTcpServer::newConnection, this, &Winsock::OnNewConnection);
+    server_ = std::move(server);
+    localPort_ = server_->Port();
     state_ = sckListening;
 }
 
-void Winsock::OnNewConnection()
+void Winsock::OnNewConnection(std::unique_ptr<NetConnection> caller)
 {
-    while (server_ != nullptr && server_->hasPendingConnections()) {
-        QTcpSocket* caller = server_->nextPendingConnection();
-        caller->setParent(this);
-        const long id = NextRequestId();
-        PendingRequests()[id] = {caller, this};
-        Post({Event::Request, id});
-    }
+    if (server_ == nullptr)
+        return;
+    const long id = NextRequestId();
+    PendingRequests()[id] = {std::move(caller), this};
+    Post({Event::Request, id});
 }
 
 void Winsock::Connect()
@@ -149,16 +112,19 @@ void Winsock::Connect()
         RaiseError(sckBadState, SocketErrorDescription(sckBadState));
     if (remoteHost_.trimmed().isEmpty() || remotePort_ < 1 || remotePort_ > 65535)
         RaiseError(sckAddressNotAvailable, SocketErrorDescription(sckAddressNotAvailable));
-    socket_ = new QTcpSocket(this);
-    connect(socket_, &QAbstractSocket::connected, this, [this] {
-        if (connectTimer_ != nullptr)
-            connectTimer_->stop();
-        state_ = sckConnected;
+    socket_ = RequiredNetBackEnd().NewConnection({
+        .connected =
+            [this] {
+                if (connectTimer_ != nullptr)
+                    connectTimer_->stop();
+                state_ = sckConnected;
+            },
+        .readyRead = [this] { Drain(); },
+        .closed = [this] { OnPeerClosed(); },
+        .failed = [this](int number) { OnSocketError(number); },
     });
-    connect(socket_, &QIODevice::readyRead, this, &Winsock::Drain);
-    connect(socket_, &QAbstractSocket::disconnected, this, &Winsock::OnPeerClosed);
-    connect(socket_, &QAbstractSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError e) { OnSocketError(e); });
+    if (socket_ == nullptr)
+        RaiseError(sckNetworkNotReady, SocketErrorDescription(sckNetworkNotReady));
     if (connectTimer_ == nullptr) {
         connectTimer_ = new QTimer(this);
         connectTimer_->setSingleShot(true);
@@ -166,40 +132,39 @@ void Winsock::Connect()
             if (state_ != sckConnecting)
                 return;
             if (socket_ != nullptr) {
-                QObject::disconnect(socket_, nullptr, this, nullptr);
-                socket_->abort();
+                socket_->Detach();
+                socket_->Abort();
             }
             Post({Event::Failure, 0, sckTimedOut, SocketErrorDescription(sckTimedOut)});
         });
     }
     state_ = sckConnecting;
     connectTimer_->start(kConnectTimeoutMs);
-    socket_->connectToHost(remoteHost_.trimmed(), static_cast<quint16>(remotePort_), QIODevice::ReadWrite,
-                           QAbstractSocket::IPv4Protocol);
+    socket_->ConnectToHost(remoteHost_.trimmed(), remotePort_);
 }
 
 void Winsock::Accept(long requestID)
 {
     auto& requests = PendingRequests();
     const auto it = requests.find(requestID);
-    if (state_ != sckClosed || it == requests.end() || it->second.socket.isNull())
+    if (state_ != sckClosed || it == requests.end() || it->second.socket == nullptr)
         RaiseError(sckBadState, SocketErrorDescription(sckBadState));
-    QTcpSocket* caller = it->second.socket.data();
+    std::unique_ptr<NetConnection> caller = std::move(it->second.socket);
     requests.erase(it);
-    Adopt(caller);
+    Adopt(std::move(caller));
 }
 
-void Winsock::Adopt(QTcpSocket* socket)
+void Winsock::Adopt(std::unique_ptr<NetConnection> socket)
 {
-    socket_ = socket;
-    socket_->setParent(this);
+    socket_ = std::move(socket);
     state_ = sckConnected;
-    connect(socket_, &QIODevice::readyRead, this, &Winsock::Drain);
-    connect(socket_, &QAbstractSocket::disconnected, this, &Winsock::OnPeerClosed);
-    connect(socket_, &QAbstractSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError e) { OnSocketError(e); });
+    socket_->SetEvents({
+        .readyRead = [this] { Drain(); },
+        .closed = [this] { OnPeerClosed(); },
+        .failed = [this](int number) { OnSocketError(number); },
+    });
     Drain();
-    if (socket_->state() != QAbstractSocket::ConnectedState)
+    if (!socket_->IsConnected())
         OnPeerClosed();
 }
 
@@ -207,9 +172,9 @@ void Winsock::Adopt(QTcpSocket* socket)
 // nothing depends on when the handler reads it.
 void Winsock::Drain()
 {
-    if (socket_ == nullptr || !socket_->isReadable())
+    if (socket_ == nullptr)
         return;
-    const QByteArray data = socket_->readAll();
+    const QByteArray data = socket_->ReadAll();
     if (data.isEmpty())
         return;
     received_ += data;
@@ -222,24 +187,19 @@ void Winsock::OnPeerClosed()
     if (socket_ == nullptr || state_ != sckConnected)
         return;
     Drain();
-    QObject::disconnect(socket_, nullptr, this, nullptr);
+    socket_->Detach();
     Post({Event::PeerClosed});
 }
 
-void Winsock::OnSocketError(int qtError)
+void Winsock::OnSocketError(int number)
 {
-    if (qtError == QAbstractSocket::RemoteHostClosedError) {
-        OnPeerClosed();
-        return;
-    }
     if (state_ != sckConnecting && state_ != sckConnected)
         return;
     if (connectTimer_ != nullptr)
         connectTimer_->stop();
     if (state_ == sckConnected)
         Drain();
-    QObject::disconnect(socket_, nullptr, this, nullptr);
-    const int number = ErrorNumberOf(qtError);
+    socket_->Detach();
     Post({Event::Failure, 0, number, SocketErrorDescription(number)});
 }
 
@@ -261,8 +221,8 @@ void Winsock::SendData(const QByteArray& data)
         RaiseError(sckBadState, SocketErrorDescription(sckBadState));
     // A connection that broke a moment ago takes nothing; its end is reported
     // as an event of its own.
-    if (socket_->state() == QAbstractSocket::ConnectedState)
-        socket_->write(data);
+    if (socket_->IsConnected())
+        socket_->Write(data);
 }
 
 void Winsock::Post(Event event)
@@ -305,19 +265,12 @@ void Winsock::Deliver()
             state_ = sckError;
             emit Error(event.number, event.description);
             break;
-        case Event::Request: {
+        case Event::Request:
             emit ConnectionRequest(event.id);
-            // A caller the handler did not accept is turned away.
-            const auto it = PendingRequests().find(event.id);
-            if (it != PendingRequests().end()) {
-                if (QTcpSocket* caller = it->second.socket.data()) {
-                    caller->abort();
-                    caller->deleteLater();
-                }
-                PendingRequests().erase(it);
-            }
+            // A caller the handler did not accept is turned away (destroying
+            // the connection cuts it off).
+            PendingRequests().erase(event.id);
             break;
-        }
         }
     }
     if (self)
@@ -328,15 +281,10 @@ void Winsock::DropPendingRequests()
 {
     auto& requests = PendingRequests();
     for (auto it = requests.begin(); it != requests.end();) {
-        if (it->second.listener == this || it->second.listener.isNull()) {
-            if (QTcpSocket* caller = it->second.socket.data()) {
-                caller->abort();
-                caller->deleteLater();
-            }
+        if (it->second.listener == this || it->second.listener.isNull())
             it = requests.erase(it);
-        } else {
+        else
             ++it;
-        }
     }
 }
 
@@ -344,20 +292,15 @@ void Winsock::ReleaseSocket()
 {
     if (socket_ == nullptr)
         return;
-    QTcpSocket* socket = socket_;
-    socket_ = nullptr;
-    ShutDownGracefully(socket, this);
+    std::unique_ptr<NetConnection> socket = std::move(socket_);
+    socket->ShutDown();
 }
 
 void Winsock::Close()
 {
     if (connectTimer_ != nullptr)
         connectTimer_->stop();
-    if (server_ != nullptr) {
-        server_->close();
-        server_->deleteLater();
-        server_ = nullptr;
-    }
+    server_.reset();
     DropPendingRequests();
     ReleaseSocket();
     events_.clear();
@@ -369,20 +312,8 @@ QStringList MachineIPv4Addresses()
 {
     if (AddressOverride())
         return *AddressOverride();
-    QStringList reachable;
-    QStringList loopback;
-    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
-        const auto flags = nic.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning))
-            continue;
-        for (const QNetworkAddressEntry& entry : nic.addressEntries()) {
-            const QHostAddress ip = entry.ip();
-            if (ip.protocol() != QAbstractSocket::IPv4Protocol)
-                continue;
-            (ip.isLoopback() ? loopback : reachable).append(ip.toString());
-        }
-    }
-    return reachable.isEmpty() ? loopback : reachable;
+    NetBackEnd* backEnd = LoadedNetBackEnd();
+    return backEnd == nullptr ? QStringList() : backEnd->MachineIPv4Addresses();
 }
 
 void SetMachineAddressesOverride(std::optional<QStringList> addresses) { AddressOverride() = std::move(addresses); }

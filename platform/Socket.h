@@ -1,6 +1,9 @@
 #pragma once
 // The TCP socket control: one listener or one connection, with the control's
-// own state numbers, events and error numbers, over Qt's TCP classes.
+// own state numbers, events and error numbers. The transport underneath comes
+// from the network library (NetBackEnd.h), loaded the first time a control
+// listens or connects, or the machine's addresses are asked for; making a
+// control, setting it up and closing it do not load it.
 //
 // Events come from the event loop, never from inside a call of one of the
 // control's methods, and never nested: while a handler of this control's
@@ -16,16 +19,16 @@
 // data already written has gone out, even when the control is destroyed at once.
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <optional>
 
-class QTcpServer;
-class QTcpSocket;
+class NetConnection;
+class NetListener;
 class QTimer;
 
 enum SocketState : int {
@@ -51,6 +54,7 @@ enum SocketError : int {
     sckConnectionReset = 10054,
     sckTimedOut = 10060,
     sckConnectionRefused = 10061,
+    sckNetworkNotReady = 10091,   // the network library could not be loaded
     sckHostNotFound = 11001,
     sckBadState = 40006,
 };
@@ -77,10 +81,12 @@ public:
 
     // Listens on LocalPort (0: a free port, which LocalPort then tells).
     // Raises sckAddressInUse, sckPermissionDenied, ... when the port cannot
-    // be had, sckBadState unless closed.
+    // be had, sckNetworkNotReady without the network library, sckBadState
+    // unless closed.
     void Listen();
     // Starts connecting to RemoteHost:RemotePort. Raises sckBadState unless
-    // closed; the outcome comes later (the Error event, or data arriving).
+    // closed, sckNetworkNotReady without the network library; the outcome
+    // comes later (the Error event, or data arriving).
     void Connect();
     // Takes over the caller of a ConnectionRequest event; only during that
     // event's handler. Raises sckBadState for an unknown request.
@@ -92,8 +98,9 @@ public:
     QByteArray GetData(int count = -1);
     void Close();
 
-    // The address Listen binds to: every IPv4 address by default; tests use 127.0.0.1.
-    static void SetListenAddress(const QHostAddress& address);
+    // The address Listen binds to, in dotted form: "0.0.0.0" (every IPv4
+    // address) by default; tests use "127.0.0.1".
+    static void SetListenAddress(const QString& address);
     // How long a connection attempt may take before sckTimedOut.
     static constexpr int kConnectTimeoutMs = 20000;
 
@@ -112,11 +119,11 @@ private:
 
     void Post(Event event);
     void Deliver();
-    void Adopt(QTcpSocket* socket);
+    void Adopt(std::unique_ptr<NetConnection> socket);
     void Drain();
     void OnPeerClosed();
-    void OnSocketError(int qtError);
-    void OnNewConnection();
+    void OnSocketError(int number);
+    void OnNewConnection(std::unique_ptr<NetConnection> caller);
     void ReleaseSocket();
     void DropPendingRequests();
 
@@ -124,8 +131,8 @@ private:
     int localPort_ = 0;
     QString remoteHost_;
     int remotePort_ = 0;
-    QTcpServer* server_ = nullptr;
-    QTcpSocket* socket_ = nullptr;
+    std::unique_ptr<NetListener> server_;
+    std::unique_ptr<NetConnection> socket_;
     QTimer* connectTimer_ = nullptr;
     QByteArray received_;
     std::deque<Event> events_;
@@ -134,7 +141,8 @@ private:
 };
 
 // This machine's IPv4 addresses in dotted form, those other machines can reach
-// first (the loopback address only when there is no other); empty without any.
+// first (the loopback address only when there is no other); empty without any,
+// and without the network library.
 QStringList MachineIPv4Addresses();
 // Puts a list of addresses in place of the machine's (tests); nullopt undoes it.
 void SetMachineAddressesOverride(std::optional<QStringList> addresses);

@@ -6,6 +6,7 @@
 #include "platform/Folders.h"
 #include "platform/Form.h"
 #include "platform/MediaBackEnd.h"
+#include "platform/NetBackEnd.h"
 #include "platform/Sound.h"
 #include "platform/Wait.h"
 #include "tests/FakeMedia.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     SetProgramFolder(QStringLiteral(VERRANO_STAGE_DIR));
     LoadedMediaBackEnd();
     SetProgramFolder(QString());
+    // The network library too; it is loaded only by the tests that use the network.
+    SetNetBackEndFolder(QStringLiteral(VERRANO_STAGE_DIR));
     SetSoundOutputEnabled(false);
     // Music plays on a quiet channel; the tests of real playback put the real one in.
     SetMusicChannel(std::make_unique<FakeMediaChannel>());

@@ -163,7 +163,7 @@ void OnlineTest::SetUp()
 {
     GameTest::SetUp();
     ResetNetState();
-    Winsock::SetListenAddress(QHostAddress::LocalHost);
+    Winsock::SetListenAddress(QStringLiteral("127.0.0.1"));
     SetSoundObserver([this](const QString& path) { heard_ << path.mid(path.lastIndexOf('/') + 1); });
 }
 
@@ -175,7 +175,7 @@ void OnlineTest::TearDown()
     frmChat.Unload();
     FlushDeletes();
     SetMachineAddressesOverride(std::nullopt);
-    Winsock::SetListenAddress(QHostAddress(QHostAddress::AnyIPv4));
+    Winsock::SetListenAddress(QStringLiteral("0.0.0.0"));
     GameTest::TearDown();
 }
 

@@ -372,7 +372,7 @@ int main(int argc, char** argv)
 
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--loopback")))
-        Winsock::SetListenAddress(QHostAddress::LocalHost);
+        Winsock::SetListenAddress(QStringLiteral("127.0.0.1"));
     const int scaleAt = static_cast<int>(args.indexOf(QStringLiteral("--time-scale")));
     SetTimeScale(scaleAt > 0 ? args.value(scaleAt + 1).toDouble() : 1.0);
 

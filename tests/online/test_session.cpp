@@ -1,7 +1,8 @@
 // Connections on 127.0.0.1 with the other copy played by the test: the join
 // and its exact bytes, quitting, a further caller turned away, a port in use,
 // nobody listening, a lost connection, lines split across arrivals and lines
-// that arrive while a message box is open.
+// that arrive while a message box is open, and a host without the network
+// library.
 
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
@@ -10,12 +11,14 @@
 #include "online/frmConnect.h"
 #include "online/modNET.h"
 #include "platform/Dialogs.h"
+#include "platform/NetBackEnd.h"
 #include "platform/Socket.h"
 #include "platform/Wait.h"
 #include "shell/frmMatch.h"
 #include "tests/online/NetFixture.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -216,6 +219,26 @@ TEST_F(SessionTest, APortThatNeedsRootGetsAHint)
     EXPECT_TRUE(boxes[1].contains(QStringLiteral("from 1024 to 65535"))) << boxes[1].toStdString();
     EXPECT_EQ(boxes[2], QStringLiteral("Verrano|Network connection failed."));
     EXPECT_EQ(gNetGame, 0);
+}
+
+TEST_F(SessionTest, AHostWithoutTheNetworkLibraryIsToldAndNothingStaysOpen)
+{
+    QTemporaryDir empty;
+    SetNetBackEndFolder(empty.path());
+    AnswerConnectDialog(true, 10001);
+    DialogScript::AnswerButton(vbOK);
+    DialogScript::AnswerButton(vbOK);
+    During(SetupInternet, [] {});
+    SetNetBackEndFolder(QStringLiteral(VERRANO_STAGE_DIR));
+    const QStringList boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0], QStringLiteral("Verrano|Here's the problem:\r\nError  10091\r\nThe network library could "
+                                       "not be loaded"));
+    EXPECT_EQ(boxes[1], QStringLiteral("Verrano|Network connection failed."));
+    EXPECT_EQ(gNetGame, 0);
+    EXPECT_EQ(gNetRole, 0);
+    FlushDeletes();
+    EXPECT_FALSE(frmChat.IsLoaded());
 }
 
 TEST_F(SessionTest, NobodyListeningAtTheHostsAddress)

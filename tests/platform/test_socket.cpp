@@ -1,7 +1,9 @@
 // The TCP socket control on 127.0.0.1: listening on a free port, taking a
 // caller, data both ways, events that never nest, a peer's close after its
-// data, the error numbers, and a close that still delivers what was sent.
+// data, the error numbers, a close that still delivers what was sent, and the
+// network library: loaded by the first real use only, and its absence reported.
 
+#include "platform/NetBackEnd.h"
 #include "platform/RuntimeError.h"
 #include "platform/Socket.h"
 #include "platform/Wait.h"
@@ -11,6 +13,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
@@ -25,14 +28,14 @@ struct Listening {
 
     Listening()
     {
-        Winsock::SetListenAddress(QHostAddress::LocalHost);
+        Winsock::SetListenAddress(QStringLiteral("127.0.0.1"));
         listener.Listen();
         QObject::connect(&listener, &Winsock::ConnectionRequest, [this](long id) {
             ++requests;
             connection->Accept(id);
         });
     }
-    ~Listening() { Winsock::SetListenAddress(QHostAddress(QHostAddress::AnyIPv4)); }
+    ~Listening() { Winsock::SetListenAddress(QStringLiteral("0.0.0.0")); }
 
     // Calls the listener from a plain Qt socket.
     bool Call(QTcpSocket& client) const
@@ -43,6 +46,13 @@ struct Listening {
 };
 
 bool Eventually(const std::function<bool()>& done) { return WaitUntil(done, 10); }
+
+// Makes the loader look for the network library afresh in one folder, and
+// points it back at the staged library at the end.
+struct NetLibraryIn {
+    explicit NetLibraryIn(const QString& folder) { SetNetBackEndFolder(folder); }
+    ~NetLibraryIn() { SetNetBackEndFolder(QStringLiteral(VERRANO_STAGE_DIR)); }
+};
 
 } // namespace
 
@@ -72,7 +82,7 @@ TEST(SocketTest, ListensOnAFreePortAndTakesACallerWithItsData)
 
 TEST(SocketTest, ACallerNobodyAcceptsIsTurnedAway)
 {
-    Winsock::SetListenAddress(QHostAddress::LocalHost);
+    Winsock::SetListenAddress(QStringLiteral("127.0.0.1"));
     Winsock listener;
     listener.Listen();
     int requests = 0;
@@ -80,7 +90,7 @@ TEST(SocketTest, ACallerNobodyAcceptsIsTurnedAway)
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(listener.LocalPort()));
     EXPECT_TRUE(Eventually([&] { return requests == 1 && client.state() == QAbstractSocket::UnconnectedState; }));
-    Winsock::SetListenAddress(QHostAddress(QHostAddress::AnyIPv4));
+    Winsock::SetListenAddress(QStringLiteral("0.0.0.0"));
 }
 
 TEST(SocketTest, EventsOfOneControlNeverNestAndKeepTheirOrder)
@@ -157,7 +167,7 @@ TEST(SocketTest, ConnectingWhereNobodyListensIsRefused)
 
 TEST(SocketTest, WrongStatesAndTakenPortsAreRunTimeErrors)
 {
-    Winsock::SetListenAddress(QHostAddress::LocalHost);
+    Winsock::SetListenAddress(QStringLiteral("127.0.0.1"));
     QTcpServer squatter;
     ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));
     Winsock socket;
@@ -179,7 +189,7 @@ TEST(SocketTest, WrongStatesAndTakenPortsAreRunTimeErrors)
         low.SetLocalPort(1);
         EXPECT_EQ(ErrorOf([&] { low.Listen(); }), sckPermissionDenied);
     }
-    Winsock::SetListenAddress(QHostAddress(QHostAddress::AnyIPv4));
+    Winsock::SetListenAddress(QStringLiteral("0.0.0.0"));
 }
 
 TEST(SocketTest, ACloseStillDeliversWhatWasSent)
@@ -249,4 +259,73 @@ TEST(SocketTest, TheMachinesAddressesPutTheReachableFirst)
     if (real.size() > 1) {
         EXPECT_FALSE(real.contains(QStringLiteral("127.0.0.1")));
     }
+}
+
+TEST(SocketTest, OnlyListeningConnectingOrTheMachinesAddressesLoadTheNetworkLibrary)
+{
+    NetLibraryIn staged(QStringLiteral(VERRANO_STAGE_DIR));
+    ASSERT_FALSE(NetBackEndLoaded());
+
+    // Made, set up, read from and closed: the control needs no transport.
+    auto socket = std::make_unique<Winsock>();
+    socket->SetRemoteHost(QStringLiteral("127.0.0.1"));
+    socket->SetRemotePort(1);
+    socket->SetLocalPort(0);
+    EXPECT_EQ(socket->State(), sckClosed);
+    EXPECT_EQ(socket->RemoteHostIP(), QString());
+    EXPECT_TRUE(socket->GetData().isEmpty());
+    socket->Close();
+    // Addresses put in place of the machine's need no library either.
+    SetMachineAddressesOverride(QStringList{QStringLiteral("10.0.0.5")});
+    EXPECT_EQ(socket->LocalIP(), QStringLiteral("10.0.0.5"));
+    SetMachineAddressesOverride(std::nullopt);
+    socket.reset();
+    EXPECT_FALSE(NetBackEndLoaded());
+
+    Winsock::SetListenAddress(QStringLiteral("127.0.0.1"));
+    Winsock listener;
+    listener.Listen();
+    Winsock::SetListenAddress(QStringLiteral("0.0.0.0"));
+    EXPECT_TRUE(NetBackEndLoaded());
+    EXPECT_EQ(listener.State(), sckListening);
+}
+
+TEST(SocketTest, WithoutTheNetworkLibraryListenAndConnectAreRunTimeErrors)
+{
+    QTemporaryDir empty;
+    NetLibraryIn missing(empty.path() + QStringLiteral("/gone"));
+    const QString description = QStringLiteral("The network library could not be loaded");
+    EXPECT_EQ(SocketErrorDescription(sckNetworkNotReady), description);
+
+    struct Case {
+        const char* name;
+        std::function<void(Winsock&)> call;
+    };
+    const Case cases[] = {
+        {"listen", [](Winsock& s) { s.Listen(); }},
+        {"connect",
+         [](Winsock& s) {
+             s.SetRemoteHost(QStringLiteral("127.0.0.1"));
+             s.SetRemotePort(10001);
+             s.Connect();
+         }},
+    };
+    for (const Case& c : cases) {
+        Winsock socket;
+        try {
+            c.call(socket);
+            ADD_FAILURE() << c.name << " without the library went through";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.Number(), sckNetworkNotReady) << c.name;
+            EXPECT_EQ(e.Description(), description) << c.name;
+        }
+        EXPECT_EQ(socket.State(), sckClosed) << c.name << ": nothing stays open";
+        // The control can still be closed and tried again.
+        socket.Close();
+        EXPECT_THROW(c.call(socket), RuntimeError) << c.name;
+    }
+    // No addresses without the library.
+    EXPECT_TRUE(MachineIPv4Addresses().isEmpty());
+    EXPECT_EQ(Winsock().LocalIP(), QString());
+    EXPECT_FALSE(NetBackEndLoaded());
 }

@@ -1,10 +1,13 @@
-// The About box, the start-up splash and the keep-on-top class.
+// The About box, the start-up splash and the keep-on-top class, and a start-up
+// that leaves the network library alone.
 
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
 #include "game/modVersion.h"
 #include "platform/Form.h"
+#include "platform/NetBackEnd.h"
 #include "platform/Sound.h"
+#include "platform/Wait.h"
 #include "shell/Class1.h"
 #include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
@@ -110,6 +113,15 @@ TEST_F(AboutTest, TheSplashShowsDuringStartUpAndIsGoneAfterIt)
     EXPECT_EQ(version, SplashVersionText());
     EXPECT_FALSE(frmSplash.IsLoaded());
     EXPECT_TRUE(frmVorano->isVisible());
+}
+
+TEST_F(AboutTest, StartingTheProgramLeavesTheNetworkLibraryUnloaded)
+{
+    SetNetBackEndFolder(QStringLiteral(VERRANO_STAGE_DIR));   // forgets a load by an earlier test
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    DoEvents();
+    EXPECT_FALSE(NetBackEndLoaded()) << "the network library is for the first connection, not the table";
 }
 
 TEST_F(AboutTest, AKeyOrAClickOnTheSplashClosesIt)
