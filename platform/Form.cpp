@@ -2,7 +2,6 @@
 
 #include "Color.h"
 #include "Screen.h"
-#include "Surface.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -221,25 +220,22 @@ void Form::SetBackColor(int32_t bgr)
     Cls();
 }
 
-QPixmap& Form::Surface() { return FitSurface(surface_, size()); }
-
 void Form::PaintPicture(const QPixmap& source, int destX, int destY)
 {
-    QPainter p(&Surface());
+    QPainter p(&drawing_.Surface(size()));
     p.drawPixmap(destX, destY, source);
     update();
 }
 
 void Form::PaintTiled(const QPixmap& tile, const QRect& area)
 {
-    QPainter p(&FitSurface(surface_, size().expandedTo(QSize(area.right() + 1, area.bottom() + 1))));
-    p.drawTiledPixmap(area, tile);
+    drawing_.Tile(tile, area);
     update();
 }
 
 void Form::Cls()
 {
-    surface_ = QPixmap();
+    drawing_.Clear();
     update();
 }
 
@@ -247,20 +243,16 @@ QPixmap Form::Image() const
 {
     QPixmap image(size());
     image.fill(palette().color(QPalette::Window));
-    if (!surface_.isNull()) {
-        QPainter p(&image);
-        p.drawPixmap(0, 0, surface_);
-    }
+    QPainter p(&image);
+    drawing_.Draw(p);
     return image;
 }
 
 void Form::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    if (surface_.isNull())
-        return;
     QPainter p(this);
-    p.drawPixmap(0, 0, surface_);
+    drawing_.Draw(p);
 }
 
 int ToPixel(double value) { return static_cast<int>(std::floor(value + 0.5)); }

@@ -13,6 +13,8 @@
 // with a Form::KeepAlive: an Unload meanwhile still hides the window, but its
 // deletion waits until the last hold ends.
 
+#include "Drawing.h"
+
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -90,10 +92,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap& Surface();
-
     QString name_;
-    QPixmap surface_;   // the persistent drawing, transparent where nothing was painted
+    Drawing drawing_;   // the persistent drawing over the colour
     bool loaded_ = false;
     bool unloading_ = false;
     bool unloaded_ = false;

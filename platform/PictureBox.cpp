@@ -1,7 +1,6 @@
 #include "PictureBox.h"
 
 #include "Color.h"
-#include "Surface.h"
 #include "Form.h"
 
 #include <QMouseEvent>
@@ -59,20 +58,17 @@ void PictureBox::SetPicture(const QPixmap& picture)
     ClearSurface();
 }
 
-QPixmap& PictureBox::Surface() { return FitSurface(surface_, size()); }
-
 void PictureBox::PaintPicture(const QPixmap& source, int destX, int destY, int width, int height, int sourceX,
                               int sourceY)
 {
-    QPainter p(&Surface());
+    QPainter p(&drawing_.Surface(size()));
     p.drawPixmap(destX, destY, source, sourceX, sourceY, width, height);
     update();
 }
 
 void PictureBox::PaintTiled(const QPixmap& tile, const QRect& area)
 {
-    QPainter p(&FitSurface(surface_, size().expandedTo(QSize(area.right() + 1, area.bottom() + 1))));
-    p.drawTiledPixmap(area, tile);
+    drawing_.Tile(tile, area);
     update();
 }
 
@@ -119,7 +115,7 @@ QImage PictureBox::Snapshot() const
 
 void PictureBox::ClearSurface()
 {
-    surface_ = QPixmap();
+    drawing_.Clear();
     update();
 }
 
@@ -129,8 +125,7 @@ void PictureBox::paintEvent(QPaintEvent*)
     p.fillRect(rect(), ColorFromBgr(backColor_));
     if (!picture_.isNull())
         p.drawPixmap(0, 0, picture_);
-    if (!surface_.isNull())
-        p.drawPixmap(0, 0, surface_);
+    drawing_.Draw(p);
     if (borderStyle_ != 0) {
         p.setPen(QColor(64, 64, 64));
         p.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -8,6 +8,8 @@
 // Cls, clear the drawing surface. Border style 1 draws a single dark line
 // around the edge.
 
+#include "Drawing.h"
+
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -71,12 +73,11 @@ protected:
 
 private:
     void ClearSurface();
-    QPixmap& Surface();
 
     QString name_;
     int index_;
     QPixmap picture_;
-    QPixmap surface_;   // the persistent drawing, transparent where nothing was painted
+    Drawing drawing_;   // the persistent drawing over the picture
     int32_t backColor_ = 0xFFFFFF;
     int borderStyle_ = 0;
     bool pressed_ = false;
