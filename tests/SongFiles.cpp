@@ -2,6 +2,8 @@
 
 #include "tests/TestSupport.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QtEndian>
 #include <cmath>
 #include <numbers>
@@ -58,6 +60,17 @@ void WriteToneWav(const QString& path, double seconds)
     wav += "data";
     AppendLittle<quint32>(wav, samples.size());
     WriteFile(path, wav + samples);
+}
+
+bool WriteToneMp3(const QString& path, double seconds)
+{
+    const QString wav = path + QStringLiteral(".wav");
+    WriteToneWav(wav, seconds);
+    QProcess lame;
+    lame.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("64"), wav, path});
+    const bool made = lame.waitForFinished(60000) && lame.exitStatus() == QProcess::NormalExit && lame.exitCode() == 0;
+    QFile::remove(wav);
+    return made && QFile::exists(path);
 }
 
 void WriteToneAu(const QString& path, double seconds)

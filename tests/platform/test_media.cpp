@@ -1,5 +1,7 @@
-// The real music channel: QMediaPlayer on GStreamer, playing through whatever
-// sound output the machine has (a null sink on a machine without a sound card).
+// The real music channel, playing through whatever sound output the machine
+// has (a null sink on a machine without a sound card): MP3 and plain WAV songs
+// decoded by the program itself, every other song through QMediaPlayer on
+// GStreamer.
 
 #include "platform/Media.h"
 #include "platform/Wait.h"
@@ -8,6 +10,7 @@
 #include "tests/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -22,6 +25,13 @@ struct SongCase {
     double seconds;
 };
 
+// True once a GStreamer library or plugin is mapped into this process.
+bool GStreamerLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("gstreamer");
+}
+
 } // namespace
 
 class MediaTest : public HomeTest {
@@ -34,6 +44,7 @@ TEST_F(MediaTest, EachKindOfSongPlaysToItsEnd)
 {
     const SongCase cases[] = {
         {"tone.wav", [](const QString& p) { WriteToneWav(p, 0.6); }, 0.6},
+        {"tone.mp3", [](const QString& p) { ASSERT_TRUE(WriteToneMp3(p, 0.6)); }, 0.6},
         {"tone.au", [](const QString& p) { WriteToneAu(p, 0.6); }, 0.6},
         {"tone.snd", [](const QString& p) { WriteToneAu(p, 0.6); }, 0.6},
         {"tune.mid", [](const QString& p) { WriteTuneMidi(p, 2); }, 1.0},
@@ -56,12 +67,62 @@ TEST_F(MediaTest, EachKindOfSongPlaysToItsEnd)
 
 TEST_F(MediaTest, AFileThatIsNoSongCannotBeOpenedAndSaysWhy)
 {
-    WriteFile(Path("notes.mp3"), "These are words, not music.\n");
-    const QString why = MusicChannel().Open(Path("notes.mp3"));
-    EXPECT_TRUE(why.startsWith(QStringLiteral("The file \"notes.mp3\" cannot be played: "))) << why.toStdString();
-    EXPECT_GT(why.size(), 40) << "the reason follows";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"notes.mp3", "These are words, not music.\n"},
+        // Begins like an MP3 frame or a WAV file, and is none.
+        {"noise.mp3", QByteArray("\xFF\xFB") + QByteArray(3000, '\x5A')},
+        {"empty.wav", QByteArray("RIFF\x04\0\0\0WAVE", 12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path(c.name), c.bytes);
+        const QString why = MusicChannel().Open(Path(c.name));
+        EXPECT_TRUE(why.startsWith(QStringLiteral("The file \"%1\" cannot be played: ").arg(QLatin1String(c.name))))
+            << why.toStdString();
+        EXPECT_GT(why.size(), 40) << "the reason follows";
+        MusicChannel().Play();
+        EXPECT_FALSE(MusicChannel().IsPlaying()) << "nothing is open to play";
+    }
+}
+
+TEST_F(MediaTest, MP3AndWavSongsPlayWithoutGStreamer)
+{
+    ASSERT_TRUE(WriteToneMp3(Path("tone.mp3"), 0.3));
+    WriteToneWav(Path("tone.wav"), 0.3);
+    const QString intro = QStringLiteral(VERRANO_STAGE_DIR "/Data/marchmelody.mp3");
+    for (const QString& song : {Path("tone.mp3"), Path("tone.wav"), intro}) {
+        SCOPED_TRACE(song.toStdString());
+        ASSERT_EQ(MusicChannel().Open(song), QString());
+        MusicChannel().Play();
+        EXPECT_TRUE(MusicChannel().IsPlaying());
+        // The short tones to their end, the march for a moment.
+        WaitUntil([] { return !MusicChannel().IsPlaying(); }, song == intro ? 0.3 : kPatienceSeconds);
+        MusicChannel().Close();
+    }
+    EXPECT_FALSE(GStreamerLoaded());
+    // Which the check would see: an AU song needs the full media player.
+    WriteToneAu(Path("tone.au"), 0.1);
+    ASSERT_EQ(MusicChannel().Open(Path("tone.au")), QString());
+    EXPECT_TRUE(GStreamerLoaded());
+}
+
+TEST_F(MediaTest, AStoppedSongPlaysAgainFromItsStart)
+{
+    WriteToneWav(Path("tone.wav"), 0.6);
+    ASSERT_EQ(MusicChannel().Open(Path("tone.wav")), QString());
     MusicChannel().Play();
-    EXPECT_FALSE(MusicChannel().IsPlaying()) << "nothing is open to play";
+    WaitUntil([] { return false; }, 0.3);
+    MusicChannel().Stop();
+    QElapsedTimer clock;
+    clock.start();
+    MusicChannel().Play();
+    EXPECT_TRUE(WaitUntil([] { return !MusicChannel().IsPlaying(); }, kPatienceSeconds));
+    // The whole tone again, not the half that was left.
+    EXPECT_GE(clock.elapsed(), 480);
 }
 
 TEST_F(MediaTest, StopEndsTheSongAtOnce)
