@@ -1,10 +1,10 @@
 // Verrano: the program runs while its main window is loaded.
 
-#include "game/frmStdSm.h"
 #include "game/frmVorano.h"
 
 #include <QApplication>
-#include <QIcon>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 int main(int argc, char** argv)
 {
@@ -17,13 +17,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
 
+    // The font configuration (some sixty files) is read while the display
+    // connection is made: the table's first caption finds it ready.
+    std::thread fonts([] { FcInit(); });
     QApplication app(argc, argv);
+    fonts.join();
     QApplication::setApplicationName(QStringLiteral("Verrano"));
     QApplication::setOrganizationName(QStringLiteral("Brindlow"));
     QApplication::setQuitOnLastWindowClosed(false);
-    // Every window shows the program's icon; the desktop entry the installer
-    // writes has the same name, so the desktop ties the windows to it.
-    QApplication::setWindowIcon(QIcon(ProgramPicture(QStringLiteral("icon"))));
+    // The windows belong to the desktop entry the installer writes; they get
+    // the program's icon once the table is on screen.
     QGuiApplication::setDesktopFileName(QStringLiteral("verrano"));
 
     frmVorano.get();

@@ -1,6 +1,7 @@
 #include "game/frmVorano.h"
 
 #include "game/MenuBar.h"
+#include "game/frmStdSm.h"
 #include "game/frmView.h"
 #include "game/modCards.h"
 #include "game/modGameRecord.h"
@@ -35,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
@@ -407,9 +409,15 @@ void FrmVorano::Form_Load()
             WaitUntil([painted] { return *painted; }, 0.1);
         },
         [this] {
-            // The media back-end takes a moment to start: it starts, and the
-            // intro march with it, once the table is on screen.
-            AfterFirstPaint(this, [] { RunHandler(StartMusic); });
+            // Once the table is on screen: the program's icon, which held up
+            // each window's showing by as long again as the showing took
+            // (a 256-pixel picture, decoded and handed to the window manager),
+            // then the media back-end, which takes a moment to start, and the
+            // intro march with it.
+            AfterFirstPaint(this, [] {
+                QGuiApplication::setWindowIcon(QIcon(ProgramPicture(QStringLiteral("icon"))));
+                RunHandler(StartMusic);
+            });
         },
         [this] {
             const ScreenMetrics screen = CurrentScreen();

@@ -14,7 +14,7 @@ packages=(
     clang-14 libclang-rt-14-dev llvm-14
     xvfb xauth x11-utils imagemagick
     lame fonts-liberation kdegames-card-data-kf5
-    pkg-config libmpg123-dev
+    pkg-config libmpg123-dev libfontconfig-dev
 )
 
 . tools/apt-missing.sh

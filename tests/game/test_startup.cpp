@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -78,6 +80,18 @@ TEST_F(StartupTest, FirstRunOpensAnEmptyTableAndClosesCleanly)
     // No player yet: the application record says so, and no game record is written.
     EXPECT_EQ(AppRecord().Speed, 0);
     EXPECT_EQ(QFileInfo(DataPath() + "backup.sav").size(), installed);
+}
+
+TEST_F(StartupTest, TheWindowGetsTheProgramsIconOnceItHasBeenDrawn)
+{
+    QGuiApplication::setWindowIcon(QIcon());
+    InstallWithPlayer();
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_TRUE(WaitUntil([] { return !frmVorano->windowIcon().isNull(); }, 10));
+    // The same 256-pixel picture the desktop entry's icon is.
+    EXPECT_EQ(frmVorano->windowIcon().availableSizes(), QList<QSize>({QSize(256, 256)}));
+    ASSERT_TRUE(CloseProgram());
 }
 
 TEST_F(StartupTest, RequiredFilesMissing)
