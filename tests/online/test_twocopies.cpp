@@ -93,12 +93,21 @@ public:
     QByteArray Await(const QByteArray& prefix, double seconds = 20) { return ReadUntil(prefix, seconds); }
 
     // Closes the program as its close box does; true when it ended by itself.
-    bool Exit()
+    // Closes the program; a failure tells how it ended, with the end of what it wrote to stderr.
+    testing::AssertionResult Exit()
     {
         Command("exit");
         process_.closeWriteChannel();
-        return process_.waitForFinished(20000) && process_.exitStatus() == QProcess::NormalExit &&
-               process_.exitCode() == 0;
+        if (!process_.waitForFinished(20000))
+            return testing::AssertionFailure() << "still running 20 s after the close";
+        if (process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0)
+            return testing::AssertionSuccess();
+        const QByteArray errors = process_.readAllStandardError().right(3000);
+        return testing::AssertionFailure()
+               << (process_.exitStatus() == QProcess::CrashExit ? "crashed" : "ended with code ")
+               << (process_.exitStatus() == QProcess::CrashExit ? QByteArray() : QByteArray::number(process_.exitCode()))
+                      .toStdString()
+               << "; its errors:\n" << errors.toStdString();
     }
 
 private:
