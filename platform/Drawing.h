@@ -9,8 +9,25 @@
 // them: a maximised window then holds no full-size copy of its background.
 
 #include <QPainter>
+#include <algorithm>
 #include <QPixmap>
 #include <QRect>
+
+// Draws the part source of the pixmap, unscaled, with its top left at `at`,
+// in bands of a few lines: Qt hands a copy of more lines to a pool of threads,
+// and waking them costs more than the copying on the small repaints of play.
+inline void CopyPixmap(QPainter& p, QPoint at, const QPixmap& pixmap, const QRect& source)
+{
+    constexpr int kBandLines = 64;
+    if (pixmap.devicePixelRatio() != 1.0) {   // a source in device pixels: left whole
+        p.drawPixmap(at, pixmap, source);
+        return;
+    }
+    for (int top = source.top(); top <= source.bottom(); top += kBandLines) {
+        const int lines = std::min(kBandLines, source.bottom() + 1 - top);
+        p.drawPixmap(at + QPoint(0, top - source.top()), pixmap, QRect(source.left(), top, source.width(), lines));
+    }
+}
 
 class Drawing {
 public:
@@ -50,15 +67,34 @@ public:
         tileArea_ = QRect();
     }
 
-    void Draw(QPainter& p) const
+    // Paints what lies within dirty.
+    void Draw(QPainter& p, const QRect& dirty) const
     {
         if (!tile_.isNull())
-            p.drawTiledPixmap(tileArea_, tile_);
-        if (!surface_.isNull())
-            p.drawPixmap(0, 0, surface_);
+            DrawTiles(p, tileArea_ & dirty);
+        const QRect kept = surface_.rect() & dirty;
+        if (!kept.isEmpty())
+            CopyPixmap(p, kept.topLeft(), surface_, kept);
     }
 
 private:
+    // The tiles, each copied whole or in part.
+    void DrawTiles(QPainter& p, const QRect& area) const
+    {
+        if (area.isEmpty())
+            return;
+        const int w = tile_.width();
+        const int h = tile_.height();
+        const int left = tileArea_.left() + (area.left() - tileArea_.left()) / w * w;
+        const int top = tileArea_.top() + (area.top() - tileArea_.top()) / h * h;
+        for (int y = top; y <= area.bottom(); y += h) {
+            for (int x = left; x <= area.right(); x += w) {
+                const QRect piece = QRect(x, y, w, h) & area;
+                CopyPixmap(p, piece.topLeft(), tile_, piece.translated(-x, -y));
+            }
+        }
+    }
+
     QPixmap surface_;   // transparent where nothing was painted
     QPixmap tile_;
     QRect tileArea_;

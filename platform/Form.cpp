@@ -244,7 +244,7 @@ QPixmap Form::Image() const
     QPixmap image(size());
     image.fill(palette().color(QPalette::Window));
     QPainter p(&image);
-    drawing_.Draw(p);
+    drawing_.Draw(p, image.rect());
     return image;
 }
 
@@ -252,7 +252,7 @@ void Form::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     QPainter p(this);
-    drawing_.Draw(p);
+    drawing_.Draw(p, event->rect());
 }
 
 int ToPixel(double value) { return static_cast<int>(std::floor(value + 0.5)); }

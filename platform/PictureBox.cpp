@@ -119,13 +119,13 @@ void PictureBox::ClearSurface()
     update();
 }
 
-void PictureBox::paintEvent(QPaintEvent*)
+void PictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.fillRect(rect(), ColorFromBgr(backColor_));
     if (!picture_.isNull())
-        p.drawPixmap(0, 0, picture_);
-    drawing_.Draw(p);
+        CopyPixmap(p, QPoint(0, 0), picture_, picture_.rect());
+    drawing_.Draw(p, event->rect());
     if (borderStyle_ != 0) {
         p.setPen(QColor(64, 64, 64));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -209,7 +209,7 @@ void ImageBox::paintEvent(QPaintEvent*)
         if (stretch_)
             p.drawPixmap(rect(), picture);
         else
-            p.drawPixmap(0, 0, picture);
+            CopyPixmap(p, QPoint(0, 0), picture, picture.rect());
     }
     if (borderStyle_ == 1) {
         p.setPen(QPen(Qt::black, 1));
