@@ -1,9 +1,11 @@
-// What music costs the start-up. Starting the media back-end (GStreamer reads
-// its plug-in registry, the audio output is set up) happens once a process, so
-// every measurement runs in a fresh copy of this program:
+// What music costs the start-up. Starting the media back-end (its library
+// is loaded, the audio output is set up; GStreamer, which reads its plug-in
+// registry, only for songs that are neither MP3 nor plain WAV) happens once a
+// process, so every measurement runs in a fresh copy of this program:
 //
 //   BackEnd/cold   starting the back-end with an empty cache, as on the first
-//                  run after an installation, when GStreamer builds its registry;
+//                  run after an installation, when GStreamer would build its
+//                  registry;
 //   BackEnd/warm   the same on every later run;
 //   StartUp        the program's start-up until its table is first painted, and
 //                  until the intro march plays (the back-end starts in between),
