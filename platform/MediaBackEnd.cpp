@@ -1,9 +1,6 @@
 #include "MediaBackEnd.h"
 
-#include "Folders.h"
-
-#include <QCoreApplication>
-#include <QLibrary>
+#include "BackEndLibrary.h"
 
 namespace {
 
@@ -19,17 +16,7 @@ MediaBackEnd* LoadedMediaBackEnd()
     if (tried)
         return backEnd;
     tried = true;
-    QStringList folders{ProgramFolder()};
-    if (QCoreApplication::instance() != nullptr && !folders.contains(QCoreApplication::applicationDirPath()))
-        folders << QCoreApplication::applicationDirPath();
-    for (const QString& folder : folders) {
-        // The library stays loaded for the rest of the run: its players and
-        // effects live until the program ends.
-        QLibrary library(folder + QLatin1Char('/') + QLatin1String(kMediaBackEndLibrary));
-        if (auto entry = reinterpret_cast<MediaBackEndEntry>(library.resolve(kMediaBackEndEntry))) {
-            backEnd = entry();
-            break;
-        }
-    }
+    if (auto entry = reinterpret_cast<MediaBackEndEntry>(ResolveBackEndEntry(kMediaBackEndLibrary, kMediaBackEndEntry)))
+        backEnd = entry();
     return backEnd;
 }

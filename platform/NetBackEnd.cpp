@@ -1,9 +1,6 @@
 #include "NetBackEnd.h"
 
-#include "Folders.h"
-
-#include <QCoreApplication>
-#include <QLibrary>
+#include "BackEndLibrary.h"
 
 namespace {
 
@@ -27,22 +24,7 @@ NetBackEnd* LoadedNetBackEnd()
     if (tried)
         return backEnd;
     tried = true;
-    QStringList folders;
-    if (!onlyFolder.isEmpty()) {
-        folders << onlyFolder;
-    } else {
-        folders << ProgramFolder();
-        if (QCoreApplication::instance() != nullptr && !folders.contains(QCoreApplication::applicationDirPath()))
-            folders << QCoreApplication::applicationDirPath();
-    }
-    for (const QString& folder : folders) {
-        // The library stays loaded for the rest of the run: its connections
-        // may outlive the controls that made them while they shut down.
-        QLibrary library(folder + QLatin1Char('/') + QLatin1String(kNetBackEndLibrary));
-        if (auto entry = reinterpret_cast<NetBackEndEntry>(library.resolve(kNetBackEndEntry))) {
-            backEnd = entry();
-            break;
-        }
-    }
+    if (auto entry = reinterpret_cast<NetBackEndEntry>(ResolveBackEndEntry(kNetBackEndLibrary, kNetBackEndEntry, onlyFolder)))
+        backEnd = entry();
     return backEnd;
 }
