@@ -9,9 +9,9 @@
 // them: a maximised window then holds no full-size copy of its background.
 
 #include <QPainter>
-#include <algorithm>
 #include <QPixmap>
 #include <QRect>
+#include <algorithm>
 
 // Draws the part source of the pixmap, unscaled, with its top left at `at`,
 // in bands of a few lines: Qt hands a copy of more lines to a pool of threads,

@@ -43,11 +43,9 @@ public:
         return got;
     }
 
-    static std::unique_ptr<PcmSource> Open(const QString& path)
+    // From the file, opened and still at its start.
+    static std::unique_ptr<PcmSource> Open(std::unique_ptr<QFile> file)
     {
-        auto file = std::make_unique<QFile>(path);
-        if (!file->open(QIODevice::ReadOnly))
-            return nullptr;
         const std::optional<WavLayout> layout = ReadWavLayout(file->read(kWavHeadBytes), file->size());
         if (!layout || layout->dataBytes == 0 || !file->seek(layout->dataOffset))
             return nullptr;
@@ -150,13 +148,13 @@ bool LooksLikeMp3(const QByteArray& head)
 
 std::unique_ptr<PcmSource> OpenPcmSource(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
         return nullptr;
-    const QByteArray head = file.read(12);
-    file.close();
+    const QByteArray head = file->peek(12);
     if (head.startsWith("RIFF"))
-        return WavSource::Open(path);
+        return WavSource::Open(std::move(file));
+    file.reset();   // libmpg123 opens the file itself
     if (LooksLikeMp3(head))
         return Mp3Source::Open(path);
     return nullptr;

@@ -78,7 +78,7 @@ private:
 class PcmDevice final : public QIODevice {
 public:
     PcmDevice(std::unique_ptr<PcmSource> source, QObject* parent)
-        : QIODevice(parent), source_(std::move(source)), frameBytes_(source_->Format().bytesPerFrame())
+        : QIODevice(parent), source_(std::move(source)), format_(source_->Format())
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -89,12 +89,15 @@ public:
     bool Ended() const { return ended_; }
     bool Failed() const { return failed_; }
     // How long the samples handed out so far play for.
-    qint64 HandedOutMs() const { return handedOutMs_; }
+    qint64 HandedOutMs() const
+    {
+        return handedOutBytes_ * 1000 / (static_cast<qint64>(format_.bytesPerFrame()) * format_.sampleRate());
+    }
 
 protected:
     qint64 readData(char* data, qint64 max) override
     {
-        if (ended_ || max < frameBytes_)
+        if (ended_ || max < format_.bytesPerFrame())
             return 0;
         const qint64 got = source_->Read(data, max);
         if (got <= 0) {
@@ -103,16 +106,14 @@ protected:
             return 0;
         }
         handedOutBytes_ += got;
-        handedOutMs_ = handedOutBytes_ * 1000 / (static_cast<qint64>(frameBytes_) * source_->Format().sampleRate());
         return got;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
     std::unique_ptr<PcmSource> source_;
-    const int frameBytes_;
+    const QAudioFormat format_;
     qint64 handedOutBytes_ = 0;
-    qint64 handedOutMs_ = 0;
     bool ended_ = false;
     bool failed_ = false;
 };
@@ -130,25 +131,16 @@ public:
     {
         CloseSink();
         path_ = path;
-        pending_.reset();
-        durationMs_ = 0;
-        full_ = false;
-        if (path.isEmpty()) {
-            if (fallback_ && fallback_->HasSource())
-                fallback_->SetSource(QString());
-            return;
+        pending_ = path.isEmpty() ? nullptr : OpenPcmSource(path);
+        durationMs_ = pending_ ? pending_->DurationMs() : 0;
+        full_ = !path.isEmpty() && !pending_;
+        if (full_) {
+            if (!fallback_)
+                fallback_ = std::make_unique<QtAudioPlayer>(events_);
+            fallback_->SetSource(path);
+        } else if (fallback_ && fallback_->HasSource()) {
+            fallback_->SetSource(QString());
         }
-        pending_ = OpenPcmSource(path);
-        if (pending_) {
-            durationMs_ = pending_->DurationMs();
-            if (fallback_ && fallback_->HasSource())
-                fallback_->SetSource(QString());
-            return;
-        }
-        full_ = true;
-        if (!fallback_)
-            fallback_ = std::make_unique<QtAudioPlayer>(events_);
-        fallback_->SetSource(path);
     }
 
     bool HasSource() const override { return full_ ? fallback_->HasSource() : !path_.isEmpty(); }
