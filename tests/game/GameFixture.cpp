@@ -5,6 +5,7 @@
 #include "game/modGlobals.h"
 #include "game/modRecords.h"
 #include "platform/Clock.h"
+#include "cardset/trelkin.h"
 #include "platform/Component.h"
 #include "platform/Folders.h"
 #include "platform/Form.h"
