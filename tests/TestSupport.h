@@ -53,3 +53,13 @@ int ErrorOf(F&& call)
 // Writes bytes to a file, creating its folder.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+
+// For a check that needs a process nothing else has run in (which libraries
+// the process has mapped, say): runs the current test again in a process of
+// its own. Returns true in the first process once the copy has run the test,
+// its failures reported here; returns false in the copy, which goes on to run
+// the test's body.
+//
+//     if (RanInFreshProcess())
+//         return;
+bool RanInFreshProcess();
