@@ -3,6 +3,7 @@
 
 #include "platform/NetBackEnd.h"
 #include "platform/Socket.h"
+#include "platform/net/MachineAddresses.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -215,20 +216,17 @@ public:
 
     QStringList MachineIPv4Addresses() override
     {
-        QStringList reachable;
-        QStringList loopback;
+        std::vector<MachineInterface> interfaces;
         for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
             const auto flags = nic.flags();
-            if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning))
-                continue;
-            for (const QNetworkAddressEntry& entry : nic.addressEntries()) {
-                const QHostAddress ip = entry.ip();
-                if (ip.protocol() != QAbstractSocket::IPv4Protocol)
-                    continue;
-                (ip.isLoopback() ? loopback : reachable).append(ip.toString());
-            }
+            MachineInterface found;
+            found.running = flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning);
+            for (const QNetworkAddressEntry& entry : nic.addressEntries())
+                if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                    found.ipv4.append(entry.ip().toString());
+            interfaces.push_back(found);
         }
-        return reachable.isEmpty() ? loopback : reachable;
+        return ReachableAddressesFirst(interfaces);
     }
 };
 

@@ -7,9 +7,11 @@
 #include "platform/RuntimeError.h"
 #include "platform/Socket.h"
 #include "platform/Wait.h"
+#include "platform/net/MachineAddresses.h"
 #include "tests/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QNetworkInterface>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -245,6 +247,28 @@ TEST(SocketTest, ASocketDestroyedInItsOwnHandlerGoesOnlyAfterIt)
 
 TEST(SocketTest, TheMachinesAddressesPutTheReachableFirst)
 {
+    const QString lo = QStringLiteral("127.0.0.1");
+    struct Case {
+        const char* machine;
+        std::vector<MachineInterface> interfaces;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"loopback and a network card", {{true, {lo}}, {true, {"192.168.1.20"}}}, {"192.168.1.20"}},
+        {"the loopback interface listed last", {{true, {"10.0.0.5"}}, {true, {lo}}}, {"10.0.0.5"}},
+        {"two cards, one with two addresses",
+         {{true, {"10.0.0.5", "10.0.0.6"}}, {true, {lo}}, {true, {"192.168.1.7"}}},
+         {"10.0.0.5", "10.0.0.6", "192.168.1.7"}},
+        {"the only card is down", {{true, {lo}}, {false, {"10.0.0.5"}}}, {lo}},
+        {"a second loopback address", {{true, {lo, "127.0.1.1"}}}, {lo, "127.0.1.1"}},
+        {"no IPv4 at all", {{true, {}}}, {}},
+        {"nothing running", {{false, {lo}}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        EXPECT_EQ(ReachableAddressesFirst(c.interfaces), c.expected);
+    }
+
     SetMachineAddressesOverride(QStringList{QStringLiteral("10.0.0.5")});
     Winsock socket;
     EXPECT_EQ(socket.LocalIP(), QStringLiteral("10.0.0.5"));
@@ -252,13 +276,20 @@ TEST(SocketTest, TheMachinesAddressesPutTheReachableFirst)
     EXPECT_EQ(socket.LocalIP(), QString());
     SetMachineAddressesOverride(std::nullopt);
 
-    // The real machine: IPv4 in dotted form, the loopback address only when alone.
+    // The real machine: IPv4 in dotted form; when it has an address other
+    // than the loopback one, the control offers that first.
     const QStringList real = MachineIPv4Addresses();
     for (const QString& address : real)
         EXPECT_FALSE(QHostAddress(address).isNull()) << address.toStdString();
-    if (real.size() > 1) {
-        EXPECT_FALSE(real.contains(QStringLiteral("127.0.0.1")));
-    }
+    bool reachable = false;
+    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces())
+        for (const QNetworkAddressEntry& entry : nic.addressEntries())
+            reachable |= nic.flags().testFlag(QNetworkInterface::IsRunning) &&
+                         entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback();
+    if (reachable)
+        EXPECT_FALSE(QHostAddress(socket.LocalIP()).isLoopback()) << socket.LocalIP().toStdString();
+    else
+        EXPECT_EQ(socket.LocalIP(), lo);
 }
 
 TEST(SocketTest, OnlyListeningConnectingOrTheMachinesAddressesLoadTheNetworkLibrary)
