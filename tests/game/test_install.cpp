@@ -18,7 +18,7 @@ protected:
 
 TEST_F(InstallTest, TheGameAppearsInTheApplicationMenuWithItsIcon)
 {
-    Install();
+    RunInstaller();
     QFile icon(QStringLiteral(":/PICTURE/icon"));
     ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
     EXPECT_EQ(ReadFile(IconPath()), icon.readAll()) << "the program's own icon";
@@ -34,23 +34,23 @@ TEST_F(InstallTest, TheGameAppearsInTheApplicationMenuWithItsIcon)
 
 TEST_F(InstallTest, RunningItAgainKeepsTheEntryAndNeverOverwritesOneTheUserChanged)
 {
-    Install();
+    RunInstaller();
     const QByteArray written = ReadFile(EntryPath());
     ASSERT_FALSE(written.isEmpty());
-    Install();
+    RunInstaller();
     EXPECT_EQ(ReadFile(EntryPath()), written);
 
     // The user renames the game in the menu and hides it from another desktop.
     QByteArray changed = written;
     changed.replace("Name=Verrano\n", "Name=Verrano (cards)\nNotShowIn=KDE;\n");
     WriteFile(EntryPath(), changed);
-    Install();
+    RunInstaller();
     EXPECT_EQ(ReadFile(EntryPath()), changed);
 
     // A removed entry and icon come back.
     QFile::remove(EntryPath());
     QFile::remove(IconPath());
-    Install();
+    RunInstaller();
     EXPECT_EQ(ReadFile(EntryPath()), written);
     EXPECT_TRUE(QFile::exists(IconPath()));
 }
@@ -71,14 +71,14 @@ TEST_F(InstallTest, AnUnchangedEntryFollowsTheProgramWhenItMoves)
         << "quoted for the blank";
 
     // Installed again from the build's folder, the entry follows.
-    Install();
+    RunInstaller();
     QSettings entry(EntryPath(), QSettings::IniFormat);
     EXPECT_EQ(entry.value("Desktop Entry/Exec").toString(), QStringLiteral(VERRANO_STAGE_DIR "/verrano"));
 }
 
 TEST_F(InstallTest, TheChatsPicturesAndSoundsArriveAndAUsersOwnFileIsKept)
 {
-    Install();
+    RunInstaller();
     const QString user = home_.DataHome() + QStringLiteral("/Brindlow/Verrano/User/");
     for (const char* face : {"Wink", "Angry", "Grinning", "Embarrassed", "Mischievous", "Sad", "Begging", "Crying"}) {
         const QString path = user + QStringLiteral("Icons/") + QLatin1String(face) + QStringLiteral(".gif");
@@ -94,7 +94,7 @@ TEST_F(InstallTest, TheChatsPicturesAndSoundsArriveAndAUsersOwnFileIsKept)
     WriteFile(user + QStringLiteral("Sounds/slap.wav"), "my own slap");
     WriteFile(user + QStringLiteral("Icons/Wink.gif"), "my own wink");
     QFile::remove(user + QStringLiteral("Icons/Sad.gif"));
-    Install();
+    RunInstaller();
     EXPECT_EQ(ReadFile(user + QStringLiteral("Sounds/slap.wav")), QByteArray("my own slap"));
     EXPECT_EQ(ReadFile(user + QStringLiteral("Icons/Wink.gif")), QByteArray("my own wink"));
     EXPECT_FALSE(QImage(user + QStringLiteral("Icons/Sad.gif")).isNull()) << "a removed file comes back";
