@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 ScopedHome::ScopedHome()
     : oldData_(qgetenv("XDG_DATA_HOME")), oldConfig_(qgetenv("XDG_CONFIG_HOME")), oldHome_(qgetenv("HOME"))
 {
@@ -57,3 +59,11 @@ QByteArray ReadFile(const QString& path)
 }
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+FileOnDisk OnDisk(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {static_cast<quint64>(st.st_ino), static_cast<qint64>(st.st_blocks) * 512};
+}

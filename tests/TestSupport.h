@@ -53,3 +53,12 @@ int ErrorOf(F&& call)
 // Writes bytes to a file, creating its folder.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+
+// Where a file's bytes lie on the disk: its inode (a file replaced whole gets a
+// new one) and the disk space given to it (a sparse file has little). Zeros
+// when there is no such file.
+struct FileOnDisk {
+    quint64 inode = 0;
+    qint64 allocated = 0;
+};
+FileOnDisk OnDisk(const QString& path);
