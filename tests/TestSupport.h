@@ -63,3 +63,12 @@ QByteArray ReadFile(const QString& path);
 //     if (RanInFreshProcess())
 //         return;
 bool RanInFreshProcess();
+
+// Where a file's bytes lie on the disk: its inode (a file replaced whole gets a
+// new one) and the disk space given to it (a sparse file has little). Zeros
+// when there is no such file.
+struct FileOnDisk {
+    quint64 inode = 0;
+    qint64 allocated = 0;
+};
+FileOnDisk OnDisk(const QString& path);

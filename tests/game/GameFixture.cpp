@@ -260,6 +260,7 @@ bool InstallInto(const QString& root)
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
     }
     installer.setProcessEnvironment(env);
+    installer.setProcessChannelMode(QProcess::MergedChannels);   // what went wrong is on the standard error
     installer.start(QStringLiteral(VERRANO_STAGE_DIR "/verrano-install"), {});
     const bool ok = installer.waitForFinished(30000) && installer.exitCode() == 0;
     EXPECT_TRUE(ok) << installer.readAllStandardOutput().toStdString();
@@ -360,7 +361,7 @@ void GameTest::Install()
     ASSERT_TRUE(CopyTree(installed + QStringLiteral("/config"), qEnvironmentVariable("XDG_CONFIG_HOME")));
 }
 
-void GameTest::RunInstaller() { ASSERT_TRUE(InstallInto(QString())); }
+void GameTest::RunTheInstaller() { ASSERT_TRUE(InstallInto(QString())); }
 
 void GameTest::AddCurrentPlayer(const QString& name, const std::function<void(PlayerRecord&)>& change)
 {

@@ -24,7 +24,7 @@ protected:
     // it installed once for the whole test program.
     void Install();
     // Runs the staged installer itself for this test's home.
-    void RunInstaller();
+    void RunTheInstaller();
     // Makes a player of that name from the new-player template, as record 1,
     // and the current player; change sets options of the record first.
     void AddCurrentPlayer(const QString& name, const std::function<void(PlayerRecord&)>& change = {});
