@@ -16,6 +16,10 @@
 //       transcript's size, and the time from the flood's end until its last
 //       line has been handled.
 //
+// VERRANO_BENCH_KEYS=1 prints every key press and window shown; with
+// VERRANO_BENCH_QUIET=1 no sound reaches the sound server;
+// VERRANO_BENCH_SHOTS=FOLDER saves pictures of the chat window in the chat run.
+//
 // Run the Release build on a quiet machine; the figures are wall-clock times.
 
 #include "game/frmVorano.h"
@@ -238,6 +242,14 @@ int RunBox(FloodingHost& host, int seconds)
     return 0;
 }
 
+// VERRANO_BENCH_SHOTS=FOLDER: pictures of the chat window as it stands.
+void Shoot(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("VERRANO_BENCH_SHOTS");
+    if (!folder.isEmpty())
+        frmChat->grab().save(folder + QStringLiteral("/chat-") + name + QStringLiteral(".png"));
+}
+
 // A real key press on the X screen; returns when xdotool has sent it.
 void PressKeys(const QStringList& arguments) { QProcess::execute(QStringLiteral("xdotool"), arguments); }
 
@@ -325,6 +337,7 @@ int RunChat(FloodingHost& host, int seconds, int perSecond)
     WaitUntil([] { return false; }, seconds / 3.0);
     press("F6", {QStringLiteral("key"), QStringLiteral("F6")}, frmVorano.get());
     WaitUntil([&] { return Since(start) > seconds / 2.0; }, seconds);
+    Shoot(QStringLiteral("flood"));
     frmChat->Text2->clear();
     press("typing", {QStringLiteral("type"), QStringLiteral("hello")}, frmChat->Text2);
     WaitUntil([&] { return Since(start) > seconds * 2 / 3.0; }, seconds);
@@ -336,6 +349,7 @@ int RunChat(FloodingHost& host, int seconds, int perSecond)
     else
         std::printf("backlog worked through %.2f s after the host's last flood line\n",
                     std::chrono::duration<double>(transcript.endedAt - floodEnded.load()).count());
+    Shoot(QStringLiteral("after"));
     std::printf("resident %.1f MB; %d lines handled; transcript %d lines, %lld characters\n", ResidentKb() / 1024.0,
                 gLinesHandled, frmChat->Text1->blockCount(),
                 static_cast<long long>(frmChat->Text1->document()->characterCount()));
