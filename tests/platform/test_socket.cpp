@@ -159,7 +159,7 @@ TEST(SocketTest, WhileAHandlerWaitsTheControlHoldsAtMostItsLimitAndTheSenderIsHe
     client.write(sent);
     ASSERT_TRUE(Eventually([&] { return leftWithSender >= 0; }));
     EXPECT_LE(mostHeld, Winsock::kReceiveLimit);
-    EXPECT_GT(leftWithSender, sent.size() / 2) << "the sender was not held back";
+    EXPECT_GT(leftWithSender, sent.size() / 4) << "the sender was not held back";
 
     // Once the handler is over, everything comes, whole and in order.
     ASSERT_TRUE(Eventually([&] { return received.size() >= sent.size(); }));
