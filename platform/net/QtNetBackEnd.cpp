@@ -37,6 +37,7 @@ void ShutDownGracefully(QTcpSocket* socket)
     if (socket->state() == QAbstractSocket::ConnectedState) {
         // Unread data at the close would make the system reset the connection
         // and could cost the peer the last lines sent to it.
+        socket->setReadBufferSize(0);
         socket->waitForReadyRead(0);
         socket->readAll();
         socket->flush();
@@ -59,6 +60,7 @@ public:
     QtNetConnection(QTcpSocket* socket, NetConnectionEvents events) : socket_(socket), events_(std::move(events))
     {
         socket->setParent(QCoreApplication::instance());
+        socket->setReadBufferSize(kNetReadBufferBytes);
         QObject::connect(socket, &QAbstractSocket::connected, &relay_, [this] {
             if (events_.connected)
                 events_.connected();
@@ -110,11 +112,11 @@ public:
         return !socket_.isNull() && socket_->state() == QAbstractSocket::ConnectedState;
     }
 
-    QByteArray ReadAll() override
+    QByteArray Read(qint64 maxBytes) override
     {
         if (socket_.isNull() || !socket_->isReadable())
             return QByteArray();
-        return socket_->readAll();
+        return maxBytes < 0 ? socket_->readAll() : socket_->read(maxBytes);
     }
 
     void Write(const QByteArray& data) override

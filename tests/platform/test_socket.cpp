@@ -125,6 +125,74 @@ TEST(SocketTest, EventsOfOneControlNeverNestAndKeepTheirOrder)
     EXPECT_EQ(deliveries, (QList<QByteArray>{"one\n", "two\nthree\n"}));
 }
 
+TEST(SocketTest, WhileAHandlerWaitsTheControlHoldsAtMostItsLimitAndTheSenderIsHeldBack)
+{
+    Listening l;
+    QTcpSocket client;
+    ASSERT_TRUE(l.Call(client));
+    ASSERT_TRUE(Eventually([&] { return l.connection->State() == sckConnected; }));
+
+    // Far more than every buffer on the way can take, each byte telling its place.
+    QByteArray sent(32 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < sent.size(); ++i)
+        sent[i] = static_cast<char>(i % 251);
+    QByteArray received;
+    int mostHeld = 0;
+    qint64 leftWithSender = -1;
+    bool waited = false;
+    QObject::connect(l.connection.get(), &Winsock::DataArrival, [&](long) {
+        received += l.connection->GetData();
+        if (waited)
+            return;
+        waited = true;
+        // The handler sits in a wait, as under an open message box, while the
+        // sender writes on, until the sender has had no room for 200 passes of
+        // the event loop in a row (or everything has gone).
+        int stuck = 0;
+        for (int pass = 0; pass < 1000000 && stuck < 200 && client.bytesToWrite() > 0; ++pass) {
+            const qint64 before = client.bytesToWrite();
+            client.flush();
+            DoEvents();
+            mostHeld = std::max(mostHeld, l.connection->BytesReceived());
+            stuck = client.bytesToWrite() == before ? stuck + 1 : 0;
+        }
+        leftWithSender = client.bytesToWrite();
+    });
+    client.write(sent);
+    ASSERT_TRUE(Eventually([&] { return leftWithSender >= 0; }));
+    EXPECT_LE(mostHeld, Winsock::kReceiveLimit);
+    EXPECT_GT(leftWithSender, sent.size() / 4) << "the sender was not held back";
+
+    // Once the handler is over, everything comes, whole and in order.
+    ASSERT_TRUE(Eventually([&] { return received.size() >= sent.size(); }));
+    EXPECT_TRUE(received == sent);
+}
+
+TEST(SocketTest, WhatAHandlerLeavesIsOfferedAgainAfterOtherEventsAndBeforeTheClose)
+{
+    Listening l;
+    QStringList order;
+    QByteArray received;
+    QObject::connect(l.connection.get(), &Winsock::DataArrival, [&](long) {
+        if (l.connection->State() == sckClosing) {
+            order << QStringLiteral("close");
+            return;
+        }
+        received += l.connection->GetData(4);
+        order << QStringLiteral("data");
+        // Something else the event loop is asked to do meanwhile (a key press, say).
+        QMetaObject::invokeMethod(
+            qApp, [&] { order << QStringLiteral("other"); }, Qt::QueuedConnection);
+    });
+    QTcpSocket client;
+    ASSERT_TRUE(l.Call(client));
+    client.write("aaaabbbbcccc");
+    client.disconnectFromHost();
+    ASSERT_TRUE(Eventually([&] { return order.contains(QStringLiteral("close")); }));
+    EXPECT_EQ(received, "aaaabbbbcccc");
+    EXPECT_EQ(order, (QStringList{"data", "other", "data", "other", "data", "other", "close"}));
+}
+
 TEST(SocketTest, APeersCloseIsReportedAfterItsData)
 {
     Listening l;
