@@ -57,15 +57,51 @@ QByteArray DeckLine(int firstPlayer)
 
 QByteArray Trail(int slot) { return "PC #3#" + QByteArray::number(slot) + "#0#0#0#0#0#0#0#0#0#0#0#0#0#"; }
 
-// A sound whole state as a host writes it, with the value at index (from 0)
-// replaced.
-QByteArray StateWith(int index, int value)
+// A whole state as a host writes it, from its side: the host to move at the
+// last play of the hands of a round it began, holding the King of clubs, the
+// remote the Queen of clubs; the three of clubs on table place 5; the Ace, two
+// and four to nine of clubs in the stock; the two and Ace of spades captured
+// by the host and every other card by the remote.
+RecoverPayload WholeHostState()
 {
-    RecoverPayload p;
-    p.Turn = 1;
-    p.Hands[1][1] = 5;
-    QStringList fields = RecoverPayloadText(p).split(QLatin1Char('#'));
-    fields[index] = QStringLiteral(" %1").arg(value);
+    RecoverPayload host;
+    host.Turn = 1;
+    host.FirstPlayer = 1;
+    host.LastCapturer = 1;
+    host.PlayNumber = 4;
+    host.GamePoints = 21;
+    host.GameScore[1] = 4;
+    host.Hands[1][1] = 13;
+    host.Hands[2][2] = 12;
+    for (const int card : {1, 2, 4, 5, 6, 7, 8, 9})
+        host.Deck[++host.StockCount] = card;
+    for (const int card : {41, 40})
+        host.Captured[1][++host.CapturedCount[1]] = card;
+    host.PileCount[5] = 1;
+    host.Center[5][0] = 3;
+    host.Center[5][1] = 3;
+    for (int card = 10; card <= 39; ++card)
+        if (card != 12 && card != 13)
+            host.Captured[2][++host.CapturedCount[2]] = card;
+    for (int card = 42; card <= 52; ++card)
+        host.Captured[2][++host.CapturedCount[2]] = card;
+    return host;
+}
+
+QByteArray StateLine(const RecoverPayload& host) { return "RC " + RecoverPayloadText(host).toLatin1() + "\n"; }
+
+// The whole state above with one value replaced: the stock count (which,
+// after 7 single values, 2 x 9 of the players' scores and 2 x 5 of their
+// hands, is the 36th) or the first table place's count (after the stock's
+// cards and the two captured piles, each with its count).
+enum class Field { StockCount, FirstPileCount };
+QByteArray StateWith(Field field, int value)
+{
+    const RecoverPayload host = WholeHostState();
+    const int stockCount = 7 + 2 * 9 + 2 * 5;
+    const int firstPile = stockCount + 1 + host.StockCount + 1 + host.CapturedCount[1] + 1 + host.CapturedCount[2];
+    QStringList fields = RecoverPayloadText(host).split(QLatin1Char('#'));
+    fields[field == Field::StockCount ? stockCount : firstPile] = QStringLiteral(" %1").arg(value);
     return "EG\nRC " + fields.join(QLatin1Char('#')).toLatin1() + "\n";
 }
 
@@ -209,11 +245,9 @@ TEST_F(NetFlowTest, AHostileOrBrokenLineChangesNothingAndEndsTheConnection)
         {"a selection of an empty place", DeckLine(2), "PC #1#2#0#9#0#0#0#0#0#0#0#0#0#0#0#\n"},
         {"a capture the rules refuse", DeckLine(2), "PC #1#1#0#0#0#4#0#0#0#0#0#0#0#0#0#\n"},
         {"a trail that selects a pile", DeckLine(2), "PC #3#1#0#0#0#4#0#0#0#0#0#0#0#0#0#\n"},
-        // 7 single values, 2 x 9 of the players' scores and 2 x 5 of their
-        // hands come before the stock count; then the two captured counts and
-        // the first table place's count.
-        {"a whole state with a stock of 60", DeckLine(2), StateWith(35, 60)},
-        {"a whole state with a pile of 11", DeckLine(2), StateWith(38, 11)},
+        {"a whole state with a stock of 60", DeckLine(2), StateWith(Field::StockCount, 60)},
+        {"a whole state with a pile of 11", DeckLine(2), StateWith(Field::FirstPileCount, 11)},
+        {"a whole state with no cards", DeckLine(2), "EG\nRC  1# 2# 0# 0# 0# 0# 21#" + QByteArray(" 0#").repeated(55) + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,28 +306,12 @@ TEST_F(NetFlowTest, TheRemoteTakesTheHostsWholeStateWithThePlayersSwapped)
 
         // Carol backs up: her announcement, her notice, then her whole state,
         // in which it is her turn and she has captured the two of spades.
-        RecoverPayload host;
-        host.Turn = 1;
-        host.FirstPlayer = 1;
-        host.LastCapturer = 1;
-        host.PlayNumber = 2;
-        host.GamePoints = 21;
-        host.GameScore[1] = 4;
-        host.Hands[1][1] = 13;
-        host.Hands[2][2] = 12;
-        host.StockCount = 1;
-        host.Deck[1] = 1;
-        host.CapturedCount[1] = 1;
-        host.Captured[1][1] = 41;
-        host.PileCount[5] = 1;
-        host.Center[5][0] = 3;
-        host.Center[5][1] = 3;
+        const RecoverPayload host = WholeHostState();
         carol.Send("EG\n");
         ASSERT_EQ(carol.ReadLine(), "EG");
         EXPECT_EQ(W().lblTurn->text(), QStringLiteral("Waiting for Host..."));
         carol.ReplyTo("RC", "RS\n");
-        carol.Send("SY  1#$-VERRANO: Host has backed up to the previous turn.\nRC  " +
-                   RecoverPayloadText(host).trimmed().toLatin1() + "\n");
+        carol.Send("SY  1#$-VERRANO: Host has backed up to the previous turn.\n" + StateLine(host));
         ASSERT_TRUE(Eventually([] { return W().cmdDeal->isVisible(); }));
         EXPECT_EQ(W().StatusMsg->text(), QStringLiteral("Click the Deal button to resume this game."));
         EXPECT_EQ(gTurn, 2);
@@ -303,7 +321,7 @@ TEST_F(NetFlowTest, TheRemoteTakesTheHostsWholeStateWithThePlayersSwapped)
         EXPECT_EQ(gGameScore[2], 4);
         EXPECT_EQ(gFirstPlayer, 2);
         EXPECT_EQ(gCenter[5][1], 3);
-        EXPECT_EQ(gStockCount, 1);
+        EXPECT_EQ(gStockCount, 8);
 
         // The player presses Deal: this side acknowledges, Carol completes,
         // and it waits for her move on the table it received.
