@@ -4,6 +4,7 @@
 // whole state after a recovery; and every hostile or broken line is refused
 // whole, with the connection ended.
 
+#include "game/frmScoreDisplay.h"
 #include "game/frmVorano.h"
 #include "game/modGameRecord.h"
 #include "game/modGlobals.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -291,6 +293,117 @@ TEST_F(NetFlowTest, AHostileOrBrokenLineChangesNothingAndEndsTheConnection)
             const int empty[8] = {};
             for (int i = 0; i < 8; ++i)
                 EXPECT_EQ(seen[i], dealt ? dealtTable[i] : empty[i]) << i;
+        });
+    }
+}
+
+// What of a round is still on this side's table: every hand and table box
+// shown, the scoring breakdown, the wait label, the turn pictures; empty when
+// the table is clear.
+std::string LeftOnTheTable()
+{
+    std::string left;
+    FrmVorano& w = W();
+    for (int i = 1; i <= 8; ++i)
+        if (w.picPlay(i)->isVisible())
+            left += " hand box " + std::to_string(i);
+    for (int t = 0; t <= 12; ++t)
+        if (w.picCenter(t)->isVisible())
+            left += " table box " + std::to_string(t);
+    // The box a card leaves at its origin may stay over the stock after a deal.
+    if (w.picSmoke(0)->isVisible() && w.picSmoke(0)->pos() != w.picStock(0)->pos())
+        left += " a move's origin";
+    if (frmScoreDisplay.IsLoaded() && frmScoreDisplay->isVisible())
+        left += " the scoring breakdown";
+    if (w.Label9(0)->isVisible())
+        left += " the wait label";
+    if (w.ImgTurn1->isVisible() || w.ImgTurn2->isVisible())
+        left += " a turn picture";
+    if (w.cmdDone->isVisible() || w.cmdUndo->isVisible())
+        left += " End Turn or Undo";
+    return left;
+}
+
+TEST_F(NetFlowTest, ANewStartFromTheHostInTheMiddleOfARoundClearsTheTableForTheNextDeal)
+{
+    // The host's player may begin a new game at any moment of its own: what
+    // this side was waiting for ends, what it was doing on the table
+    // finishes, no round is scored, and the table waits cleared for Deal.
+    const QByteArray gs = "GS  21\n";
+    struct Case {
+        const char* what;
+        int deckFirst;          // the deck's first player: 2 makes the round Carol's
+        QByteArray afterDeck;   // Carol's answer to this side's DK
+        QByteArray afterMove;   // her answer to this side's trail of its first card; empty: no move
+        bool whileWaiting;      // the new start comes while this side waits for her move
+    };
+    const Case cases[] = {
+        {"instead of the answer to this side's move", 1, {}, gs, false},
+        {"right behind the answer to this side's move", 1, {}, "OK\n" + gs, false},
+        {"while this side waits for her move", 1, {}, "OK\n", true},
+        {"while the cards are dealt", 1, gs, {}, false},
+        {"while her move is replayed", 2, Trail(1) + "\n" + gs, {}, false},
+        {"on this side's turn", 1, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetNetState();
+        DialogScript::ClearLog();
+        ScriptedPeer carol;
+        JoinAsRemote(carol, [&] {
+            carol.ReplyTo("GS", DeckLine(c.deckFirst));
+            if (!c.afterDeck.isEmpty())
+                carol.ReplyTo("DK", c.afterDeck);
+            if (!c.afterMove.isEmpty())
+                carol.ReplyTo(Trail(1), c.afterMove);
+            QTimer onHerTurn;
+            onHerTurn.setInterval(1);
+            QObject::connect(&onHerTurn, &QTimer::timeout, [&] {
+                if (gTurn == 2 && W().lblTurn->text().endsWith(QStringLiteral("'s turn"))) {
+                    onHerTurn.stop();
+                    carol.Send(gs);
+                }
+            });
+            if (c.whileWaiting)
+                onHerTurn.start();
+            StartGame(carol);
+            if (!c.afterMove.isEmpty()) {
+                HandBoxMouseDown(1, vbLeftButton);
+                EndTurnClick();
+            } else if (c.afterDeck.isEmpty()) {
+                carol.Send(gs);
+            }
+            ASSERT_TRUE(Eventually([] { return W().cmdDeal->isVisible(); }));
+            EXPECT_EQ(LeftOnTheTable(), "");
+            EXPECT_EQ(gTurn, 0);
+            EXPECT_EQ(gRoundsPlayed, 0);
+            EXPECT_EQ(gGameScore[1], 0);
+            EXPECT_EQ(gGameScore[2], 0);
+            EXPECT_EQ(W().StatusMsg->text(),
+                      QStringLiteral("HOST began a NEW game/round!\nClick the DEAL button to begin."));
+            EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QLatin1Char('\n')).toStdString();
+
+            // Deal: the new game is acknowledged and dealt from Carol's deck.
+            carol.ClearReplies();
+            carol.ReplyTo("GS", DeckLine(1));
+            W().cmdDeal->click();
+            // What this side sent: the first game's answers and moves, then
+            // the new game's two answers.
+            QList<QByteArray> sent;
+            while (sent.count("DK") < 2) {
+                const QByteArray line = carol.ReadLine();
+                if (line.isEmpty())
+                    break;
+                sent << line;
+            }
+            ASSERT_GE(sent.size(), 4);
+            EXPECT_EQ(sent.mid(sent.size() - 2), (QList<QByteArray>{"GS", "DK"}));
+            EXPECT_EQ(gStockCount, 40);
+            EXPECT_EQ(gHands[1][1], 5);
+            EXPECT_EQ(gHands[1][2], 9);
+            EXPECT_EQ(gTurn, 1);
+            EXPECT_CARDS_CONSERVED();
+            EndConnection();
         });
     }
 }
