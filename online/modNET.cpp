@@ -87,10 +87,14 @@ void ApplyLine(const NetLine& line)
 // A whole state must hold together before it is taken.
 QString GameLineProblem(const NetLine& line)
 {
-    // A move is checked against the table when it is replayed (the table may
-    // still be dealing when the line arrives); a line without one never is.
+    // A line without a move never is one. A move is checked against the table
+    // at once when the table waits for it, whatever else runs meanwhile (a
+    // dialog the player has open); otherwise (the table still dealing, this
+    // side's own move not yet answered) when it is replayed.
     if (line.code == kCodePC && !line.setsMove)
         return QStringLiteral("The move line carries no move.");
+    if (line.code == kCodePC && gMoveAwaitedAt == gNetFlowStep)
+        return NetMoveProblem(line.move);
     if (line.code == kCodeRC && gNetRole == 0) {
         RecoverPayload checked;
         return ReadRecoverPayload(line.text, checked);

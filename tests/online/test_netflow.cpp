@@ -9,6 +9,7 @@
 #include "game/modGameRecord.h"
 #include "game/modGlobals.h"
 #include "game/modPlay.h"
+#include "game/modUtil.h"
 #include "online/RecoverPayload.h"
 #include "online/frmChat.h"
 #include "online/modNET.h"
@@ -406,6 +407,44 @@ TEST_F(NetFlowTest, ANewStartFromTheHostInTheMiddleOfARoundClearsTheTableForTheN
             EndConnection();
         });
     }
+}
+
+TEST_F(NetFlowTest, AMoveTheRulesRefuseIsRefusedAsItArrivesEvenWithADialogOpen)
+{
+    // The player opens the speed settings while the table waits for Carol's
+    // move. Her move selects table place 1, which is empty: the connection
+    // ends while the dialog is still open, not once it is closed.
+    ScriptedPeer carol;
+    JoinAsRemote(carol, [&] {
+        carol.ReplyTo("GS", DeckLine(2));   // the round is Carol's
+        bool endedWithTheDialogOpen = false;
+        ModalScript::Act(QStringLiteral("frmSpeed"), [&](Form& dialog) {
+            carol.Send("PC #1#2#0#9#0#0#0#0#0#0#0#0#0#0#0#\n");
+            endedWithTheDialogOpen = Eventually([] { return gNetGame == 0; });
+            dialog.Unload();
+        });
+        DialogScript::AnswerButton(vbOK);   // the problem
+        DialogScript::AnswerButton(vbOK);   // the connection ends
+        DialogScript::AnswerButton(vbNo);   // the game on the table is not saved
+        QTimer onHerTurn;
+        onHerTurn.setInterval(1);
+        QObject::connect(&onHerTurn, &QTimer::timeout, [&onHerTurn] {
+            if (gTurn != 2 || !W().lblTurn->text().endsWith(QStringLiteral("'s turn")))
+                return;
+            onHerTurn.stop();
+            RunHandler([] { SettingsMenuCommand(0, 0); });
+        });
+        onHerTurn.start();
+        StartGame(carol);
+        EXPECT_TRUE(endedWithTheDialogOpen);
+        ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
+        EXPECT_TRUE(carol.WaitClosed());
+        const QStringList boxes = Boxes();
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("The move selects table place 1, which is empty.")))
+            << boxes[0].toStdString();
+        EXPECT_EQ(boxes.value(1), QStringLiteral("Verrano|Dealer has terminated game."));
+    });
 }
 
 TEST_F(NetFlowTest, TheRemoteTakesTheHostsWholeStateWithThePlayersSwapped)
