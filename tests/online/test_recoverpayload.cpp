@@ -2,6 +2,10 @@
 // it (players mirrored), and every way a received one can be unsound.
 
 #include "online/RecoverPayload.h"
+#include "tests/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -165,4 +169,29 @@ TEST(RecoverPayloadTest, AnUnsoundStateIsRefusedWithItsReason)
         EXPECT_EQ(ReadRecoverPayload(c.text, out), c.problem) << c.text.toStdString();
         EXPECT_EQ(out.Turn, 77) << "a refused state is not handed out";
     }
+}
+
+TEST(RecoverPayloadTest, TheLineFuzzersWholeStatesAreTakenAndTheOneThatFailedItIsRefused)
+{
+    // The line target's corpus: whole states as a host sends them
+    // ("whole-state..."), and ("crash-whole-state...") the states the target
+    // found taken although they hold no whole game.
+    const QDir corpus(QStringLiteral(VERRANO_SOURCE_DIR "/tests/fuzz/corpus/netcode"));
+    int refused = 0;
+    for (const QFileInfo& file : corpus.entryInfoList({QStringLiteral("*whole-state*")}, QDir::Files)) {
+        const bool failed = file.fileName().startsWith(QStringLiteral("crash-"));
+        for (const QByteArray& line : ReadFile(file.filePath()).split('\n')) {
+            if (!line.startsWith("RC "))
+                continue;
+            RecoverPayload p;
+            const QString problem = ReadRecoverPayload(QString::fromLatin1(line.mid(3)).trimmed(), p);
+            if (failed) {
+                ++refused;
+                EXPECT_FALSE(problem.isEmpty()) << file.fileName().toStdString();
+            } else {
+                EXPECT_EQ(problem, QString()) << file.fileName().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(refused, 0) << "the corpus was found";
 }
