@@ -71,7 +71,7 @@ public:
     // Ticks while the host's caller has not yet joined (its join and name
     // lines): a caller still silent kJoinSeconds after it was accepted is
     // dropped and the host listens for the next one.
-    QTimer* tmrJoin;
+    QTimer* tmrJoin = nullptr;
     static constexpr int kJoinSeconds = 15;
     void tmrJoin_Timer();
 
