@@ -455,10 +455,17 @@ void FrmTip::StepTutorial(bool goBack)
         break;
     }
 
-    if (mTipIndex == mTips.size() + 1)
+    if (mTipIndex == mTips.size() + 1) {
         cmdNextTip->hide();
-    else
+        // The tutorial's game stops here: the table names nobody to move.
+        if (table) {
+            frmVorano->lblTurn->clear();
+            frmVorano->ImgTurn1->hide();
+            frmVorano->ImgTurn2->hide();
+        }
+    } else {
         DisplayCurrentTip();
+    }
 }
 
 void FrmTip::MoveBesideTable()
