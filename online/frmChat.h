@@ -137,6 +137,9 @@ private:
     // ---- The chat's own state ----
     void MakeChatControls();
     void LoadChatWindow();
+    // The host fits the opponent's picture at once; the slap picture stands
+    // over the avatar's lower edge.
+    void PlaceAvatar();
     void PlaceBelowMainWindow();
     void PositionButtons();
     void DragForm(int Button, const QPoint& globalPos);
