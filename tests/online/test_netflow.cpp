@@ -14,6 +14,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "game/modRecords.h"
+#include "game/modStatus.h"
+#include "platform/Clock.h"
 #include "shell/frmSave.h"
 #include "shell/modMenuCommands.h"
 #include "tests/online/NetFixture.h"
@@ -263,12 +265,15 @@ TEST_F(NetFlowTest, AHostileOrBrokenLineChangesNothingAndEndsTheConnection)
 
 TEST_F(NetFlowTest, TheRemoteTakesTheHostsWholeStateWithThePlayersSwapped)
 {
+    QDateTime now = QDateTime::currentDateTime();
+    SetClockOverride([&now] { return now; });
     ScriptedPeer carol;
     JoinAsRemote(carol, [&] {
         carol.ReplyTo("GS", DeckLine(1));
         StartGame(carol);
         ASSERT_EQ(carol.ReadLine(), "GS");
         ASSERT_EQ(carol.ReadLine(), "DK");
+        now = now.addSecs(100);   // the round has run for 100 seconds
 
         // Carol backs up: her announcement, her notice, then her whole state,
         // in which it is her turn and she has captured the two of spades.
@@ -304,6 +309,9 @@ TEST_F(NetFlowTest, TheRemoteTakesTheHostsWholeStateWithThePlayersSwapped)
         EXPECT_EQ(gFirstPlayer, 2);
         EXPECT_EQ(gCenter[5][1], 3);
         EXPECT_EQ(gStockCount, 1);
+        // The round under way here keeps its clock.
+        W().Timer1_Timer();
+        EXPECT_EQ(W().StatusBar1->Text(kPanelElapsed), QStringLiteral("00:01:40"));
 
         // The player presses Deal: this side acknowledges, Carol completes,
         // and it waits for her move on the table it received.
@@ -314,6 +322,36 @@ TEST_F(NetFlowTest, TheRemoteTakesTheHostsWholeStateWithThePlayersSwapped)
         EXPECT_EQ(gCenter[1][1], 13) << "her King trailed onto the first free place";
         EXPECT_EQ(gCenter[5][1], 3);
         EXPECT_EQ(gTurn, 1);
+        EndConnection();
+    });
+}
+
+TEST_F(NetFlowTest, TheRemotesClockRunsFromASavedGameReceivedBeforeAnyRound)
+{
+    QDateTime now = QDateTime::currentDateTime();
+    SetClockOverride([&now] { return now; });
+    ScriptedPeer carol;
+    JoinAsRemote(carol, [&] {
+        // Carol sends a saved game straight away; its time is not sent.
+        RecoverPayload host;
+        host.Turn = 2;
+        host.FirstPlayer = 1;
+        host.PlayNumber = 1;
+        host.GamePoints = 21;
+        host.Hands[1][1] = 13;
+        host.Hands[2][1] = 12;
+        host.StockCount = 1;
+        host.Deck[1] = 1;
+        carol.Send("EG\n");
+        ASSERT_EQ(carol.ReadLine(), "EG");
+        carol.Send("SY  1#$-VERRANO: This is a secure saved game, saved as: Friday\nRC  " +
+                   RecoverPayloadText(host).trimmed().toLatin1() + "\n");
+        ASSERT_TRUE(Eventually([] { return W().cmdDeal->isVisible(); }));
+        EXPECT_TRUE(W().Timer1->isActive());
+        now = now.addSecs(65);
+        W().Timer1_Timer();
+        EXPECT_EQ(W().StatusBar1->Text(kPanelElapsed), QStringLiteral("00:01:05"))
+            << "the clock counts from the state's arrival";
         EndConnection();
     });
 }
