@@ -5,9 +5,11 @@
 #include "game/modKeys.h"
 #include "game/modScore.h"
 #include "game/modUtil.h"
+#include "online/frmChat.h"
 #include "platform/Screen.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -100,10 +102,13 @@ void FrmScoreDisplay::Form_Load()
                                       "case of a tie, no points are added for most cards or most spades."));
 }
 
-QPoint BreakdownPosition(const QRect& mainFrame, const QSize& ownFrame, int statusBarHeight)
+QPoint BreakdownPosition(const QRect& mainFrame, const QSize& ownFrame, int statusBarHeight, const QRect& cover)
 {
-    return {ToPixel(mainFrame.x() + ownFrame.width() / 1.2),
-            mainFrame.y() + mainFrame.height() - ownFrame.height() - statusBarHeight};
+    QPoint place(ToPixel(mainFrame.x() + ownFrame.width() / 1.2),
+                 mainFrame.y() + mainFrame.height() - ownFrame.height() - statusBarHeight);
+    if (cover.isValid() && QRect(place, ownFrame).intersects(cover))
+        place.setY(std::max(mainFrame.y(), cover.y() - ownFrame.height()));
+    return place;
 }
 
 void FrmScoreDisplay::PlaceOnStatusBar()
@@ -111,7 +116,9 @@ void FrmScoreDisplay::PlaceOnStatusBar()
     if (!frmVorano.IsLoaded())
         return;
     placedWith_ = frameGeometry().size();
-    move(BreakdownPosition(frmVorano->frameGeometry(), placedWith_, frmVorano->StatusBar1->height()));
+    // The chat window of an online game stays on top over the table's foot.
+    const QRect chat = frmChat.IsLoaded() && frmChat->isVisible() ? frmChat->frameGeometry() : QRect();
+    move(BreakdownPosition(frmVorano->frameGeometry(), placedWith_, frmVorano->StatusBar1->height(), chat));
 }
 
 void FrmScoreDisplay::showEvent(QShowEvent* event)

@@ -45,7 +45,11 @@ private:
 
 // Where the breakdown's frame goes: its own width divided by 1.2 in from the
 // main window's left edge, its bottom edge on the top of the main window's
-// status bar. The rectangles are frames, title bar and borders included.
-QPoint BreakdownPosition(const QRect& mainFrame, const QSize& ownFrame, int statusBarHeight);
+// status bar. A window kept on top over the table's foot (the chat window,
+// its frame cover) would hide the breakdown's lower part: the breakdown then
+// stands on that window's top edge, as low as the main window's top allows.
+// The rectangles are frames, title bar and borders included.
+QPoint BreakdownPosition(const QRect& mainFrame, const QSize& ownFrame, int statusBarHeight,
+                         const QRect& cover = QRect());
 
 inline FormRef<FrmScoreDisplay> frmScoreDisplay;

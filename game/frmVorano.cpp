@@ -732,12 +732,26 @@ QPointF DropDownPlace(int menu, double windowLeftTw, double windowTopTw, int pan
     return {windowLeftTw + left, top};
 }
 
+namespace {
+
+// Where the Music menu's bottom edge sits: above the status bar and the music button.
+double MusicMenuBottomTw(const QRectF& windowTw, int statusBarHeightPx, int buttonHeightPx)
+{
+    return windowTw.top() + windowTw.height() - (statusBarHeightPx + buttonHeightPx) * TwipsPerPixelY();
+}
+
+} // namespace
+
 QPointF MusicMenuPlace(const QRectF& windowTw, int statusBarHeightPx, int buttonHeightPx, double menuWidthTw,
                        double menuHeightTw)
 {
     return {windowTw.left() + windowTw.width() - menuWidthTw,
-            windowTw.top() + windowTw.height() -
-                ((statusBarHeightPx + buttonHeightPx) * TwipsPerPixelY() + menuHeightTw)};
+            MusicMenuBottomTw(windowTw, statusBarHeightPx, buttonHeightPx) - menuHeightTw};
+}
+
+double MusicMenuRoomTw(const QRectF& windowTw, int statusBarHeightPx, int buttonHeightPx, double screenTopTw)
+{
+    return MusicMenuBottomTw(windowTw, statusBarHeightPx, buttonHeightPx) - screenTopTw;
 }
 
 bool IsRunningTallyClick(int button, double xTw) { return button == vbRightButton && 9000 <= xTw && xTw < 12500; }
@@ -882,10 +896,12 @@ QRectF FrmVorano::FrameTwips() const
             PixelsToTwipsY(frame.height())};
 }
 
-void FrmVorano::ShowDropDown(int menu, const std::function<QPointF(double widthTw, double heightTw)>& place)
+void FrmVorano::ShowDropDown(int menu, const std::function<QPointF(double widthTw, double heightTw)>& place,
+                             double maxHeightTw)
 {
     FrmMenu* dropDown = frmMenu.get();
     dropDown->LoadList(menu);
+    dropDown->FitHeight(maxHeightTw);
     gMenuPicked = 0;
     gMenuOpen = -1;
     const QPointF at = place(dropDown->WidthTw(), dropDown->HeightTw());
@@ -972,9 +988,13 @@ void FrmVorano::cmdMusic_MouseDown(int button)
     const QRectF frame = FrameTwips();
     const int statusPx = StatusBar1->height();
     const int buttonPx = cmdMusic->height();
-    ShowDropDown(kMusicMenu, [&](double widthTw, double heightTw) {
-        return MusicMenuPlace(frame, statusPx, buttonPx, widthTw, heightTw);
-    });
+    // A long play list scrolls in a menu that stays on the screen.
+    const QScreen* shown = screen();
+    const double screenTopTw = shown != nullptr ? PixelsToTwipsY(shown->availableGeometry().top()) : 0;
+    ShowDropDown(
+        kMusicMenu,
+        [&](double widthTw, double heightTw) { return MusicMenuPlace(frame, statusPx, buttonPx, widthTw, heightTw); },
+        MusicMenuRoomTw(frame, statusPx, buttonPx, screenTopTw));
     if (IsUnloaded())
         return;
     if (gMusicChoice == 1 || gMusicChoice == 2) {

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 class FrmVorano : public Form {
     Q_OBJECT
@@ -120,7 +121,8 @@ private:
     void CloseDropDown();
     // Opens the drop-down with menu `menu` where place() puts it, given the
     // drop-down's width and height in twips, and waits until it has closed.
-    void ShowDropDown(int menu, const std::function<QPointF(double widthTw, double heightTw)>& place);
+    void ShowDropDown(int menu, const std::function<QPointF(double widthTw, double heightTw)>& place,
+                      double maxHeightTw = std::numeric_limits<double>::infinity());
     // The window's frame on the screen, in twips.
     QRectF FrameTwips() const;
 
@@ -180,6 +182,9 @@ QPointF DropDownPlace(int menu, double windowLeftTw, double windowTopTw, int pan
 // window's. All in twips but the two heights.
 QPointF MusicMenuPlace(const QRectF& windowTw, int statusBarHeightPx, int buttonHeightPx, double menuWidthTw,
                        double menuHeightTw);
+// How tall the Music menu may be, in twips: from the top of the screen's
+// work area (screenTopTw) down to where the menu's bottom edge sits.
+double MusicMenuRoomTw(const QRectF& windowTw, int statusBarHeightPx, int buttonHeightPx, double screenTopTw);
 
 // A click on the status bar at xTw twips from its left edge that asks for the
 // running tally: the right button, from 9000 up to 12500 twips.

@@ -183,9 +183,13 @@ void RestoreGame(int recNo, int /*fileNo*/, int mode)
             PutGameRecord(kRoundStartRecord);
             gTurnCount = 1;
             AnimateDeal();
+            // Next lets the player release the wait. A tutorial that has
+            // already moved on to its next tip (a step back to the round's
+            // start) keeps Next off until that tip shows.
             if (frmTip.IsLoaded()) {
                 frmTip->cmdNextTip->show();
-                frmTip->cmdNextTip->setEnabled(true);
+                if (gTutorialGo != -1)
+                    frmTip->cmdNextTip->setEnabled(true);
             }
             WaitUntil([] { return gTutorialGo == -1 || gClosing != 0; }, 24 * 3600.0);
             gTutorialGo = 0;

@@ -226,6 +226,23 @@ void ShowTableCaptions(bool visible)
     f.imgPlayer->setVisible(visible);
 }
 
+bool StockDealtOut()
+{
+    if (gStockCount != 0)
+        return false;
+    for (int p = 1; p <= 2; ++p) {
+        if (gCapturedCount[p] != 0)
+            return true;
+        for (int s = 1; s <= 4; ++s)
+            if (gHands[p][s] != 0)
+                return true;
+    }
+    for (int n = 0; n <= 12; ++n)
+        if (gCenter[n][0] != 0 || gCenter[n][1] != 0)
+            return true;
+    return false;
+}
+
 void RedrawTable()
 {
     FrmVorano& f = W();
@@ -252,7 +269,7 @@ void RedrawTable()
         }
     for (int p = 1; p <= 2; ++p)
         DrawCard(f.picCapture, p, 0, gCapturedCount[p] == 0 ? kDrawEmptySlot : kDrawOnly);
-    DrawCard(f.picStock, 0, 0, gStockCount == 0 ? kDrawEmptySlot : kDrawOnly);
+    DrawCard(f.picStock, 0, 0, StockDealtOut() ? kDrawEmptySlot : kDrawOnly);
     f.picTable->ZOrder(1);
     if (gCompactLayout == -1) {
         SizeTableAndLabels();

@@ -425,8 +425,11 @@ void EndTurn()
     if (gNetGame == 0)
         Pause(0.5F);
     if (gTutorialMode == -1) {
-        // The tutorial moves the computer when the player asks for the next tip.
+        // The tutorial moves the computer when the player asks for the next
+        // tip; meanwhile the table says that it is not the player's turn.
         EnableHand(false);
+        if (gTurn == 2)
+            ShowTurnIndicator();
         if (frmTip.IsLoaded())
             frmTip->cmdNextTip->setEnabled(true);
         W().imgTip->hide();

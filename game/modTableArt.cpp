@@ -119,6 +119,11 @@ QPixmap ButtonPicture(ButtonArt art, int width, int height, bool pressed, bool d
         p.setPen(ink);
         p.drawText(inner, Qt::AlignCenter, QStringLiteral("\u25C0 Back"));
         break;
+    case ButtonArt::CloseTutorial:
+        p.setFont(ArtFont(height / 4 + 2));
+        p.setPen(ink);
+        p.drawText(inner, Qt::AlignCenter, QStringLiteral("Close\nTutorial"));
+        break;
     }
     return pix;
 }

@@ -8,7 +8,7 @@
 // A caption plate of the given size with its text centred on it.
 QPixmap CaptionPicture(const QString& text, int width, int height);
 
-enum class ButtonArt { Deal, EndTurn, Undo, Music, Next, Back };
+enum class ButtonArt { Deal, EndTurn, Undo, Music, Next, Back, CloseTutorial };
 // A picture button's face; pressed draws it pushed in, disabled greyed out.
 QPixmap ButtonPicture(ButtonArt art, int width, int height, bool pressed = false, bool disabled = false);
 

@@ -178,6 +178,9 @@ void FrmChat::SetupInternet()
         inbox = NetInbox{};
     if (FrmVorano* w = Main())
         w->cmdDeal->hide();
+    // The window was made before the dialog chose the side: a host shows
+    // the default picture now, not only once its opponent has joined.
+    PlaceAvatar();
     Show();
     if (gNetRole == 1) {
         Text1->setFocus();

@@ -90,9 +90,9 @@ public:
     QPushButton* cmdOnTop;         // pins and unpins the window
     ControlArray<ImageBox> imgPin{QStringLiteral("imgPin")};        // 0 pinned, 1 unpinned picture
     ControlArray<QPushButton> CmdChat{QStringLiteral("CmdChat")};   // 1..20 stored phrases
-    TextBox* txtbutton;            // the phrase editor
-    ImageBox* ImgAvatar;           // the opponent's picture
-    ImageBox* imgSlap;             // shown over the avatar by a slap
+    TextBox* txtbutton = nullptr;  // the phrase editor
+    ImageBox* ImgAvatar = nullptr; // the opponent's picture
+    ImageBox* imgSlap = nullptr;   // shown over the avatar by a slap
     ControlArray<ImageBox> imgMouse{QStringLiteral("imgMouse")};    // the pointers over avatar and slap
     ControlArray<LineControl> Line1{QStringLiteral("Line1")};       // upright frame lines 0, 1
     ControlArray<LineControl> Line2{QStringLiteral("Line2")};       // level frame lines 0, 1
@@ -146,6 +146,9 @@ private:
     // ---- The chat's own state ----
     void MakeChatControls();
     void LoadChatWindow();
+    // The host fits the opponent's picture at once; the slap picture stands
+    // over the avatar's lower edge.
+    void PlaceAvatar();
     void PlaceBelowMainWindow();
     void PositionButtons();
     void DragForm(int Button, const QPoint& globalPos);

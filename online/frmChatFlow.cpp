@@ -408,6 +408,9 @@ void FrmChat::GetRecover()
         return;
     }
     FrmVorano& w = W();
+    // The host does not send the game's time: a round under way here keeps
+    // its clock, any other state counts from its arrival.
+    const bool roundClockRuns = gRoundOver == 0 && gGameStart.isValid();
     ClearTable();
     if (gSoundOff != 2)
         PlaySoundFile(gDataPath + QStringLiteral("~121.tmp"));
@@ -415,7 +418,10 @@ void FrmChat::GetRecover()
     gDealParsePos = 0;
     ApplyRecoverPayload(received);
     ShowTurnIndicator();
-    w.Timer1->start();
+    if (roundClockRuns)
+        w.Timer1->start();
+    else
+        StartGameClock();
     gGameOver = 0;
     UpdateStatusBar(true);
     gDealText.clear();

@@ -288,15 +288,20 @@ void FrmChat::LoadChatWindow()
     GetIconList();
 
     gOpponentAvatar = QStringLiteral("avatar.jpg");
-    if (gNetRole == 1)
-        ScaleAvatar(gOpponentAvatar);
-    SetLeft(imgSlap, Left(ImgAvatar) - 50);
-    SetTop(imgSlap, Top(ImgAvatar) + Height(ImgAvatar) - Height(imgSlap) + Height(imgSlap) / 3);
+    PlaceAvatar();
 
     if (frmVorano.IsLoaded()) {
         FrmVorano& w = *frmVorano;
         w.Label9(0)->move(w.cmdDone->pos());
     }
+}
+
+void FrmChat::PlaceAvatar()
+{
+    if (gNetRole == 1)
+        ScaleAvatar(gOpponentAvatar);
+    SetLeft(imgSlap, Left(ImgAvatar) - 50);
+    SetTop(imgSlap, Top(ImgAvatar) + Height(ImgAvatar) - Height(imgSlap) + Height(imgSlap) / 3);
 }
 
 // Just below the main window, or as low as the screen allows.

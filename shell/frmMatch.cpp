@@ -56,6 +56,7 @@ FrmMatch::FrmMatch() : Form(QStringLiteral("frmMatch"), DialogOwner())
     txtPoints->setFont(ArialFont(12, true));
     txtPoints->installEventFilter(this);
     PlaceTw(txtPoints, 1590, 2805, 570, 420);
+    WidenToShow(txtPoints, QStringLiteral("00000"));   // the largest target has five digits
 
     lblpoints = new QLabel(QStringLiteral("Points"), this);
     lblpoints->setObjectName(QStringLiteral("lblpoints"));

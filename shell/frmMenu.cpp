@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -27,6 +29,7 @@ constexpr int kListTopTw = 180;
 constexpr int kDesignListWidthTw = 2800;
 constexpr int kDesignListHeightTw = 2000;
 constexpr int kHeaderHeightTw = 510;
+constexpr int kWindowBelowListTw = 400;   // the window's height beyond its list's
 constexpr int kMusicExtentPx = 500;
 
 QString Row(const char* command, const char* key = nullptr)
@@ -101,6 +104,14 @@ int KeyColumn(const QStringList& rows, int tabStopDlu, const QFont& font, int li
 } // namespace
 
 bool IsMenuSeparator(const QString& row) { return row == kSeparator; }
+
+int MenuRowsOnView(int rows, double rowTw, double extraTw, double listRoomTw)
+{
+    if (rowTw <= 0 || rows * rowTw + extraTw <= listRoomTw)
+        return rows;
+    const int fit = static_cast<int>(std::floor((listRoomTw - extraTw) / rowTw));
+    return std::clamp(fit, std::min(rows, 1), rows);
+}
 
 MenuState CurrentMenuState()
 {
@@ -212,7 +223,7 @@ FrmMenu::FrmMenu() : Form(QStringLiteral("frmMenu"))
     List1->setUniformItemSizes(true);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setFocusPolicy(Qt::NoFocus);
-    List1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     List1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     List1->setMouseTracking(true);
@@ -269,14 +280,29 @@ void FrmMenu::LoadList(int index)
         List1->setCurrentRow(0);
     }
 
+    extraTw_ = extraTw;
     double listHeightTw = kDesignListHeightTw;
     const int itemHeight = List1->sizeHintForRow(0);
     if (itemHeight > 0)
         listHeightTw = List1->count() * (itemHeight * TwipsPerPixelY()) + extraTw;
-    heightTw_ = listHeightTw + 400;
+    heightTw_ = listHeightTw + kWindowBelowListTw;
     List1->setGeometry(TwipsToPxX(kListLeftTw), TwipsToPxY(kListTopTw), TwipsToPxX(listWidthTw),
                        TwipsToPxY(listHeightTw));
     resize(TwipsToPxX(widthTw_), TwipsToPxY(heightTw_));
+}
+
+void FrmMenu::FitHeight(double maxHeightTw)
+{
+    const int itemHeight = List1->sizeHintForRow(0);
+    if (heightTw_ <= maxHeightTw || itemHeight <= 0)
+        return;
+    const double rowTw = itemHeight * TwipsPerPixelY();
+    const int onView = MenuRowsOnView(List1->count(), rowTw, extraTw_, maxHeightTw - kWindowBelowListTw);
+    const double listHeightTw = onView * rowTw + extraTw_;
+    heightTw_ = listHeightTw + kWindowBelowListTw;
+    List1->resize(List1->width(), TwipsToPxY(listHeightTw));
+    List1->scrollToTop();
+    resize(width(), TwipsToPxY(heightTw_));
 }
 
 bool FrmMenu::eventFilter(QObject* watched, QEvent* event)

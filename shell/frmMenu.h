@@ -42,6 +42,12 @@ QStringList MenuRows(int menu, const MenuState& state);
 // A separator row: a line of em dashes with no command.
 bool IsMenuSeparator(const QString& row);
 
+// How many of a list's rows are on view when the list may be at most
+// listRoomTw twips high, its rows rowTw high and its margin extraTw: every
+// row when they all fit, else as many whole rows as fit, and at least one.
+// The others are reached with the list's scroll bar.
+int MenuRowsOnView(int rows, double rowTw, double extraTw, double listRoomTw);
+
 class FrmMenu : public Form {
     Q_OBJECT
 public:
@@ -52,6 +58,9 @@ public:
 
     // Fills the list with menu index's rows and sizes the list and the window.
     void LoadList(int index);
+    // Makes the window no taller than maxHeightTw twips: the list shows the
+    // rows that fit and scrolls to the others.
+    void FitHeight(double maxHeightTw);
 
     void List1_MouseDown(int button, const QPoint& at);
     void List1_MouseMove(const QPoint& at);
@@ -76,6 +85,7 @@ private:
     int firstSongRow_ = 0;   // the Music menu's first song row, as the list was filled
     double widthTw_ = 0;
     double heightTw_ = 0;
+    double extraTw_ = 0;   // the list's height beyond its rows, as LoadList set it
 };
 
 inline FormRef<FrmMenu> frmMenu;

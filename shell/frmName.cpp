@@ -206,7 +206,7 @@ void FrmName::Form_Load()
             static_cast<FaceButton*>(cmdOK)->SetFace(marble);
     });
     // The drop-down menu's first header is the wood plank.
-    step([this] { imgTop->SetPicture(ProgramPicture(QStringLiteral("menubar_wood"))); });
+    step([this] { imgTop->SetPicture(ProgramPicture(QStringLiteral("menutop_wood"))); });
     step([this] {
         const QStringList names = ReadPlayerNames();
         if (gPlayerNo >= 1 && gPlayerNo <= 10) {

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -95,6 +97,14 @@ QFrame* NewFrame(QWidget* parent, const QString& name)
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
     return frame;
+}
+
+// Shows the main window's picture in a preview box, as much of it as the box
+// holds: the box keeps its place and size on its page, under the text that
+// stands on it.
+void ShowMainPicture(ImageBox* box)
+{
+    box->SetPicture(frmVorano->Image().copy(QRect(QPoint(0, 0), box->size())));
 }
 
 } // namespace
@@ -273,6 +283,16 @@ void FrmOptions::CreateFontPage(QFrame* page)
         CmdSz.Set(i, size);
         ConnectIndexed(size, &FrmOptions::CmdSz_Click, i);
     }
+    // The captions show whole in the fonts found here: each button is as wide
+    // as its caption needs, the second still just beside the first.
+    for (int i : {0, 1}) {
+        QPushButton* size = CmdSz(i);
+        const int margin = size->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, size) +
+                           2 * size->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, size);
+        size->resize(std::max(size->width(), size->fontMetrics().horizontalAdvance(size->text()) + 2 * margin),
+                     size->height());
+    }
+    CmdSz(1)->move(CmdSz(0)->geometry().right() + 1 + TwipsToPxX(45), CmdSz(1)->y());
     CmdRestore = NewButton(Frame3, QStringLiteral("CmdRestore"), QStringLiteral("Restore"));
     PlaceTw(CmdRestore, 180, 1770, 1080, 375);
     Connect(CmdRestore, &FrmOptions::CmdRestore_Click);
@@ -517,7 +537,7 @@ void FrmOptions::ShowBacksTab()
 
 void FrmOptions::ShowFontTab()
 {
-    ImgBackFnt->SetPicture(frmVorano->Image());
+    ShowMainPicture(ImgBackFnt);
     SetBack(Frame3, gMatColor);
     shownMat_ = gMatColor;
     SetFontLabels(gFontSize, gFontColor);
@@ -672,9 +692,8 @@ void FrmOptions::ApplyMatColor()
 
 void FrmOptions::ShowMainPictures()
 {
-    const QPixmap main = frmVorano->Image();
-    ImgBack->SetPicture(main);
-    ImgBackFnt->SetPicture(main);
+    ImgBack->SetPicture(frmVorano->Image());
+    ShowMainPicture(ImgBackFnt);
 }
 
 void FrmOptions::ApplyTab(int tab)

@@ -22,6 +22,7 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <cmath>
 
@@ -58,6 +59,22 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption, c
     return label;
 }
 
+// Draws a cell's text without the blanks that pad it at its end.
+class UnpaddedTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        qsizetype end = option->text.size();
+        while (end > 0 && option->text.at(end - 1) == QLatin1Char(' '))
+            --end;
+        option->text.truncate(end);
+    }
+};
+
 FlexGrid* NewGrid(QWidget* parent, const QString& name, int rows, int cols)
 {
     auto* grid = new FlexGrid(parent, name);
@@ -65,8 +82,10 @@ FlexGrid* NewGrid(QWidget* parent, const QString& name, int rows, int cols)
     grid->SetCols(cols);
     grid->SetFixedRows(1);
     grid->SetFixedCols(0);
-    // Names are kept with the blanks that pad them: they are cut at the cell's edge, not shortened.
-    grid->setTextElideMode(Qt::ElideNone);
+    // Names are kept with the blanks that pad them; a name too long for its
+    // cell ends in an ellipsis, its padding left out.
+    grid->setTextElideMode(Qt::ElideRight);
+    grid->setItemDelegate(new UnpaddedTextDelegate(grid));
     return grid;
 }
 

@@ -256,10 +256,10 @@ FrmTip::FrmTip() : Form(QStringLiteral("frmTip"))
     cmdBack->setGeometry(Twips(1305, 4140, 1185, 495));
     cmdBack->setToolTip(QStringLiteral("Back"));
     cmdBack->hide();
-    cmdOK = new QPushButton(QStringLiteral("Close Tutorial"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    // Drawn as Back and Next are.
+    cmdOK = new PictureButton(this, QStringLiteral("cmdOK"));
+    cmdOK->setText(QStringLiteral("Close Tutorial"));
     cmdOK->setGeometry(Twips(105, 4050, 1000, 630));
-    cmdOK->setFont(Arial(8.25));
     // The window takes every key itself, as with key preview: the keys go to
     // the shortcut handler, Enter to the Next button.
     for (QWidget* button : {static_cast<QWidget*>(cmdNextTip), static_cast<QWidget*>(cmdBack),
@@ -269,7 +269,7 @@ FrmTip::FrmTip() : Form(QStringLiteral("frmTip"))
 
     connect(cmdNextTip, &QAbstractButton::clicked, this, [this] { RunHandler([this] { cmdNextTip_Click(); }); });
     connect(cmdBack, &QAbstractButton::clicked, this, [this] { RunHandler([this] { cmdBack_Click(); }); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdOK_Click(); }); });
+    connect(cmdOK, &QAbstractButton::clicked, this, [this] { RunHandler([this] { cmdOK_Click(); }); });
 }
 
 void FrmTip::Form_Load()
@@ -292,9 +292,16 @@ void FrmTip::Form_Load()
         cmdNextTip->resize(98, 39);
         cmdNextTip->move(width() - cmdNextTip->width() - TwipsToPxX(200), cmdNextTip->y());
         cmdBack->move(cmdNextTip->x() - cmdBack->width(), cmdBack->y());
+    } else {
+        // The design's Next reaches the window's very edge: it ends where the
+        // tip box ends, and Back keeps its place beside it.
+        const int gap = cmdNextTip->x() - (cmdBack->x() + cmdBack->width());
+        cmdNextTip->move(Picture1->x() + Picture1->width() - cmdNextTip->width(), cmdNextTip->y());
+        cmdBack->move(cmdNextTip->x() - gap - cmdBack->width(), cmdBack->y());
     }
     SetButtonPictures(cmdNextTip, ButtonArt::Next);
     SetButtonPictures(cmdBack, ButtonArt::Back);
+    SetButtonPictures(cmdOK, ButtonArt::CloseTutorial);
 
     mTopper = std::make_unique<Class1>();
     mTopper->OnTop(true);
@@ -455,10 +462,17 @@ void FrmTip::StepTutorial(bool goBack)
         break;
     }
 
-    if (mTipIndex == mTips.size() + 1)
+    if (mTipIndex == mTips.size() + 1) {
         cmdNextTip->hide();
-    else
+        // The tutorial's game stops here: the table names nobody to move.
+        if (table) {
+            frmVorano->lblTurn->clear();
+            frmVorano->ImgTurn1->hide();
+            frmVorano->ImgTurn2->hide();
+        }
+    } else {
         DisplayCurrentTip();
+    }
 }
 
 void FrmTip::MoveBesideTable()

@@ -13,7 +13,6 @@
 
 #include <QByteArray>
 #include <QLabel>
-#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -68,7 +67,7 @@ public:
     QLabel* lblTipText;
     PictureButton* cmdNextTip;
     PictureButton* cmdBack;
-    QPushButton* cmdOK;
+    PictureButton* cmdOK;   // "Close Tutorial"
 
     // Reads the script and shows tip 1; false when the file does not exist.
     bool LoadTips(const QString& sFile);

@@ -4,7 +4,10 @@
 #include "platform/Screen.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 QFont ArialFont(double points, bool bold)
@@ -18,6 +21,23 @@ QFont ArialFont(double points, bool bold)
 void PlaceTw(QWidget* control, int left, int top, int width, int height)
 {
     control->setGeometry(TwipsToPxX(left), TwipsToPxY(top), TwipsToPxX(width), TwipsToPxY(height));
+}
+
+void WidenToShow(QLineEdit* box, const QString& text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    // The line box's own margins, two pixels a side, and its cursor.
+    const QMargins margins = box->textMargins();
+    const QFontMetrics metrics(box->font());
+    const QSize content(metrics.horizontalAdvance(text) + 2 * 2 + 1 + margins.left() + margins.right(),
+                        metrics.height());
+    const int width = box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, box).width();
+    if (width <= box->width())
+        return;
+    const QRect was = box->geometry();
+    box->setGeometry(was.right() + 1 - width, was.y(), width, was.height());
 }
 
 void MakeFixedDialog(QWidget* form, const QString& caption, int widthTw, int heightTw)

@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <cmath>
 #include <functional>
@@ -117,6 +119,34 @@ TEST(MenuBar, TheMusicMenuOpensAboveTheButtonAtTheRightEdge)
     EXPECT_DOUBLE_EQ(at.x(), 300 + 19200 - 3900);
     EXPECT_DOUBLE_EQ(at.y(), 150 + 15000 - (750 + 2000));
     SetScreenOverride(std::nullopt);
+}
+
+TEST(MenuBar, TheMusicMenuMayReachUpToTheTopOfTheScreensWorkArea)
+{
+    SetScreenOverride(ScreenMetrics{1280, 1024, 96, 96, 24, 24});
+    // The menu's bottom edge sits 750 twips above the window's: at 150 + 15000 - 750.
+    const QRectF window(300, 150, 19200, 15000);
+    EXPECT_DOUBLE_EQ(MusicMenuRoomTw(window, 24, 26, 0), 14400);
+    EXPECT_DOUBLE_EQ(MusicMenuRoomTw(window, 24, 26, 450), 14400 - 450) << "a panel along the top";
+    SetScreenOverride(std::nullopt);
+}
+
+TEST(MenuBar, AListTooLongForItsRoomShowsTheWholeRowsThatFit)
+{
+    // Rows 240 twips high, a margin of 600 under them.
+    const struct {
+        int rows;
+        double roomTw;
+        int onView;
+    } cases[] = {
+        {10, 3000, 10},   // exactly room for all
+        {10, 2999, 9},    {10, 2760, 9}, {10, 2759, 8},
+        {1005, 14400, 57},  // (14400 - 600) / 240 = 57.5
+        {10, 500, 1},     // no room at all: one row still shows
+        {0, 500, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MenuRowsOnView(c.rows, 240, 600, c.roomTw), c.onView) << c.rows << " rows in " << c.roomTw;
 }
 
 TEST(StatusBarClick, OnlyTheRightButtonInItsBandAsksForTheRunningTally)
@@ -507,6 +537,47 @@ TEST_F(FrameMusicTest, TheMusicButtonStopsTheMusicAndOpensTheMusicMenuAboveIt)
     Press(W().cmdMusic, QPoint(5, 5), Qt::RightButton);
     EXPECT_EQ(gMusicChoice, 0);
     EXPECT_TRUE(media_->Played().isEmpty());
+}
+
+TEST_F(FrameMusicTest, ALongPlayListScrollsInAMusicMenuThatStaysOnTheScreen)
+{
+    for (const int count : {60, 1005}) {
+        SCOPED_TRACE(count);
+        QStringList songs;
+        for (int i = 1; i <= count; ++i)
+            songs << QStringLiteral("/nowhere/song %1.mp3").arg(i);
+        SetSongs(songs);
+        gSongIndex = 0;
+        const int lastRow = count + 3;   // after Add, Play All, Next Song and the separator
+        WhileWaiting([this, count, lastRow] {
+            ASSERT_TRUE(frmMenu.IsLoaded());
+            const FrmMenu& menu = *frmMenu;
+            const QRect work = W().screen()->availableGeometry();
+            const QRect frame = W().frameGeometry();
+            EXPECT_TRUE(work.contains(menu.frameGeometry()))
+                << "menu at y = " << menu.y() << ", " << menu.height() << " high";
+            EXPECT_NEAR(menu.y() + menu.height(),
+                        frame.bottom() + 1 - W().StatusBar1->height() - W().cmdMusic->height(), 1)
+                << "still just above the music button";
+            QListWidget* list = menu.List1;
+            ASSERT_EQ(list->count(), count + 4);
+            // Rows run wider than the list (it scrolls sideways too): only their height counts.
+            const auto onView = [list](int row) {
+                const QRect rect = list->visualItemRect(list->item(row));
+                return rect.top() >= 0 && rect.bottom() <= list->viewport()->rect().bottom();
+            };
+            for (int row : {0, 1, 2})
+                EXPECT_TRUE(onView(row)) << "command row " << row;
+            EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+            // The last song is a scroll away, and a click on it plays it.
+            list->scrollToBottom();
+            EXPECT_TRUE(onView(lastRow));
+            PressRow(lastRow);
+        });
+        Press(W().cmdMusic, QPoint(5, 5), Qt::RightButton);
+        EXPECT_FALSE(frmMenu.IsLoaded());
+        EXPECT_EQ(gSongIndex, count) << "the last song was chosen";
+    }
 }
 
 TEST_F(FrameMusicTest, WhileThePlayListPlaysTheTableTakesClicksAndACloseGoesThrough)

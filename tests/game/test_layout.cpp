@@ -152,6 +152,27 @@ TEST_F(LayoutTest, RedrawShowsPilesHandsAndStock)
     EXPECT_EQ(W().picCapture(1)->Picture().toImage(), frmPic->FilePic(0)->Picture().toImage());
 }
 
+TEST_F(LayoutTest, BeforeAnyDealARedrawShowsTheStockAsTheClearedTableDoes)
+{
+    const QImage back = frmPic->FilePic(0)->Picture().toImage();
+    for (const int style : {-1, 0}) {   // gold and steel place holders
+        SCOPED_TRACE(style);
+        gPlaceHolderStyle = style;
+        LoadTablePictures();
+        ClearTable();
+        EXPECT_EQ(W().picStock(0)->Picture().toImage(), back) << "the undealt stock is a back";
+        RedrawTable();
+        EXPECT_EQ(W().picStock(0)->Picture().toImage(), back) << "and stays one when the table is drawn again";
+        for (int p : {1, 2})
+            EXPECT_EQ(W().picCapture(p)->Picture().toImage(), gEmptySlotPicture->Picture().toImage()) << p;
+    }
+    // A stock dealt out shows the place holder: the round's cards are all out.
+    MidGameState();
+    gStockCount = 0;
+    RedrawTable();
+    EXPECT_EQ(W().picStock(0)->Picture().toImage(), gEmptySlotPicture->Picture().toImage());
+}
+
 TEST_F(LayoutTest, ClearTableEmptiesEverything)
 {
     MidGameState();

@@ -687,6 +687,26 @@ TEST(ScoreDisplay, TheBreakdownSitsOnTheStatusBarFrameAndAll)
     EXPECT_EQ(BreakdownPosition(QRect(100, 50, 1280, 1000), {534, 247}, 24), QPoint(545, 779)) << "moved with the table";
 }
 
+TEST(ScoreDisplay, AWindowKeptOnTopOverTheTablesFootPushesTheBreakdownUp)
+{
+    // The main window and the breakdown as above: the breakdown at x 445..978,
+    // y 729..975 when nothing covers it.
+    const struct {
+        const char* what;
+        QRect cover;
+        QPoint place;
+    } cases[] = {
+        {"nothing on top", QRect(), {445, 729}},
+        {"the chat window across the foot of the table", QRect(0, 800, 1280, 224), {445, 800 - 247}},
+        {"a cover that only reaches the breakdown's bottom row", QRect(0, 975, 900, 200), {445, 975 - 247}},
+        {"a cover beside it", QRect(0, 800, 445, 224), {445, 729}},
+        {"a cover below it", QRect(0, 976, 1280, 48), {445, 729}},
+        {"a cover as tall as the table: the breakdown stays on the table", QRect(0, 100, 1280, 900), {445, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BreakdownPosition(QRect(0, 0, 1280, 1000), {534, 247}, 24, c.cover), c.place) << c.what;
+}
+
 TEST_F(ScoringTest, OnlineTheOpponentIsNamedAndTheStatisticsAreLeftAlone)
 {
     gNetGame = 1;

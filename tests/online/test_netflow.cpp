@@ -16,6 +16,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "game/modRecords.h"
+#include "game/modStatus.h"
+#include "platform/Clock.h"
 #include "shell/frmSave.h"
 #include "shell/modMenuCommands.h"
 #include "tests/online/NetFixture.h"
@@ -449,12 +451,15 @@ TEST_F(NetFlowTest, AMoveTheRulesRefuseIsRefusedAsItArrivesEvenWithADialogOpen)
 
 TEST_F(NetFlowTest, TheRemoteTakesTheHostsWholeStateWithThePlayersSwapped)
 {
+    QDateTime now = QDateTime::currentDateTime();
+    SetClockOverride([&now] { return now; });
     ScriptedPeer carol;
     JoinAsRemote(carol, [&] {
         carol.ReplyTo("GS", DeckLine(1));
         StartGame(carol);
         ASSERT_EQ(carol.ReadLine(), "GS");
         ASSERT_EQ(carol.ReadLine(), "DK");
+        now = now.addSecs(100);   // the round has run for 100 seconds
 
         // Carol backs up: her announcement, her notice, then her whole state,
         // in which it is her turn and she has captured the two of spades.
@@ -474,6 +479,9 @@ TEST_F(NetFlowTest, TheRemoteTakesTheHostsWholeStateWithThePlayersSwapped)
         EXPECT_EQ(gFirstPlayer, 2);
         EXPECT_EQ(gCenter[5][1], 3);
         EXPECT_EQ(gStockCount, 8);
+        // The round under way here keeps its clock.
+        W().Timer1_Timer();
+        EXPECT_EQ(W().StatusBar1->Text(kPanelElapsed), QStringLiteral("00:01:40"));
 
         // The player presses Deal: this side acknowledges, Carol completes,
         // and it waits for her move on the table it received.
@@ -484,6 +492,28 @@ TEST_F(NetFlowTest, TheRemoteTakesTheHostsWholeStateWithThePlayersSwapped)
         EXPECT_EQ(gCenter[1][1], 13) << "her King trailed onto the first free place";
         EXPECT_EQ(gCenter[5][1], 3);
         EXPECT_EQ(gTurn, 1);
+        EndConnection();
+    });
+}
+
+TEST_F(NetFlowTest, TheRemotesClockRunsFromASavedGameReceivedBeforeAnyRound)
+{
+    QDateTime now = QDateTime::currentDateTime();
+    SetClockOverride([&now] { return now; });
+    ScriptedPeer carol;
+    JoinAsRemote(carol, [&] {
+        // Carol sends a saved game straight away; its time is not sent.
+        const RecoverPayload host = WholeHostState();
+        carol.Send("EG\n");
+        ASSERT_EQ(carol.ReadLine(), "EG");
+        carol.Send("SY  1#$-VERRANO: This is a secure saved game, saved as: Friday\nRC  " +
+                   RecoverPayloadText(host).trimmed().toLatin1() + "\n");
+        ASSERT_TRUE(Eventually([] { return W().cmdDeal->isVisible(); }));
+        EXPECT_TRUE(W().Timer1->isActive());
+        now = now.addSecs(65);
+        W().Timer1_Timer();
+        EXPECT_EQ(W().StatusBar1->Text(kPanelElapsed), QStringLiteral("00:01:05"))
+            << "the clock counts from the state's arrival";
         EndConnection();
     });
 }

@@ -10,6 +10,7 @@
 #include "online/frmChat.h"
 #include "online/frmConnect.h"
 #include "online/modNET.h"
+#include "online/modNETRecords.h"
 #include "platform/Dialogs.h"
 #include "platform/Clock.h"
 #include "platform/NetBackEnd.h"
@@ -112,6 +113,30 @@ TEST_F(SessionTest, TheHostJoinsItsOpponentWithTheExactLinesAndQuitsWithGo)
                                                   "Online Game?")} +
                            QStringList{QStringLiteral("TERMINATE Verrano Connection|Do you want to end this Verrano "
                                                       "Online Game?")});
+}
+
+TEST_F(SessionTest, TheHostShowsTheDefaultAvatarWhileItWaitsForItsOpponent)
+{
+    AnswerConnectDialog(true, FreePort());
+    During(SetupInternet, [&] {
+        FrmChat& c = *frmChat;
+        EXPECT_EQ(gNetGame, 99) << "nobody has joined yet";
+        EXPECT_EQ(gOpponentAvatar, QStringLiteral("avatar.jpg"));
+        EXPECT_FALSE(c.ImgAvatar->Picture().isNull());
+        EXPECT_FALSE(c.ImgAvatar->isHidden());
+        // Fitted as the default picture is fitted.
+        const QRect shown = c.ImgAvatar->geometry();
+        const QImage picture = c.ImgAvatar->Picture().toImage();
+        c.ScaleAvatar(QStringLiteral("avatar.jpg"));
+        EXPECT_EQ(c.ImgAvatar->geometry(), shown);
+        EXPECT_EQ(c.ImgAvatar->Picture().toImage(), picture);
+        // The host gives up waiting.
+        DialogScript::AnswerButton(vbYes);
+        SetupInternet();
+        EXPECT_EQ(gNetGame, 0);
+    });
+    FlushDeletes();
+    EXPECT_FALSE(frmChat.IsLoaded());
 }
 
 TEST_F(SessionTest, TheRemoteJoinsItsHostAndHearsOfTheNewGame)

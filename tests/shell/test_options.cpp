@@ -255,6 +255,8 @@ TEST_F(OptionsTest, TheSoundsAndStyleTab)
     EXPECT_EQ(gEmptySlotPicture, frmPic->ImgEmpty2);
     EXPECT_EQ(Image(frmVorano->picCapture(1)->Picture()), Image(frmPic->ImgEmpty2->Picture()))
         << "the empty captured pile shows the steel place holder";
+    EXPECT_EQ(Image(frmVorano->picStock(0)->Picture()), Image(frmPic->FilePic(0)->Picture()))
+        << "the stock before any deal still shows a back";
 
     // Sound again: the choice is applied as it stands.
     d.OptSound(0)->click();

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
 #include "platform/StatusBar.h"
+#include "shell/frmMenu.h"
 #include "shell/frmName.h"
 #include "shell/frmTip.h"
 #include "tests/shell/ShellFixture.h"
@@ -383,6 +384,16 @@ TEST_F(PlayersTest, TheDialogIsDraggedByItsBackgroundAndItsPrompt)
     EXPECT_EQ(f.childAt(onPrompt), nullptr) << "the prompt lets the press through to the window";
     EXPECT_EQ(drag(onPrompt, QPoint(-20, 5)), QPoint(-20, 5)) << "the prompt";
     EXPECT_EQ(drag(f.imgTop->geometry().center(), QPoint(10, 10)), QPoint(0, 0)) << "not the header picture";
+}
+
+TEST_F(PlayersTest, TheHeaderIsTheDropDownMenusFirstHeaderPicture)
+{
+    StartProgram();
+    const QImage header = frmName->imgTop->Picture().toImage();
+    const QImage menuHeader = frmMenu->imgTop(0)->Picture().toImage();
+    frmMenu.Unload();
+    EXPECT_FALSE(header.isNull());
+    EXPECT_TRUE(header == menuHeader) << "the plank of the drop-down, not the menu bar with its buttons";
 }
 
 TEST_F(PlayersTest, TheDialogOpensWithItsCornerAtTheMiddleOfTheMainWindow)

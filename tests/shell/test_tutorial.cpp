@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -88,6 +89,19 @@ void KeepPosition(int n)
     gKeysArmed = -1;
     DialogScript::AnswerText(QString::number(n));
     RunHandler([] { HandleShortcutKey('S', 3); });
+}
+
+// Who the table's turn label says is to move: 1 the player, 2 the
+// computer, 0 nobody (the label is empty or says something else).
+int TurnTheLabelShows(const QString& text)
+{
+    for (const char* player : {"\r\nYour turn", "\r\nIt's still your turn."})
+        if (text == QLatin1String(player))
+            return 1;
+    for (const char* computer : {"\r\nMy turn", "\r\nIt's NOT your turn."})
+        if (text == QLatin1String(computer))
+            return 2;
+    return 0;
 }
 
 QByteArray FileBytes(const QString& path)
@@ -335,6 +349,11 @@ TEST_F(TutorialTest, TheShippedScriptCanBeFollowedToItsEnd)
         const int i = tip.TipIndex();
         seen.insert(i);
         SCOPED_TRACE("tip " + std::to_string(i));
+        // The turn label never names the wrong player.
+        const QString turn = W().lblTurn->text();
+        if (const int shown = TurnTheLabelShows(turn); shown != 0) {
+            EXPECT_EQ(shown, gTurn) << turn.toStdString();
+        }
         if (i == 6 || i == 19 || i == 29 || i == 39) {
             // The table with the tutorial beside it, for a person to look at.
             QPixmap shot(W().width() + tip.width(), W().height());
@@ -369,6 +388,9 @@ TEST_F(TutorialTest, TheShippedScriptCanBeFollowedToItsEnd)
     }
     EXPECT_FALSE(tip.cmdNextTip->isVisible());
     EXPECT_EQ(tip.TipIndex(), tip.TipCount() + 1);
+    EXPECT_EQ(TurnTheLabelShows(W().lblTurn->text()), 0)
+        << "the tutorial's game has stopped: " << W().lblTurn->text().toStdString();
+    EXPECT_FALSE(W().ImgTurn1->isVisible() || W().ImgTurn2->isVisible());
     for (int i = 1; i <= tip.TipCount(); ++i)
         EXPECT_TRUE(seen.count(i)) << "tip " << i << " was never shown";
     // The last tip's text stays, and closing now asks nothing.
@@ -540,6 +562,48 @@ TEST_F(TutorialStepTest, BackGoesToTheStartOfTheSection)
     EXPECT_EQ(tip.TipIndex(), 1);
     EXPECT_FALSE(tip.cmdBack->isVisible());
     EXPECT_FALSE(W().cmdDeal->isVisible());
+}
+
+TEST_F(TutorialStepTest, TheTipAfterTheDealNamesTheTossWinnerTheTableNames)
+{
+    frmTip->Show();
+    FrmTip& tip = *frmTip;
+    AdvanceTo(3);
+    DealTutorialGame();
+    // The computer begins, so the player won the toss and dealt.
+    const QString table = W().lblMessage->text();
+    EXPECT_EQ(table, QStringLiteral("You won the toss and dealt.\r\n\r\nI go first."));
+    Click(tip.cmdNextTip);
+    ASSERT_EQ(tip.TipIndex(), 4);
+    const QRegularExpression winner(QStringLiteral("\\b(I|You) won the toss"));
+    const QRegularExpressionMatch said = winner.match(tip.lblTipText->text());
+    ASSERT_TRUE(said.hasMatch()) << tip.lblTipText->text().toStdString();
+    EXPECT_EQ(said.captured(1), winner.match(table).captured(1)) << tip.lblTipText->text().toStdString();
+}
+
+TEST_F(TutorialStepTest, BackKeepsNextDisabledUntilTheTipShownIsTheTables)
+{
+    frmTip->Show();
+    FrmTip& tip = *frmTip;
+    AdvanceTo(10);
+    const QString left = tip.lblTipText->text();
+    // Watch Next while the round's start comes back and the computer plays
+    // its opening card again.
+    int looks = 0;
+    int nextOnTheOldTip = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ++looks;
+        if (tip.lblTipText->text() == left && tip.cmdNextTip->isEnabled())
+            ++nextOnTheOldTip;
+    });
+    watch.start(0);
+    Click(tip.cmdBack);
+    watch.stop();
+    ASSERT_EQ(tip.TipIndex(), 6);
+    EXPECT_GT(looks, 0) << "the watch saw the restore";
+    EXPECT_EQ(nextOnTheOldTip, 0) << "of " << looks << " looks";
+    EXPECT_FALSE(tip.cmdNextTip->isEnabled()) << "tip 6 waits for the player's move";
 }
 
 TEST_F(TutorialStepTest, AMissingScriptSaysHowToMakeOne)
