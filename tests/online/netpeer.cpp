@@ -243,10 +243,17 @@ bool TryMove(const ComputerState& st, const ComputerMove& m)
 }
 
 // The local player's move: the computer's choice for this hand first, then
-// the other legal moves, each through the clicks a player makes.
-void PlayOneMove()
+// the other legal moves, each through the clicks a player makes. A copy that
+// is still finishing what came before (a handler at work, a deal) is given up
+// to five seconds, looked at again every 10 ms, as a player waits for the
+// table before playing.
+void PlayOneMove(int looksLeft = 500)
 {
     if (gTurn != 1 || gBusy == -1 || gRoundOver != 0 || gCenter[0][0] != 0 || HandlersRunning() != 0) {
+        if (looksLeft > 0) {
+            QTimer::singleShot(10, qApp, [looksLeft] { PlayOneMove(looksLeft - 1); });
+            return;
+        }
         Print(QStringLiteral("MOVE NOPLAY turn %1 busy %2 round %3 in play %4 handlers %5")
                   .arg(gTurn)
                   .arg(gBusy)
