@@ -369,6 +369,7 @@ void FrmVorano::Form_Load()
 
     const std::function<void()> steps[] = {
         [] { OpenChannel(kBackupChannel, gDataPath + QStringLiteral("backup.sav"), GameRecord::kLength); },
+        [] { PutBackTutorialPositions(); },
         [] { OpenChannel(kPlayersChannel, gDataPath + QStringLiteral("players.sav"), PlayerRecord::kLength); },
         [] {
             const bool existed = FileExists(gDataPath + QStringLiteral("rounds.sav")) != 0;

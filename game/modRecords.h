@@ -113,6 +113,16 @@ constexpr int kTemplateRecord = 12;   // the options a new player starts with
 // no deal leaves"), or is empty for a sound record.
 QString GameRecordProblem(const GameRecord& g);
 
+// Whether the match standing a game record holds can be played on: the
+// game's state, its target (21 or more, or 0, which stands for 21), the
+// rounds played, the scores and the rounds' tallies. The answer names what is
+// wrong, as GameRecordProblem does, or is empty for a sound standing. A
+// standing can be sound where the record's cards are not.
+QString StandingProblem(const GameRecord& g);
+
+// A record never written: every byte of it zero.
+bool IsBlankRecord(const QByteArray& record);
+
 // Reading and writing the buffers through the open channels.
 void GetGameRecord(int32_t recNo);
 void PutGameRecord(int32_t recNo);

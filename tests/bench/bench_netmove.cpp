@@ -9,6 +9,7 @@
 // socket in the same process.
 
 #include "game/frmVorano.h"
+#include "game/modGameRecord.h"
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
 #include "game/modRecords.h"
@@ -49,6 +50,11 @@ bool StartProgramAsRemote()
         PlayerRecord app = PlayerRecord::FromBytes(players.Get(kAppRecord));
         app.Speed = 1;
         players.Put(kAppRecord, app.ToBytes());
+        // Bob's current game, an empty one, as the player dialog writes it.
+        RecordFile backup;
+        backup.Open(data + QStringLiteral("backup.sav"), GameRecord::kLength);
+        ClearGameRecord();
+        backup.Put(CurrentGameRecord(1), gGameRecord.ToBytes());
     }
     SetProgramFolder(QStringLiteral(VERRANO_STAGE_DIR));
     SetTimeScale(0);
