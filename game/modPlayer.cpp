@@ -12,6 +12,7 @@
 #include "platform/Cpu.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
+#include "platform/RuntimeError.h"
 #include "platform/StatusBar.h"
 #include "platform/Settings.h"
 #include "shell/modBackground.h"
@@ -157,8 +158,15 @@ void LoadPlayer(int recNo)
             gFirstPlayer = 0;
     }
 
-    // The player's online opponents, when the player has played online.
-    OpenPlayerNetFile();
+    // The player's online opponents, when the player has played online; the
+    // game can do without them.
+    try {
+        OpenPlayerNetFile();
+    } catch (const RuntimeError& e) {
+        const QString path = NetFilePath(gPlayerName, QStringLiteral(".net"), false);
+        ReportSkippedFile(QStringLiteral("The list of your online opponents"), path,
+                          FileOpenProblem(path, true, e.Description()));
+    }
 
     frmVorano->SizeStatusBar();
 

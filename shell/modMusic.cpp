@@ -25,7 +25,6 @@ const QString kSongFilter = QStringLiteral("Music (*.mp3;*.mid;*.wav;*.au;*.snd)
 // How long one wait for the end of a song lasts before the loop looks again.
 constexpr double kSongWaitSeconds = 1.0;
 
-QString MusicListPath() { return gUserPath + QStringLiteral("MusicList.txt"); }
 QString IntroMusicPath() { return gAppPath + QStringLiteral("/Data/marchmelody.mp3"); }
 
 bool IsBlank(const QString& line)
@@ -87,6 +86,8 @@ QByteArray MusicListText(const QStringList& songs)
         text += song.toUtf8() + "\r\n";
     return text;
 }
+
+QString MusicListPath() { return gUserPath + QStringLiteral("MusicList.txt"); }
 
 void LoadMusicList()
 {

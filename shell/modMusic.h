@@ -33,6 +33,8 @@ inline auto& gNewSongPath = gMusicShared.Values.gNewSongPath;
 inline auto& gMusicFolder = gMusicShared.Values.gMusicFolder;
 
 // ---- The play list -----------------------------------------------------------
+// The play list's file, "MusicList.txt" in the user folder.
+QString MusicListPath();
 // Reads "MusicList.txt" into gSongs (creating it with the intro march when it
 // is missing), drops the entries after the first whose file is gone, and writes
 // the list back. Start-up calls it once.

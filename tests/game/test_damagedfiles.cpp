@@ -273,3 +273,134 @@ TEST_F(DamagedFilesTest, ACutShortOrWipedGameFileKeepsWhatItHoldsAndGetsTheTutor
         FlushDeletes();
     }
 }
+
+TEST_F(DamagedFilesTest, ARequiredFileThatCannotBeOpenedEndsStartUpNamingItAndWhatIsWrong)
+{
+    const QString folder = QStringLiteral("a folder of that name stands in its place");
+    const QString noFile = QStringLiteral("it is a link that leads to no file");
+    const struct {
+        const char* file;
+        std::function<void(const QString& path)> spoil;
+        QString problem;
+    } cases[] = {
+        {"players.sav", [](const QString& path) {
+             QFile::remove(path);
+             QDir().mkpath(path);
+         }, folder},
+        {"backup.sav", [](const QString& path) {
+             QFile::remove(path);
+             QDir().mkpath(path);
+         }, folder},
+        {"rounds.sav", [](const QString& path) { QDir().mkpath(path); }, folder},
+        // Unreadable whoever runs it, the system's administrator too.
+        {"backup.sav", [](const QString& path) {
+             QFile::remove(path);
+             QFile::link(path, path);
+         }, noFile},
+        {"rounds.sav",
+         [this](const QString& path) { QFile::link(home_.Root() + QStringLiteral("/gone/rounds.sav"), path); }, noFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        FreshInstall();
+        AddCurrentPlayer("Ann");
+        const QString path = DataPath() + QString::fromLatin1(c.file);
+        c.spoil(path);
+        const QByteArray players = ReadFile(DataPath() + "players.sav");
+        DialogScript::ClearLog();
+        DialogScript::AnswerButton(vbOK);
+        StartProgram();
+        EXPECT_FALSE(frmVorano.IsLoaded());
+        ASSERT_EQ(DialogScript::Log().size(), 1u);
+        EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Unable to start Verrano!") + kCrLf + kCrLf +
+                                                     QStringLiteral("The file \"") + path +
+                                                     QStringLiteral("\" cannot be opened: ") + c.problem +
+                                                     QStringLiteral("."));
+        EXPECT_EQ(DialogScript::Log()[0].style, vbCritical);
+        EXPECT_EQ(ReadFile(DataPath() + "players.sav"), players) << "nothing is stored";
+        EXPECT_TRUE(QDir(DataPath()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
+        FlushDeletes();
+        CloseAllChannels();
+    }
+}
+
+// What is wrong with a file that cannot be opened, for the causes that cannot
+// be made for a test run by the system's administrator (who may read and
+// write every file): a read-only file or folder, a read-only disk, a full one.
+TEST(FileOpenProblem, EachCauseIsToldInWords)
+{
+    const struct {
+        bool folder, exists, link;
+        int error;
+        bool writing;
+        QString words;
+    } cases[] = {
+        {true, true, false, EISDIR, true, "a folder of that name stands in its place"},
+        {true, true, false, 0, false, "a folder of that name stands in its place"},
+        {false, true, false, EACCES, true, "you are not allowed to change it"},
+        {false, true, false, EPERM, true, "you are not allowed to change it"},
+        {false, false, false, EACCES, true, "you are not allowed to make it in its folder"},
+        {false, true, false, EACCES, false, "you are not allowed to read it"},
+        {false, true, false, EROFS, true, "it lies on a disk that can only be read"},
+        {false, false, true, ELOOP, true, "it is a link that leads to no file"},
+        {false, false, true, ENOENT, false, "it is a link that leads to no file"},
+        {false, false, false, ENOENT, true, "its folder is missing"},
+        {false, false, false, ENOSPC, true, QString::fromLocal8Bit(std::strerror(ENOSPC))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpenProblemWords(c.folder, c.exists, c.link, c.error, c.writing), c.words)
+            << c.error << " " << c.exists << " " << c.writing;
+}
+
+TEST_F(DamagedFilesTest, AnOptionalFileThatCannotBeReadIsSkippedNamingIt)
+{
+    const QString folder = QStringLiteral("a folder of that name stands in its place");
+    const QString notAPicture = QStringLiteral("it is not a picture that can be shown");
+    const QByteArray broken("\xFF\xD8\xFF\xE0 not really a picture");
+    const struct {
+        const char* what;
+        bool firstRun;
+        QString file;   // in the user folder
+        std::function<void(const QString& path)> spoil;
+        QString named;
+        bool againAtTheNextStart;
+    } cases[] = {
+        {"the play list", false, "MusicList.txt", [](const QString& path) { QDir().mkpath(path); },
+         "The play list", true},
+        {"the play list at the first run", true, "MusicList.txt", [](const QString& path) { QDir().mkpath(path); },
+         "The play list", true},
+        {"the list of online opponents", false, "Net/Ann.net", [](const QString& path) { QDir().mkpath(path); },
+         "The list of your online opponents", true},
+        {"the window's picture", false, "Backgrounds/Antique Oak.jpg",
+         [broken](const QString& path) { WriteFile(path, broken); }, "The background picture", false},
+        {"the table's picture", false, "Backgrounds/Broken.jpg",
+         [broken](const QString& path) { WriteFile(path, broken); }, "The background picture", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshInstall();
+        if (!c.firstRun)
+            AddCurrentPlayer("Ann", [](PlayerRecord& r) { r.TableBackground = QStringLiteral("Broken.jpg"); });
+        const QString path = UserPath() + c.file;
+        QFile::remove(path);
+        c.spoil(path);
+        const QString problem = c.file.endsWith(QStringLiteral(".jpg")) ? notAPicture : folder;
+        const QString message = c.named + QStringLiteral(" \"") + path + QStringLiteral("\" cannot be read: ") +
+                                problem + QStringLiteral(".") + kCrLf + kCrLf +
+                                QStringLiteral("Verrano goes on without it.");
+
+        EXPECT_EQ(StartWithOneMessage(), message);
+        ASSERT_TRUE(frmVorano.IsLoaded()) << "the game starts without it";
+        EXPECT_EQ(DialogScript::Log()[0].style, vbExclamation);
+        EXPECT_TRUE(frmVorano->cmdDeal->isVisible());
+        Restart();
+        if (c.againAtTheNextStart) {
+            EXPECT_EQ(StartWithOneMessage(), message) << "the file is still of no use";
+        } else {
+            StartQuietly();   // the player now has a picture that can be shown
+        }
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        Restart();
+        FlushDeletes();
+    }
+}
