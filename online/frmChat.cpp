@@ -8,6 +8,7 @@
 #include "game/modStatus.h"
 #include "game/modUtil.h"
 #include "game/modVersion.h"
+#include "online/ChatText.h"
 #include "online/frmConnect.h"
 #include "online/modNET.h"
 #include "platform/Color.h"
@@ -72,6 +73,10 @@ FrmChat::FrmChat() : Form(QStringLiteral("frmChat"))
     Text1->setGeometry(TwipsRect(4080, 300, 3900, 1530));
     Text1->setFont(DesignFont(QStringLiteral("Times New Roman"), 8.25));
     Text1->setReadOnly(true);
+    // The transcript only grows from the program: it keeps no undo history,
+    // and a flood of lines cannot make it grow without bound.
+    Text1->setUndoRedoEnabled(false);
+    Text1->SetCapacity(kTranscriptCapacity);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette grey = Text1->palette();
     grey.setColor(QPalette::Base, ColorFromBgr(0x00E0E0E0));
@@ -360,7 +365,9 @@ void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
         return;
     }
 
-    const int n = socket->BytesReceived();
+    // One batch of lines now; the control offers the rest again from a later
+    // pass of the event loop, so the window keeps answering during a flood.
+    const int n = static_cast<int>(SliceLength(socket->PeekData(), kNetLinesPerSlice));
     mRecvChunk[Index] = FromAnsi(socket->GetData(n));
     const QString chunk = TakeArrival(gPartialLine[Index], mRecvChunk[Index], gNetGame != 0);
     if (chunk.isEmpty() || n <= 0)
@@ -375,11 +382,13 @@ void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
 
     QPointer<FrmChat> self(this);
     const QStringList lines = SplitArrival(chunk);
-    for (int i = 0; i < lines.size(); ++i) {
-        mRecvChunk[Index] = lines[i];
-        mRecvRest[Index] = QStringList(lines.mid(i + 1)).join(QString());
-        gRecvLine[Index] = lines[i];
-        HandOn(Index, lines[i]);
+    qsizetype dispatched = 0;
+    for (const QString& line : lines) {
+        dispatched += line.size();
+        mRecvChunk[Index] = line;
+        mRecvRest[Index] = chunk.mid(dispatched);
+        gRecvLine[Index] = line;
+        HandOn(Index, line);
         if (!self || gNetGame == 0)
             return;
     }

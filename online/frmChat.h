@@ -119,7 +119,6 @@ public:
     // The icon list's entry shown, as the shortcuts and the picks set it.
     void SelectIcon(const QString& entry);
     bool IconAttached() const { return mIconAttached != 0; }
-    const QStringList& IconFiles() const { return mIconFiles; }
 
 protected:
     void Form_Load() override;

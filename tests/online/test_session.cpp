@@ -18,12 +18,36 @@
 #include "tests/online/NetFixture.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
+
+// Whether a port below 1024 needs a right on this machine (it does, unless
+// the system opened them to everyone).
+bool LowPortsNeedARight()
+{
+    QFile start(QStringLiteral("/proc/sys/net/ipv4/ip_unprivileged_port_start"));
+    return !start.open(QIODevice::ReadOnly) || start.readAll().trimmed().toInt() > 1;
+}
+
+// Takes from this process the right to listen on a port below 1024, which
+// root holds without asking.
+bool GiveUpTheRightToLowPorts()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct rights[2]{};
+    if (syscall(SYS_capget, &header, rights) != 0)
+        return false;
+    rights[0].effective &= ~(1u << CAP_NET_BIND_SERVICE);
+    rights[0].permitted &= ~(1u << CAP_NET_BIND_SERVICE);
+    return syscall(SYS_capset, &header, rights) == 0;
+}
 
 const QByteArray kR19 = "Verrano            ";
 
@@ -207,8 +231,15 @@ TEST_F(SessionTest, APortInUseIsReportedAndNothingStaysOpen)
 
 TEST_F(SessionTest, APortThatNeedsRootGetsAHint)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may listen on any port";
+    if (!LowPortsNeedARight())
+        GTEST_SKIP() << "this machine lets anyone listen on any port";
+    // Root may listen on any port: the test gives up that right in a process
+    // of its own.
+    if (geteuid() == 0) {
+        if (RanInFreshProcess())
+            return;
+        ASSERT_TRUE(GiveUpTheRightToLowPorts());
+    }
     AnswerConnectDialog(true, 1);
     for (int i = 0; i < 3; ++i)
         DialogScript::AnswerButton(vbOK);
