@@ -112,6 +112,9 @@ constexpr int kTemplateRecord = 12;   // the options a new player starts with
 // asks this first; the answer names what is wrong ("a stock of 5 cards, which
 // no deal leaves"), or is empty for a sound record.
 QString GameRecordProblem(const GameRecord& g);
+// The same check for a game with no card in play, such as the whole state the
+// other copy sends: besides, each of the 52 cards lies in exactly one place.
+QString WholeGameRecordProblem(const GameRecord& g);
 
 // Whether the match standing a game record holds can be played on: the
 // game's state, its target (21 or more, or 0, which stands for 21), the

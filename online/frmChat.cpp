@@ -11,6 +11,7 @@
 #include "online/ChatText.h"
 #include "online/frmConnect.h"
 #include "online/modNET.h"
+#include "platform/Clock.h"
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordIO.h"
@@ -87,6 +88,11 @@ FrmChat::FrmChat() : Form(QStringLiteral("frmChat"))
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(TwipsRect(105, 1440, 3870, 345));
     Command1->setEnabled(false);
+
+    tmrJoin = new QTimer(this);
+    tmrJoin->setObjectName(QStringLiteral("tmrJoin"));
+    tmrJoin->setInterval(1000);
+    connect(tmrJoin, &QTimer::timeout, this, [this] { RunHandler([this] { tmrJoin_Timer(); }); });
 
     LoadSocket(0);
     MakeChatControls();
@@ -342,9 +348,45 @@ void FrmChat::Winsock1_ConnectionRequest(int /*Index*/, long requestID)
     gPeerSlots[index].State = sckConnected;
     gPeerSlots[index].Socket = 1;
     gSocketIndex = 1;
+    mCallerSince = Now();
+    tmrJoin->start();
     ConnectionHandShake(1);
     if (gNetSetupDone == 1)
         WaitForNetEvent();
+}
+
+void FrmChat::tmrJoin_Timer()
+{
+    if (gNetRole != 1 || gPeerNamed != 0 || !Winsock1.Exists(1)) {
+        tmrJoin->stop();
+        return;
+    }
+    // A further caller being turned away is seen off first.
+    if (mCallerSince.secsTo(Now()) < kJoinSeconds || gSocketCount > 1)
+        return;
+    tmrJoin->stop();
+    DropSilentCaller();
+}
+
+// The caller that never completed its join is told the connection has ended
+// and forgotten; the listener stays open for the real opponent.
+void FrmChat::DropSilentCaller()
+{
+    if (Winsock1(1)->State() == sckConnected)
+        Winsock1(1)->SendData(QByteArrayLiteral("GO\n"));
+    UnloadSocket(1);
+    gSocketCount = 0;
+    gSocketIndex = 0;
+    gPeerSlots[1] = PeerSlot{};
+    gNetGame = 99;
+    gPeerVersion.clear();
+    gOpponentVersion.clear();
+    gPartialLine[1] = NetInbox{};
+    gRecvLine[1].clear();
+    mRecvChunk[1].clear();
+    mRecvRest[1].clear();
+    // The next caller's join line on this socket is no repeat of this one's.
+    gLastNetCode[1] = 0;
 }
 
 void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
@@ -462,6 +504,7 @@ void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
 void FrmChat::NetCleanUp()
 {
     QPointer<FrmChat> self(this);
+    tmrJoin->stop();
     for (int i = 0; i < static_cast<int>(std::size(gRecvLine)); ++i) {
         Step([&] {
             if (!self || !Winsock1.Exists(i))
