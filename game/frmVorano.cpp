@@ -33,6 +33,7 @@
 #include "shell/modMusic.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -57,6 +58,24 @@ QString CommandLine()
     return args.join(QLatin1Char(' '));
 }
 
+// A start-up step that finds a file the program cannot do without unusable
+// ends start-up, saying so in its own words.
+struct StartUpRefusal {
+    QString text;
+};
+
+// Opens one of the record files of the data folder.
+void OpenRequiredFile(int channel, const QString& name, int recordLength)
+{
+    const QString path = gDataPath + name;
+    try {
+        OpenChannel(channel, path, recordLength);
+    } catch (const RuntimeError& e) {
+        throw StartUpRefusal{QStringLiteral("Unable to start Verrano!") + kCrLf + kCrLf + QStringLiteral("The file \"") +
+                             QDir::toNativeSeparators(path) + QStringLiteral("\" cannot be opened: ") +
+                             FileOpenProblem(path, true, e.Description()) + QStringLiteral(".")};
+    }
+}
 
 } // namespace
 
@@ -308,6 +327,8 @@ bool FrmVorano::RunStep(const std::function<void()>& step)
     try {
         step();
         return true;
+    } catch (const StartUpRefusal& refusal) {
+        EndStartUp(refusal.text);
     } catch (const RuntimeError& e) {
         if (e.Number() == errFileNotFound)
             return true;
@@ -325,10 +346,14 @@ bool FrmVorano::RunStep(const std::function<void()>& step)
 
 void FrmVorano::FailStartUp(int number, const QString& description)
 {
+    EndStartUp(QStringLiteral("Unexpected error while setting up ") + AppTitle() + kCrLf + QStringLiteral("Error # ") +
+               Str(number) + QStringLiteral(" occurred: ") + kCrLf + description);
+}
+
+void FrmVorano::EndStartUp(const QString& text)
+{
     if (gClosing == 0)
-        MsgBox(QStringLiteral("Unexpected error while setting up ") + AppTitle() + kCrLf + QStringLiteral("Error # ") +
-                   Str(number) + QStringLiteral(" occurred: ") + kCrLf + description,
-               vbCritical);
+        MsgBox(text, vbCritical);
     CleanUpStuff();
     gBusy = 0;
     NoSaveOnClose = -1;
@@ -384,11 +409,12 @@ void FrmVorano::Form_Load()
     }
 
     const std::function<void()> steps[] = {
-        [] { OpenChannel(kBackupChannel, gDataPath + QStringLiteral("backup.sav"), GameRecord::kLength); },
-        [] { OpenChannel(kPlayersChannel, gDataPath + QStringLiteral("players.sav"), PlayerRecord::kLength); },
+        [] { OpenRequiredFile(kBackupChannel, QStringLiteral("backup.sav"), GameRecord::kLength); },
+        [] { PutBackTutorialPositions(); },
+        [] { OpenRequiredFile(kPlayersChannel, QStringLiteral("players.sav"), PlayerRecord::kLength); },
         [] {
             const bool existed = FileExists(gDataPath + QStringLiteral("rounds.sav")) != 0;
-            OpenChannel(kRoundsChannel, gDataPath + QStringLiteral("rounds.sav"), RoundsRecord::kLength);
+            OpenRequiredFile(kRoundsChannel, QStringLiteral("rounds.sav"), RoundsRecord::kLength);
             if (!existed)
                 ClearRoundHistory(1, 10);
         },
@@ -468,7 +494,7 @@ void FrmVorano::Form_Load()
             }
             if (gPlayerNo != 0)
                 return;
-            CreateDefaultMusicList();
+            WithPlayList(CreateDefaultMusicList);
             frmName->ShowModal();
             frmTip->Show();
         },
@@ -534,7 +560,7 @@ void FrmVorano::OpenDoor()
     gPlayerCount = 2;
     SetUpTableControls();
     SetUpSounds();
-    LoadMusicList();
+    WithPlayList(LoadMusicList);
     gPlayFrom = 2;
 
     if (gPlayerNo != 0) {
@@ -564,6 +590,19 @@ void FrmVorano::OpenDoor()
     if (gCompactLayout == -1)
         LayoutCompact();
     gRoundOver = -1;
+}
+
+void FrmVorano::WithPlayList(const std::function<void()>& step)
+{
+    if (playListSkipped_)
+        return;
+    try {
+        step();
+    } catch (const RuntimeError& e) {
+        playListSkipped_ = true;
+        ReportSkippedFile(QStringLiteral("The play list"), MusicListPath(),
+                          FileOpenProblem(MusicListPath(), false, e.Description()));
+    }
 }
 
 void FrmVorano::SetUpSounds()

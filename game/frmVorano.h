@@ -113,6 +113,11 @@ protected:
 private:
     bool RunStep(const std::function<void()>& step);
     void FailStartUp(int number, const QString& description);
+    // Ends a start-up that cannot go on, after a box (error icon) saying why.
+    void EndStartUp(const QString& text);
+    // A step with the play list, which the game can do without: the first
+    // one that fails is told, and the rest of start-up leaves the list alone.
+    void WithPlayList(const std::function<void()>& step);
     void StoreGeometry();
     void ShowMainWindow();
     void CreateTableControls();
@@ -134,6 +139,7 @@ private:
     bool maximized_ = true;
     bool pixelScale_ = false;      // start-up has set the window's scale to pixels
     bool choosePlayer_ = false;    // a damaged player file: the player chooses again
+    bool playListSkipped_ = false; // the play list could not be used at start-up
     bool closeWaiting_ = false;    // a close was refused while something ran
     QSize backgroundsSize_;        // the window's size when its backgrounds were last fitted to it
     QStringList soundFiles_;       // the sound files this run wrote

@@ -10,10 +10,14 @@
 #include "game/modRecords.h"
 #include "game/modStatus.h"
 #include "platform/Dialogs.h"
+#include "platform/RecordFile.h"
+#include "platform/RuntimeError.h"
 #include "platform/RecordIO.h"
 #include "platform/StatusBar.h"
 #include "shell/frmTip.h"
 #include "platform/Wait.h"
+
+#include <QFile>
 
 namespace {
 
@@ -206,6 +210,24 @@ void ClearGameRecord()
     gGameRecord.GameOver = -1;
     gGameRecord.GamePoints = 21;
     gGameRecord.Description = QString(30, QLatin1Char(' '));
+}
+
+void PutBackTutorialPositions()
+{
+    constexpr qsizetype kLen = GameRecord::kLength;
+    QFile file(gAppPath + QStringLiteral("/Data/TutorialPositions.sav"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray shipped = file.read((TutorialRecord(10) - TutorialRecord(1) + 1) * kLen);
+    try {
+        RecordFile& backup = Channel(kBackupChannel);
+        for (int n = 1; n * kLen <= shipped.size(); ++n) {
+            const QByteArray position = shipped.mid((n - 1) * kLen, kLen);
+            if (!IsBlankRecord(position) && IsBlankRecord(backup.Get(TutorialRecord(n))))
+                backup.Put(TutorialRecord(n), position);
+        }
+    } catch (const RuntimeError&) {
+    }
 }
 
 void UndoMove()

@@ -36,4 +36,10 @@ void RecordToGame();
 void SaveTurnSnapshot();
 void RestoreGame(int recNo, int fileNo, int mode);
 void ClearGameRecord();
+// The tutorial's positions ship beside the program ("Data/TutorialPositions.sav",
+// records 31 onward, its first record being record 31). Each goes back into
+// "backup.sav" where that record holds nothing (never written, or lost with
+// the end of a file cut short, or wiped); every other record stays as it is.
+// The tutorial can do without them, so a failure is passed over.
+void PutBackTutorialPositions();
 void UndoMove();

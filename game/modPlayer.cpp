@@ -11,9 +11,13 @@
 #include "online/modNETRecords.h"
 #include "platform/Cpu.h"
 #include "platform/Dialogs.h"
+#include "platform/RecordFile.h"
+#include "platform/RuntimeError.h"
 #include "platform/StatusBar.h"
 #include "platform/Settings.h"
 #include "shell/modBackground.h"
+
+#include <QFileInfo>
 
 bool ReadStartupRecord()
 {
@@ -39,19 +43,11 @@ void MendOptions(PlayerRecord& r)
         r.FontSize = 0;
 }
 
-// The match standing of the player's current game, when its record is sound.
-void LoadMatchStanding()
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The standing of a match from a game record, not its cards.
+void TakeMatchStanding(const GameRecord& g)
 {
-    GetGameRecord(CurrentGameRecord(gPlayerNo));
-    const QString problem = GameRecordProblem(gGameRecord);
-    if (!problem.isEmpty()) {
-        MsgBox(QStringLiteral("The current game of ") + gPlayerName +
-                   QStringLiteral(" could not be read back: its record is damaged (it holds ") + problem +
-                   QStringLiteral(").\r\n\r\nA new game will start."),
-               vbExclamation);
-        ClearGameRecord();
-    }
-    const GameRecord& g = gGameRecord;
     gGameOver = g.GameOver;
     gRoundsPlayed = g.RoundsPlayed;
     gGamePoints = g.GamePoints == 0 ? 21 : g.GamePoints;
@@ -63,6 +59,57 @@ void LoadMatchStanding()
             gRoundPoints[p][c] = g.RoundTable[p][c];
     }
     gFirstPlayer = g.FirstPlayer;
+}
+
+// Every player's current game is written when the player is made, so one
+// whose record holds nothing has been lost: with the end of a file cut
+// short, or wiped.
+void ReportLostGame(bool cutShort)
+{
+    MsgBox(QStringLiteral("The current game of ") + gPlayerName + QStringLiteral(" is missing: ") +
+               (cutShort ? QStringLiteral("the file \"backup.sav\" has been cut short before its record")
+                         : QStringLiteral("its record in the file \"backup.sav\" has been wiped")) +
+               QStringLiteral(".") + kCrLf + kCrLf +
+               QStringLiteral("Every record the file still holds is kept. A new game will start."),
+           vbExclamation);
+}
+
+void ReportDamagedGame(const QString& problem, bool standingKept)
+{
+    MsgBox(QStringLiteral("The current game of ") + gPlayerName + QStringLiteral(" could not be read back") +
+               (standingKept ? QStringLiteral(" in full") : QString()) +
+               QStringLiteral(": its record is damaged (it holds ") + problem + QStringLiteral(").") + kCrLf + kCrLf +
+               (standingKept ? QStringLiteral("The match standing is kept; only the cards of its last round are lost.")
+                             : QStringLiteral("A new game will start.")),
+           vbExclamation);
+}
+
+// The match standing of the player's current game. Only the standing is
+// taken, so a record whose cards are damaged still gives it; a record that
+// is lost, or whose standing is damaged, gives a new game's.
+void LoadMatchStanding()
+{
+    const int32_t recNo = CurrentGameRecord(gPlayerNo);
+    RecordFile& backup = Channel(kBackupChannel);
+    const QByteArray bytes = backup.Get(recNo);
+    const GameRecord read = GameRecord::FromBytes(bytes);
+    gGameRecord = read;
+    bool standingKept = true;
+    bool sound = true;
+    if (IsBlankRecord(bytes)) {
+        ReportLostGame(QFileInfo(backup.Path()).size() < qint64{recNo} * GameRecord::kLength);
+        standingKept = sound = false;
+    } else if (const QString standing = StandingProblem(read); !standing.isEmpty()) {
+        ReportDamagedGame(standing, false);
+        standingKept = sound = false;
+    } else if (const QString cards = GameRecordProblem(read); !cards.isEmpty()) {
+        ReportDamagedGame(cards, true);
+        sound = false;
+    }
+    // The buffer keeps no damaged record.
+    if (!sound)
+        ClearGameRecord();
+    TakeMatchStanding(standingKept ? read : gGameRecord);
 }
 
 } // namespace
@@ -111,8 +158,15 @@ void LoadPlayer(int recNo)
             gFirstPlayer = 0;
     }
 
-    // The player's online opponents, when the player has played online.
-    OpenPlayerNetFile();
+    // The player's online opponents, when the player has played online; the
+    // game can do without them.
+    try {
+        OpenPlayerNetFile();
+    } catch (const RuntimeError& e) {
+        const QString path = NetFilePath(gPlayerName, QStringLiteral(".net"), false);
+        ReportSkippedFile(QStringLiteral("The list of your online opponents"), path,
+                          FileOpenProblem(path, true, e.Description()));
+    }
 
     frmVorano->SizeStatusBar();
 

@@ -378,3 +378,28 @@ QString RecordProblem(const GameRecord& g, bool everyCard)
 QString GameRecordProblem(const GameRecord& g) { return RecordProblem(g, false); }
 
 QString WholeGameRecordProblem(const GameRecord& g) { return RecordProblem(g, true); }
+
+QString StandingProblem(const GameRecord& g)
+{
+    if (Outside(g.GameOver, -1, 0))
+        return QStringLiteral("an impossible game state (%1)").arg(g.GameOver);
+    if (g.GamePoints != 0 && g.GamePoints < 21)
+        return QStringLiteral("an impossible game target (%1)").arg(g.GamePoints);
+    if (g.RoundsPlayed < 0)
+        return QStringLiteral("an impossible number of rounds (%1)").arg(g.RoundsPlayed);
+    if (Outside(g.FirstPlayer, 0, 2))
+        return QStringLiteral("an impossible player number");
+    for (int p = 1; p <= 4; ++p)
+        if (g.GameScore[p] < 0)
+            return QStringLiteral("an impossible score (%1)").arg(g.GameScore[p]);
+    for (const auto& row : g.RoundTable)
+        for (int tally : row)
+            if (tally < 0)
+                return QStringLiteral("an impossible round tally (%1)").arg(tally);
+    return QString();
+}
+
+bool IsBlankRecord(const QByteArray& record)
+{
+    return std::all_of(record.begin(), record.end(), [](char b) { return b == '\0'; });
+}

@@ -116,6 +116,16 @@ QString GameRecordProblem(const GameRecord& g);
 // other copy sends: besides, each of the 52 cards lies in exactly one place.
 QString WholeGameRecordProblem(const GameRecord& g);
 
+// Whether the match standing a game record holds can be played on: the
+// game's state, its target (21 or more, or 0, which stands for 21), the
+// rounds played, the scores and the rounds' tallies. The answer names what is
+// wrong, as GameRecordProblem does, or is empty for a sound standing. A
+// standing can be sound where the record's cards are not.
+QString StandingProblem(const GameRecord& g);
+
+// A record never written: every byte of it zero.
+bool IsBlankRecord(const QByteArray& record);
+
 // Reading and writing the buffers through the open channels.
 void GetGameRecord(int32_t recNo);
 void PutGameRecord(int32_t recNo);

@@ -12,10 +12,13 @@
 #include "platform/Wait.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <new>
@@ -118,6 +121,44 @@ long long LeadingNumber(const QString& text, bool* digits)
     if (digits != nullptr)
         *digits = digitSeen;
     return negative ? -value : value;
+}
+
+QString OpenProblemWords(bool folder, bool exists, bool link, int error, bool writing)
+{
+    if (folder)
+        return QStringLiteral("a folder of that name stands in its place");
+    if (link && (error == ELOOP || error == ENOENT))
+        return QStringLiteral("it is a link that leads to no file");
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        if (!writing)
+            return QStringLiteral("you are not allowed to read it");
+        return exists ? QStringLiteral("you are not allowed to change it")
+                      : QStringLiteral("you are not allowed to make it in its folder");
+    case EROFS:
+        return QStringLiteral("it lies on a disk that can only be read");
+    case ENOENT:
+        return writing ? QStringLiteral("its folder is missing") : QStringLiteral("it is missing");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+QString FileOpenProblem(const QString& path, bool writing, const QString& otherwise)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return OpenProblemWords(true, true, info.isSymLink(), EISDIR, writing);
+    const int error = OpenErrorOf(path, writing);
+    return error == 0 ? otherwise : OpenProblemWords(false, info.exists(), info.isSymLink(), error, writing);
+}
+
+void ReportSkippedFile(const QString& what, const QString& path, const QString& problem)
+{
+    MsgBox(what + QStringLiteral(" \"") + QDir::toNativeSeparators(path) + QStringLiteral("\" cannot be read: ") +
+               problem + QStringLiteral(".\r\n\r\nVerrano goes on without it."),
+           vbExclamation);
 }
 
 void ShowProblemBox(int number, const QString& description)

@@ -48,6 +48,21 @@ QString Str(long long number);
 // tells whether any digit was read.
 long long LeadingNumber(const QString& text, bool* digits = nullptr);
 
+// What keeps a file from being opened, in a few words for a message ("a
+// folder of that name stands in its place"): folder when a folder stands at
+// its path, exists when a file does, link when the path is a symbolic link,
+// error the system's number for the failed open, writing when it was opened
+// for writing as well as reading. Causes without words of their own are told
+// in the system's.
+QString OpenProblemWords(bool folder, bool exists, bool link, int error, bool writing);
+// The same for the file at path, looked at afresh; otherwise when it can be
+// opened now. With writing, a missing file is made, as opening would.
+QString FileOpenProblem(const QString& path, bool writing, const QString& otherwise);
+
+// Tells the player that a file the game can do without (what: "The play
+// list") is skipped, naming it and what is wrong with it.
+void ReportSkippedFile(const QString& what, const QString& path, const QString& problem);
+
 // Lets every wait of the platform end as soon as the program is closing.
 void HookWaitsToClosing();
 

@@ -530,17 +530,20 @@ void FrmChat::CmdChat_Click(int Index)
 
 void FrmChat::ReadChatButtons()
 {
-    if (!QFileInfo(ChatSavePath()).isFile())
+    // Without the file the buttons are empty; one that cannot be read is
+    // told, and leaves the phrases as they were.
+    const QString path = ChatSavePath();
+    if (!QFileInfo::exists(path))
         return;
     try {
         RecordFile file;
-        file.Open(ChatSavePath(), kChatRecordLength);
+        file.Open(path, kChatRecordLength);
         for (int n = 1; n <= kChatButtons; ++n) {
             RecordReader record(file.Get(n));
             gChatButtonText[n] = ChatBlanks(record.Text(kChatRecordLength).remove(QChar(0))).trimmed();
         }
-    } catch (const RuntimeError&) {
-        // A file that cannot be read leaves the phrases as they were.
+    } catch (const RuntimeError& e) {
+        ReportSkippedFile(QStringLiteral("The chat phrases"), path, FileOpenProblem(path, true, e.Description()));
     }
 }
 

@@ -241,18 +241,33 @@ void ClearNetRecord(bool clearName)
         s = NetStatsEntry{};
 }
 
-void OpenPlayerNetFile()
+namespace {
+
+// No opponents' file open, and no opponents listed.
+void ForgetPlayerNetFile()
 {
     CloseChannel(kNetChannel);
     gNetFileOpen = 0;
     gNetOpponentCount = 0;
     gNetOpponents.assign(1, QString());
+}
+
+} // namespace
+
+void OpenPlayerNetFile()
+{
+    ForgetPlayerNetFile();
     const QString path = NetFilePath(gPlayerName, QStringLiteral(".net"), false);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    OpenChannel(kNetChannel, path, NetOpponentRecord::kLength);
-    gNetFileOpen = -1;
-    LoadNetOpponents();
+    try {
+        OpenChannel(kNetChannel, path, NetOpponentRecord::kLength);
+        gNetFileOpen = -1;
+        LoadNetOpponents();
+    } catch (const RuntimeError&) {
+        ForgetPlayerNetFile();
+        throw;
+    }
 }
 
 void DeletePlayerNetFile(const QString& playerName)
@@ -260,12 +275,8 @@ void DeletePlayerNetFile(const QString& playerName)
     const QString path = NetFilePath(playerName, QStringLiteral(".net"), false);
     if (path.isEmpty())
         return;
-    if (NetChannelHolds(path)) {
-        CloseChannel(kNetChannel);
-        gNetFileOpen = 0;
-        gNetOpponentCount = 0;
-        gNetOpponents.assign(1, QString());
-    }
+    if (NetChannelHolds(path))
+        ForgetPlayerNetFile();
     QFile::remove(path);
 }
 

@@ -89,7 +89,9 @@ void LoadNetOpponents();
 // Resets the statistics of the buffer; with clearName also its name and
 // avatar, and no match to resume. Nothing is written.
 void ClearNetRecord(bool clearName);
-// Closes the open ".net" file and opens the current player's, when there is one.
+// Closes the open ".net" file and opens the current player's, when there is
+// one. A file that cannot be opened or read is left closed, and its error
+// goes to the caller.
 void OpenPlayerNetFile();
 // Deletes a player's ".net" file (the current player's is closed first).
 void DeletePlayerNetFile(const QString& playerName);

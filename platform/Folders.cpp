@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +103,16 @@ bool PathMatches(const QString& path)
     if (!HasWildcards(pattern.name))
         return false;
     return !MatchingEntries(pattern, QDir::AllEntries).isEmpty();
+}
+
+int OpenErrorOf(const QString& path, bool writing)
+{
+    const int flags = (writing ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC;
+    const int fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
 }
 
 int DeleteMatching(const QString& pattern)

@@ -20,6 +20,9 @@ QString DocumentsFolder();
 // True when something matches path: a file, a folder, or a pattern with
 // * and ? in its last component that matches at least one entry.
 bool PathMatches(const QString& path);
+// The system's error number for opening the file at path for reading (and,
+// with writing, for writing too, making a missing file); 0 when it opens.
+int OpenErrorOf(const QString& path, bool writing);
 // Deletes every file that matches pattern (wildcards in the last component).
 // Returns the number of files deleted; errors are ignored.
 int DeleteMatching(const QString& pattern);

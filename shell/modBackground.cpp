@@ -3,6 +3,7 @@
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
+#include "game/modUtil.h"
 #include "online/frmChat.h"
 #include "platform/Keys.h"
 #include "platform/Picture.h"
@@ -111,6 +112,14 @@ void Tile(Target& target, QSize least = QSize())
     frmVorano->picTable->ZOrder(1);
 }
 
+// Why a picture could not be shown, in words for the player.
+QString PictureProblem(const QString& path, const RuntimeError& e)
+{
+    if (e.Number() == errInvalidPicture)
+        return QStringLiteral("it is not a picture that can be shown");
+    return FileOpenProblem(path, false, e.Description());
+}
+
 } // namespace
 
 QString BackgroundFolder() { return gUserPath + QStringLiteral("Backgrounds/"); }
@@ -178,12 +187,16 @@ void CycleBackground(int target, int& index, int keyCode)
     (target == kWindowTarget ? gWindowBackground : gTableBackground) = index;
 }
 
-void ApplyBackground(int target, int& index)
+void ApplyBackground(int target, int& index, SkippedPicture* skipped)
 {
     try {
         ShowBackground(target, index);
         return;
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
+        if (skipped != nullptr && index >= 1 && index <= gBackgroundCount) {
+            const QString path = BackgroundFolder() + BackgroundFile(index);
+            *skipped = {path, PictureProblem(path, e)};
+        }
     }
     // Once with the curtain; when that cannot be shown either (it is missing
     // or damaged), the plain mat.
@@ -209,15 +222,22 @@ void TileBackground(Form& /*scaleForm*/, PictureBox& target)
 
 void LoadPlayerBackgrounds()
 {
+    SkippedPicture skipped[2];
     gTableBackground = 0;
     LoadBackgroundList();
     if (gTableBackgroundName.trimmed() == kNone || gTableBackground == 0) {
         gTableBackground = gBackgroundCount + 1;
         ShowMat(kTableTarget);
     } else {
-        ApplyBackground(kTableTarget, gTableBackground);
+        ApplyBackground(kTableTarget, gTableBackground, &skipped[0]);
     }
-    ApplyBackground(kWindowTarget, gWindowBackground);
+    ApplyBackground(kWindowTarget, gWindowBackground, &skipped[1]);
+    // A picture on both is told once.
+    if (skipped[1].path == skipped[0].path)
+        skipped[1] = {};
+    for (const SkippedPicture& s : skipped)
+        if (!s.path.isEmpty())
+            ReportSkippedFile(QStringLiteral("The background picture"), s.path, s.problem);
 }
 
 QString TableBackgroundNameToStore()

@@ -55,10 +55,16 @@ void LoadBackgroundList();
 // picture of the list, or to None, and shows it. index is the target's own
 // variable (gTableBackground or gWindowBackground).
 void CycleBackground(int target, int& index, int keyCode);
+// A picture of the list that could not be shown, and why.
+struct SkippedPicture {
+    QString path;      // empty when every picture asked for was shown
+    QString problem;
+};
 // Shows picture index on the target. A picture that cannot be shown is
 // replaced by the curtain picture, and when that cannot be shown either by
-// None; index then names what is shown.
-void ApplyBackground(int target, int& index);
+// None; index then names what is shown, and skipped (when given) the
+// picture that was passed over.
+void ApplyBackground(int target, int& index, SkippedPicture* skipped = nullptr);
 // Tiles the picture applied last over the target, then sends the table to
 // the back. The first window is the one whose scale the tile is measured in;
 // every window here measures in pixels.
@@ -67,7 +73,8 @@ void TileBackground(Form& scaleForm, PictureBox& target);
 
 // The backgrounds of a player who is being loaded: the table picture by the
 // name stored in the record buffer (None when that picture is not in the
-// folder any more), the window picture by its stored index.
+// folder any more), the window picture by its stored index. A picture that
+// cannot be shown is told to the player, by name, and passed over.
 void LoadPlayerBackgrounds();
 // The table picture's name to store with the player: "None" unless the table
 // shows a picture of the list.

@@ -30,7 +30,6 @@ constexpr double kSongWaitSeconds = 1.0;
 // its last whole line within that much, and left as it is.
 constexpr qint64 kMaxMusicListBytes = 1024 * 1024;
 
-QString MusicListPath() { return gUserPath + QStringLiteral("MusicList.txt"); }
 QString IntroMusicPath() { return gAppPath + QStringLiteral("/Data/marchmelody.mp3"); }
 
 bool IsBlank(const QString& line)
@@ -95,6 +94,8 @@ QByteArray MusicListText(const QStringList& songs)
         text += song.toUtf8() + "\r\n";
     return text;
 }
+
+QString MusicListPath() { return gUserPath + QStringLiteral("MusicList.txt"); }
 
 void LoadMusicList()
 {

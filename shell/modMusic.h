@@ -38,6 +38,8 @@ inline auto& gMusicFolder = gMusicShared.Values.gMusicFolder;
 constexpr qsizetype kMaxSongs = 2000;
 constexpr qsizetype kMaxSongPathLength = 4096;
 
+// The play list's file, "MusicList.txt" in the user folder.
+QString MusicListPath();
 // Reads "MusicList.txt" into gSongs (creating it with the intro march when it
 // is missing), drops the entries after the first whose file is gone, and writes
 // the list back when that changes the file. Start-up calls it once. It reads at

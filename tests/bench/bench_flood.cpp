@@ -29,10 +29,10 @@
 #include "online/modNET.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
-#include "platform/RecordFile.h"
 #include "platform/Socket.h"
 #include "platform/Sound.h"
 #include "platform/Wait.h"
+#include "tests/bench/BenchHome.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -138,21 +138,8 @@ private:
 
 bool StartProgramAsRemote(FloodingHost& host)
 {
-    QProcess installer;
-    installer.start(QStringLiteral(VERRANO_STAGE_DIR "/verrano-install"), {});
-    if (!installer.waitForFinished(30000) || installer.exitCode() != 0)
+    if (!InstallWithPlayer(QStringLiteral("Bob")))
         return false;
-    const QString data = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Brindlow/Verrano/Data/");
-    {
-        RecordFile players;
-        players.Open(data + QStringLiteral("players.sav"), PlayerRecord::kLength);
-        PlayerRecord player = PlayerRecord::FromBytes(players.Get(kTemplateRecord));
-        player.Name = QStringLiteral("Bob");
-        players.Put(1, player.ToBytes());
-        PlayerRecord app = PlayerRecord::FromBytes(players.Get(kAppRecord));
-        app.Speed = 1;
-        players.Put(kAppRecord, app.ToBytes());
-    }
     SetProgramFolder(QStringLiteral(VERRANO_STAGE_DIR));
     frmVorano.get();
     if (!frmVorano.IsLoaded())

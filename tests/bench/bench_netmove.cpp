@@ -16,13 +16,12 @@
 #include "online/modNET.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
-#include "platform/RecordFile.h"
 #include "platform/Socket.h"
 #include "platform/Wait.h"
+#include "tests/bench/BenchHome.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -35,21 +34,8 @@ QTcpSocket* gHost = nullptr;
 
 bool StartProgramAsRemote()
 {
-    QProcess installer;
-    installer.start(QStringLiteral(VERRANO_STAGE_DIR "/verrano-install"), {});
-    if (!installer.waitForFinished(30000) || installer.exitCode() != 0)
+    if (!InstallWithPlayer(QStringLiteral("Bob")))
         return false;
-    const QString data = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Brindlow/Verrano/Data/");
-    {
-        RecordFile players;
-        players.Open(data + QStringLiteral("players.sav"), PlayerRecord::kLength);
-        PlayerRecord player = PlayerRecord::FromBytes(players.Get(kTemplateRecord));
-        player.Name = QStringLiteral("Bob");
-        players.Put(1, player.ToBytes());
-        PlayerRecord app = PlayerRecord::FromBytes(players.Get(kAppRecord));
-        app.Speed = 1;
-        players.Put(kAppRecord, app.ToBytes());
-    }
     SetProgramFolder(QStringLiteral(VERRANO_STAGE_DIR));
     SetTimeScale(0);
     DialogScript::Enable(nullptr);

@@ -267,7 +267,8 @@ bool InstallInto(const QString& root)
     return ok;
 }
 
-void AddPlayerRecord(const QString& dataPath, const QString& name, const std::function<void(PlayerRecord&)>& change)
+void AddPlayerRecord(const QString& dataPath, const QString& name, const std::function<void(PlayerRecord&)>& change,
+                     int recNo)
 {
     RecordFile players;
     players.Open(dataPath + QStringLiteral("players.sav"), PlayerRecord::kLength);
@@ -275,10 +276,26 @@ void AddPlayerRecord(const QString& dataPath, const QString& name, const std::fu
     player.Name = name;
     if (change)
         change(player);
-    players.Put(1, player.ToBytes());
+    players.Put(recNo, player.ToBytes());
     PlayerRecord app = PlayerRecord::FromBytes(players.Get(kAppRecord));
-    app.Speed = 1;
+    app.Speed = recNo;
     players.Put(kAppRecord, app.ToBytes());
+
+    // The player's current game, an empty one, unless the test has put one there.
+    RecordFile backup;
+    backup.Open(dataPath + QStringLiteral("backup.sav"), GameRecord::kLength);
+    if (backup.Get(recNo + 40).count('\0') == GameRecord::kLength)
+        backup.Put(recNo + 40, EmptyGame().ToBytes());
+}
+
+GameRecord EmptyGame()
+{
+    GameRecord g;
+    g.PlayerCount = 2;
+    g.GameOver = -1;
+    g.GamePoints = 21;
+    g.Description = QString(30, QLatin1Char(' '));
+    return g;
 }
 
 namespace {
@@ -363,9 +380,9 @@ void GameTest::Install()
 
 void GameTest::RunTheInstaller() { ASSERT_TRUE(InstallInto(QString())); }
 
-void GameTest::AddCurrentPlayer(const QString& name, const std::function<void(PlayerRecord&)>& change)
+void GameTest::AddCurrentPlayer(const QString& name, const std::function<void(PlayerRecord&)>& change, int recNo)
 {
-    AddPlayerRecord(DataPath(), name, change);
+    AddPlayerRecord(DataPath(), name, change, recNo);
 }
 
 void GameTest::StartProgram()

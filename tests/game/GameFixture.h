@@ -25,9 +25,9 @@ protected:
     void Install();
     // Runs the staged installer itself for this test's home.
     void RunTheInstaller();
-    // Makes a player of that name from the new-player template, as record 1,
-    // and the current player; change sets options of the record first.
-    void AddCurrentPlayer(const QString& name, const std::function<void(PlayerRecord&)>& change = {});
+    // Makes a player of that name from the new-player template, as record
+    // recNo, and the current player; change sets options of the record first.
+    void AddCurrentPlayer(const QString& name, const std::function<void(PlayerRecord&)>& change = {}, int recNo = 1);
     // Loads the main window (the program's start-up). Unless the test has
     // scripted a modal window, a first run's player dialog is closed unanswered.
     void StartProgram();
@@ -111,11 +111,15 @@ void PutPile(int t, const std::vector<int>& cards, int value, int kind);
 // Gives a player's captured pile exactly these cards.
 void GiveCaptured(int player, const std::vector<int>& cards);
 
-// Makes a player of that name from the new-player template, as record 1 of
-// the "players.sav" in dataPath, and the current player; change sets options
-// of the record first.
+// Makes a player of that name from the new-player template, as record recNo
+// of the "players.sav" in dataPath, and the current player, with an empty
+// current game in "backup.sav" as the player dialog gives a new player (unless
+// that record holds one already); change sets options of the record first.
 void AddPlayerRecord(const QString& dataPath, const QString& name,
-                     const std::function<void(PlayerRecord&)>& change = {});
+                     const std::function<void(PlayerRecord&)>& change = {}, int recNo = 1);
+// The current game the player dialog gives a new player: nobody to move, no
+// game running, a target of 21, a blank description.
+GameRecord EmptyGame();
 // Runs the staged installer for the home whose XDG folders lie under root
 // (the home the environment names when root is empty).
 bool InstallInto(const QString& root);

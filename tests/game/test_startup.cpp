@@ -469,18 +469,21 @@ TEST_F(StartupTest, ACloseWithNothingRunningGoesThrough)
 TEST_F(StartupTest, AnUnexpectedErrorEndsStartUpWithoutStoringAnything)
 {
     Install();
-    // backup.sav cannot be opened: a folder stands in its place.
-    ASSERT_TRUE(QFile::remove(DataPath() + "backup.sav"));
-    ASSERT_TRUE(QDir().mkpath(DataPath() + "backup.sav"));
-    const QByteArray players = ReadFile(DataPath() + "players.sav");
+    // "players.sav" lies on a disk that is always full: it opens and reads as
+    // empty, and the first write to it fails.
+    ASSERT_TRUE(QFile::remove(DataPath() + "players.sav"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), DataPath() + "players.sav"));
+    const QByteArray backup = ReadFile(DataPath() + "backup.sav");
+    DialogScript::AnswerButton(vbOK);   // the file is cut short
     DialogScript::AnswerButton(vbOK);
     StartProgram();
     EXPECT_FALSE(frmVorano.IsLoaded());
-    ASSERT_EQ(DialogScript::Log().size(), 1u);
-    EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Unexpected error while setting up Verrano") + kCrLf +
-                                                 QStringLiteral("Error #  75 occurred: ") + kCrLf +
-                                                 QStringLiteral("Path/File access error"));
-    EXPECT_EQ(ReadFile(DataPath() + "players.sav"), players);
+    ASSERT_EQ(DialogScript::Log().size(), 2u);
+    EXPECT_EQ(DialogScript::Log()[1].prompt, QStringLiteral("Unexpected error while setting up Verrano") + kCrLf +
+                                                 QStringLiteral("Error #  57 occurred: ") + kCrLf +
+                                                 QStringLiteral("Device I/O error"));
+    EXPECT_EQ(DialogScript::Log()[1].style, vbCritical);
+    EXPECT_EQ(ReadFile(DataPath() + "backup.sav"), backup);
     EXPECT_TRUE(TempSoundFiles(DataPath()).isEmpty());
 }
 

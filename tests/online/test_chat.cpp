@@ -376,6 +376,24 @@ TEST_F(ChatTest, StoredPhrasesRoundTripThroughChatSav)
     EXPECT_EQ(gChatButtonText[20], QStringLiteral("last"));
 }
 
+TEST_F(ChatTest, StoredPhrasesThatCannotBeReadAreSkippedNamingTheirFile)
+{
+    // Unreadable whoever runs the game, the system's administrator too.
+    const QString path = gUserPath + QStringLiteral("Net/Chat.sav");
+    ASSERT_TRUE(QDir().mkpath(path));
+    gChatButtonText[4] = QStringLiteral("Well played");
+    DialogScript::AnswerButton(vbOK);
+    LoadAsJoined(1);
+    ASSERT_EQ(DialogScript::Log().size(), 1U);
+    EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("The chat phrases \"") + path +
+                                                 QStringLiteral("\" cannot be read: a folder of that name stands in "
+                                                                "its place.\r\n\r\nVerrano goes on without it."));
+    EXPECT_EQ(DialogScript::Log()[0].style, vbExclamation);
+    EXPECT_EQ(Chat().CmdChat(4)->toolTip(), QStringLiteral("Well played")) << "the phrases stay as they were";
+    DialogScript::AnswerButton(vbOK);   // nor can they be stored there
+    frmChat.Unload();
+}
+
 TEST_F(ChatTest, TheEditorStoresAPhraseAndAButtonFillsTheInputLine)
 {
     LoadAsJoined(1);

@@ -6,6 +6,7 @@
 #include "game/modRecords.h"
 #include "online/frmChat.h"
 #include "platform/Color.h"
+#include "platform/Dialogs.h"
 #include "platform/Keys.h"
 #include "shell/frmBackground.h"
 #include "shell/modBackground.h"
@@ -105,7 +106,13 @@ TEST_F(BackgroundsTest, TheListHoldsThePicturesByNameInAnyLetterCase)
     for (const char* name : {"b.JPG", "a.gif", "C.bmp", "notes.txt", "photo.png", "x.Jpg", "A.gif", "jpg", ".GIF"})
         WriteFile(BackgroundsPath() + name, "picture");
     QDir(BackgroundsPath()).mkdir("folder.jpg");
+    // The player's window picture is the first of the list, "A.gif", which
+    // holds no picture: it is passed over with a word.
+    DialogScript::AnswerButton(vbOK);
     StartWithPlayer();
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_TRUE(DialogScript::Log()[0].prompt.startsWith(QStringLiteral("The background picture \"") +
+                                                         BackgroundsPath() + QStringLiteral("A.gif\"")));
 
     // By the last three letters of the name, as the folder has always been
     // read; hidden files and folders are not listed.

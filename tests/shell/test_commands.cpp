@@ -446,9 +446,10 @@ TEST_F(CommandsTest, PlainKeys)
     for (const auto& [key, form] : {std::pair{Qt::Key_F5, "frmSpeed"}, std::pair{Qt::Key_F3, "frmMatch"},
                                     std::pair{Qt::Key_F6, "frmOptions"}}) {
         bool shown = false;
+        // Each is closed by its close box, which changes nothing.
         ModalScript::Act(QString::fromLatin1(form), [&shown](Form& f) {
             shown = true;
-            f.Unload();
+            f.close();
         });
         Key(key);
         EXPECT_TRUE(shown) << form;

@@ -229,6 +229,7 @@ TEST_F(PlayersTest, TenPlayersLockTheBox)
         PlayerRecord p = Player(kTemplateRecord);
         p.Name = QStringLiteral("P%1").arg(n);
         PutRecord("players.sav", n, p.ToBytes());
+        PutRecord("backup.sav", n + 40, EmptyGame().ToBytes());   // as the dialog made each
     }
     StartProgram();
     frmName->Show();

@@ -1,0 +1,9 @@
+#pragma once
+// The home a benchmark starts the program in: the per-user folder the staged
+// installer lays down (in $XDG_DATA_HOME), with one player who is the current
+// player, stored as the player dialog stores a new player.
+
+#include <QString>
+
+// False when the installer failed.
+bool InstallWithPlayer(const QString& name);

@@ -1,0 +1,406 @@
+// Starting on damaged, cut-short and unreadable data files, through the real
+// main window: what the player is told, what is kept, and that what is kept
+// comes back after the next restart.
+
+#include "game/frmVorano.h"
+#include "game/modGlobals.h"
+#include "game/modRecords.h"
+#include "game/modUtil.h"
+#include "platform/Dialogs.h"
+#include "platform/RecordFile.h"
+#include "tests/game/GameFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The tutorial's positions as they ship beside the program: records 31 to 40.
+QByteArray ShippedTutorialRecord(int n)
+{
+    QFile file(QStringLiteral(VERRANO_STAGE_DIR "/Data/TutorialPositions.sav"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray all = file.readAll();
+    const QByteArray record = all.mid(static_cast<qsizetype>(n - 31) * GameRecord::kLength, GameRecord::kLength);
+    return record.size() == GameRecord::kLength ? record : QByteArray(GameRecord::kLength, '\0');
+}
+
+// A match under way between rounds: 10 to 12 after three rounds, the human
+// having won one of them and the computer two, the computer to begin the next.
+GameRecord TenToTwelve()
+{
+    GameRecord g = EmptyGame();
+    g.GameOver = 0;
+    g.RoundsPlayed = 3;
+    g.GameScore[1] = 10;
+    g.GameScore[2] = 12;
+    g.RoundTable[0][1] = 1;
+    g.RoundTable[0][2] = 2;
+    g.FirstPlayer = 2;
+    return g;
+}
+
+void ExpectStandingTenToTwelve(const char* when)
+{
+    EXPECT_EQ(gGameOver, 0) << when;
+    EXPECT_EQ(gRoundsPlayed, 3) << when;
+    EXPECT_EQ(gGameScore[1], 10) << when;
+    EXPECT_EQ(gGameScore[2], 12) << when;
+    EXPECT_EQ(gRoundHistory[1][0], 1) << when;
+    EXPECT_EQ(gRoundHistory[2][0], 2) << when;
+    EXPECT_EQ(gGamePoints, 21) << when;
+}
+
+void ExpectFreshMatch(const char* when)
+{
+    EXPECT_EQ(gGameOver, -1) << when << ": the next deal starts a new game";
+    EXPECT_EQ(gRoundsPlayed, 0) << when;
+    EXPECT_EQ(gGameScore[1], 0) << when;
+    EXPECT_EQ(gGameScore[2], 0) << when;
+    EXPECT_EQ(gGamePoints, 21) << when;
+}
+
+} // namespace
+
+class DamagedFilesTest : public GameTest {
+protected:
+    // The per-user folder as the installer lays it down, for each case afresh.
+    void FreshInstall()
+    {
+        QDir(QDir::cleanPath(DataPath() + QStringLiteral(".."))).removeRecursively();
+        ResetGameState();
+        Install();
+    }
+
+    GameRecord CurrentGame(int playerNo) const
+    {
+        return GameRecord::FromBytes(GetRecord("backup.sav", playerNo + 40, GameRecord::kLength));
+    }
+
+    // Starts the program with one message box to answer; returns what it said.
+    QString StartWithOneMessage()
+    {
+        DialogScript::ClearLog();
+        DialogScript::AnswerButton(vbOK);
+        StartProgram();
+        EXPECT_EQ(DialogScript::Log().size(), 1u);
+        return DialogScript::Log().empty() ? QString() : DialogScript::Log()[0].prompt;
+    }
+
+    // Starts the program, which must say nothing.
+    void StartQuietly()
+    {
+        DialogScript::ClearLog();
+        StartProgram();
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        EXPECT_TRUE(DialogScript::Log().empty()) << DialogScript::Log()[0].prompt.toStdString();
+    }
+
+    // Ends the run and forgets the shared state, as a new process starts.
+    void Restart()
+    {
+        ASSERT_TRUE(CloseProgram());
+        ResetGameState();
+    }
+};
+
+TEST_F(DamagedFilesTest, AFlippedBitInACardOfTheCurrentGameKeepsTheStandingThroughARestart)
+{
+    Install();
+    AddCurrentPlayer("Ann");
+    StartQuietly();
+    // A round under way in a match that stands 10 to 12 after three rounds.
+    frmVorano->cmdDeal->click();
+    ASSERT_EQ(gTurn, 1) << "the human is to move";
+    gGameScore[1] = 10;
+    gGameScore[2] = 12;
+    gRoundsPlayed = 3;
+    gRoundHistory[1][0] = 1;
+    gRoundHistory[2][0] = 2;
+    Restart();
+
+    // One bit of a card in the human's hand flips: it becomes a card that
+    // lies elsewhere already.
+    QByteArray bytes = GetRecord("backup.sav", 41, GameRecord::kLength);
+    const int at = 96 + 2 * (1 + 5 * 1);   // Hands(1, 1): the array runs with its first index fastest
+    const int card = static_cast<unsigned char>(bytes[at]);
+    ASSERT_TRUE(card >= 1 && card <= 52);
+    int twin = 0;
+    for (int bit = 0; bit < 6 && twin == 0; ++bit) {
+        const int flipped = card ^ (1 << bit);
+        if (flipped >= 1 && flipped <= 52)
+            twin = flipped;
+    }
+    bytes[at] = static_cast<char>(twin);
+    PutRecord("backup.sav", 41, bytes);
+
+    EXPECT_EQ(StartWithOneMessage(),
+              QStringLiteral("The current game of Ann could not be read back in full: its record is damaged (it "
+                             "holds card %1 in two places).")
+                      .arg(twin) +
+                  kCrLf + kCrLf + QStringLiteral("The match standing is kept; only the cards of its last round are lost."));
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    ExpectStandingTenToTwelve("after the damaged start");
+
+    Restart();
+    EXPECT_EQ(GameRecordProblem(CurrentGame(1)).toStdString(), "") << "the exit stores a sound record";
+    StartQuietly();
+    ExpectStandingTenToTwelve("after the next start");
+}
+
+TEST_F(DamagedFilesTest, ADamagedStandingStartsANewGame)
+{
+    const struct {
+        const char* what;
+        std::function<void(GameRecord&)> damage;
+        QString named;
+    } cases[] = {
+        {"a game state of 5", [](GameRecord& g) { g.GameOver = 5; }, "an impossible game state (5)"},
+        {"a target below 21", [](GameRecord& g) { g.GamePoints = 7; }, "an impossible game target (7)"},
+        {"a negative target", [](GameRecord& g) { g.GamePoints = -21; }, "an impossible game target (-21)"},
+        {"rounds played -2", [](GameRecord& g) { g.RoundsPlayed = -2; }, "an impossible number of rounds (-2)"},
+        {"a score of -3", [](GameRecord& g) { g.GameScore[2] = -3; }, "an impossible score (-3)"},
+        {"rounds won -1", [](GameRecord& g) { g.RoundTable[0][1] = -1; }, "an impossible round tally (-1)"},
+        {"a round's points of -4", [](GameRecord& g) { g.RoundTable[2][6] = -4; }, "an impossible round tally (-4)"},
+        {"first player 4", [](GameRecord& g) { g.FirstPlayer = 4; }, "an impossible player number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshInstall();
+        GameRecord g = TenToTwelve();
+        c.damage(g);
+        PutRecord("backup.sav", 41, g.ToBytes());
+        AddCurrentPlayer("Ann");
+        EXPECT_EQ(StartWithOneMessage(),
+                  QStringLiteral("The current game of Ann could not be read back: its record is damaged (it holds ") +
+                      c.named + QStringLiteral(").") + kCrLf + kCrLf + QStringLiteral("A new game will start."));
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        ExpectFreshMatch("after the damaged start");
+        Restart();
+        StartQuietly();
+        ExpectFreshMatch("after the next start");
+        Restart();
+        FlushDeletes();
+    }
+}
+
+// A player who exists always has a current game on file: the player dialog
+// writes it when it makes the player. A file that has lost it has been cut
+// short or wiped; every record it still holds is kept, and the tutorial's
+// positions come back from the file that ships beside the program.
+TEST_F(DamagedFilesTest, ACutShortOrWipedGameFileKeepsWhatItHoldsAndGetsTheTutorialBack)
+{
+    const QString cut = QStringLiteral("the file \"backup.sav\" has been cut short before its record");
+    const QString wiped = QStringLiteral("its record in the file \"backup.sav\" has been wiped");
+    const struct {
+        const char* what;
+        int player;          // the current player: 1 Ann, 2 Bob, 0 none yet
+        qint64 size;         // what is left of the file; -1 every byte zeroed
+        QString cause;       // of the message; empty for none
+        int keptUpTo;        // records below this are intact and must stay as they are
+    } cases[] = {
+        {"emptied", 1, 0, cut, 1},
+        {"cut inside its first record", 1, 1000, cut, 1},
+        {"cut after the round's start", 1, 13 * GameRecord::kLength, cut, 14},
+        {"cut after the tutorial", 1, 36 * GameRecord::kLength, cut, 37},
+        {"cut after Ann's game, with Bob current", 2, 41 * GameRecord::kLength, cut, 42},
+        {"wiped", 1, -1, wiped, 1},
+        {"emptied before the first player", 0, 0, QString(), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshInstall();
+        // A saved game in slot 2, the round's start, Ann's and Bob's current games.
+        GameRecord saved = TenToTwelve();
+        saved.Description = QStringLiteral("Monday game").leftJustified(30);
+        PutRecord("backup.sav", 2, saved.ToBytes());
+        PutRecord("backup.sav", 13, saved.ToBytes());
+        PutRecord("backup.sav", 41, TenToTwelve().ToBytes());
+        PutRecord("backup.sav", 42, TenToTwelve().ToBytes());
+        if (c.player >= 1)
+            AddCurrentPlayer("Ann");
+        if (c.player == 2)
+            AddCurrentPlayer("Bob", {}, 2);
+        const QByteArray before = ReadFile(DataPath() + "backup.sav");
+        QFile file(DataPath() + "backup.sav");
+        if (c.size >= 0) {
+            ASSERT_TRUE(file.resize(c.size));
+        } else {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(before.size(), '\0'));
+            file.close();
+        }
+        const qint64 intact = c.size >= 0 ? (c.keptUpTo - 1) * GameRecord::kLength : 0;
+
+        if (c.cause.isEmpty()) {
+            StartQuietly();
+        } else {
+            const QString name = c.player == 2 ? QStringLiteral("Bob") : QStringLiteral("Ann");
+            EXPECT_EQ(StartWithOneMessage(), QStringLiteral("The current game of ") + name +
+                                                 QStringLiteral(" is missing: ") + c.cause + QStringLiteral(".") +
+                                                 kCrLf + kCrLf +
+                                                 QStringLiteral("Every record the file still holds is kept. A new "
+                                                                "game will start."));
+            ASSERT_TRUE(frmVorano.IsLoaded());
+            ExpectFreshMatch("after the damaged start");
+        }
+        for (int n = 31; n <= 40; ++n)
+            EXPECT_EQ(GetRecord("backup.sav", n, GameRecord::kLength), ShippedTutorialRecord(n)) << "record " << n;
+
+        Restart();
+        const QByteArray after = ReadFile(DataPath() + "backup.sav");
+        EXPECT_EQ(after.left(intact), before.left(intact)) << "the intact records stay as they were";
+        for (int n = 31; n <= 40; ++n)
+            EXPECT_EQ(GetRecord("backup.sav", n, GameRecord::kLength), ShippedTutorialRecord(n)) << "record " << n;
+        if (c.player != 0) {
+            const GameRecord stored = CurrentGame(c.player);
+            EXPECT_EQ(stored.GameOver, -1) << "the player's new game is stored";
+            EXPECT_EQ(stored.PlayerCount, 2);
+        }
+        if (c.player == 2) {
+            EXPECT_EQ(CurrentGame(1).ToBytes(), TenToTwelve().ToBytes()) << "Ann's game stays as it was";
+        }
+
+        StartQuietly();
+        Restart();
+        FlushDeletes();
+    }
+}
+
+TEST_F(DamagedFilesTest, ARequiredFileThatCannotBeOpenedEndsStartUpNamingItAndWhatIsWrong)
+{
+    const QString folder = QStringLiteral("a folder of that name stands in its place");
+    const QString noFile = QStringLiteral("it is a link that leads to no file");
+    const struct {
+        const char* file;
+        std::function<void(const QString& path)> spoil;
+        QString problem;
+    } cases[] = {
+        {"players.sav", [](const QString& path) {
+             QFile::remove(path);
+             QDir().mkpath(path);
+         }, folder},
+        {"backup.sav", [](const QString& path) {
+             QFile::remove(path);
+             QDir().mkpath(path);
+         }, folder},
+        {"rounds.sav", [](const QString& path) { QDir().mkpath(path); }, folder},
+        // Unreadable whoever runs it, the system's administrator too.
+        {"backup.sav", [](const QString& path) {
+             QFile::remove(path);
+             QFile::link(path, path);
+         }, noFile},
+        {"rounds.sav",
+         [this](const QString& path) { QFile::link(home_.Root() + QStringLiteral("/gone/rounds.sav"), path); }, noFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        FreshInstall();
+        AddCurrentPlayer("Ann");
+        const QString path = DataPath() + QString::fromLatin1(c.file);
+        c.spoil(path);
+        const QByteArray players = ReadFile(DataPath() + "players.sav");
+        DialogScript::ClearLog();
+        DialogScript::AnswerButton(vbOK);
+        StartProgram();
+        EXPECT_FALSE(frmVorano.IsLoaded());
+        ASSERT_EQ(DialogScript::Log().size(), 1u);
+        EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Unable to start Verrano!") + kCrLf + kCrLf +
+                                                     QStringLiteral("The file \"") + path +
+                                                     QStringLiteral("\" cannot be opened: ") + c.problem +
+                                                     QStringLiteral("."));
+        EXPECT_EQ(DialogScript::Log()[0].style, vbCritical);
+        EXPECT_EQ(ReadFile(DataPath() + "players.sav"), players) << "nothing is stored";
+        EXPECT_TRUE(QDir(DataPath()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
+        FlushDeletes();
+        CloseAllChannels();
+    }
+}
+
+// What is wrong with a file that cannot be opened, for the causes that cannot
+// be made for a test run by the system's administrator (who may read and
+// write every file): a read-only file or folder, a read-only disk, a full one.
+TEST(FileOpenProblem, EachCauseIsToldInWords)
+{
+    const struct {
+        bool folder, exists, link;
+        int error;
+        bool writing;
+        QString words;
+    } cases[] = {
+        {true, true, false, EISDIR, true, "a folder of that name stands in its place"},
+        {true, true, false, 0, false, "a folder of that name stands in its place"},
+        {false, true, false, EACCES, true, "you are not allowed to change it"},
+        {false, true, false, EPERM, true, "you are not allowed to change it"},
+        {false, false, false, EACCES, true, "you are not allowed to make it in its folder"},
+        {false, true, false, EACCES, false, "you are not allowed to read it"},
+        {false, true, false, EROFS, true, "it lies on a disk that can only be read"},
+        {false, false, true, ELOOP, true, "it is a link that leads to no file"},
+        {false, false, true, ENOENT, false, "it is a link that leads to no file"},
+        {false, false, false, ENOENT, true, "its folder is missing"},
+        {false, false, false, ENOSPC, true, QString::fromLocal8Bit(std::strerror(ENOSPC))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpenProblemWords(c.folder, c.exists, c.link, c.error, c.writing), c.words)
+            << c.error << " " << c.exists << " " << c.writing;
+}
+
+TEST_F(DamagedFilesTest, AnOptionalFileThatCannotBeReadIsSkippedNamingIt)
+{
+    const QString folder = QStringLiteral("a folder of that name stands in its place");
+    const QString notAPicture = QStringLiteral("it is not a picture that can be shown");
+    const QByteArray broken("\xFF\xD8\xFF\xE0 not really a picture");
+    const struct {
+        const char* what;
+        bool firstRun;
+        QString file;   // in the user folder
+        std::function<void(const QString& path)> spoil;
+        QString named;
+        bool againAtTheNextStart;
+    } cases[] = {
+        {"the play list", false, "MusicList.txt", [](const QString& path) { QDir().mkpath(path); },
+         "The play list", true},
+        {"the play list at the first run", true, "MusicList.txt", [](const QString& path) { QDir().mkpath(path); },
+         "The play list", true},
+        {"the list of online opponents", false, "Net/Ann.net", [](const QString& path) { QDir().mkpath(path); },
+         "The list of your online opponents", true},
+        {"the window's picture", false, "Backgrounds/Antique Oak.jpg",
+         [broken](const QString& path) { WriteFile(path, broken); }, "The background picture", false},
+        {"the table's picture", false, "Backgrounds/Broken.jpg",
+         [broken](const QString& path) { WriteFile(path, broken); }, "The background picture", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshInstall();
+        if (!c.firstRun)
+            AddCurrentPlayer("Ann", [](PlayerRecord& r) { r.TableBackground = QStringLiteral("Broken.jpg"); });
+        const QString path = UserPath() + c.file;
+        QFile::remove(path);
+        c.spoil(path);
+        const QString problem = c.file.endsWith(QStringLiteral(".jpg")) ? notAPicture : folder;
+        const QString message = c.named + QStringLiteral(" \"") + path + QStringLiteral("\" cannot be read: ") +
+                                problem + QStringLiteral(".") + kCrLf + kCrLf +
+                                QStringLiteral("Verrano goes on without it.");
+
+        EXPECT_EQ(StartWithOneMessage(), message);
+        ASSERT_TRUE(frmVorano.IsLoaded()) << "the game starts without it";
+        EXPECT_EQ(DialogScript::Log()[0].style, vbExclamation);
+        EXPECT_TRUE(frmVorano->cmdDeal->isVisible());
+        Restart();
+        if (c.againAtTheNextStart) {
+            EXPECT_EQ(StartWithOneMessage(), message) << "the file is still of no use";
+        } else {
+            StartQuietly();   // the player now has a picture that can be shown
+        }
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        Restart();
+        FlushDeletes();
+    }
+}
