@@ -16,6 +16,9 @@ constexpr int kBackupChannel = 4;    // "backup.sav"
 constexpr int kPlayersChannel = 5;   // "players.sav"
 constexpr int kRoundsChannel = 7;    // "rounds.sav"
 
+// The fewest points a game can be played to.
+constexpr int kMinimumGamePoints = 21;
+
 struct GameRecord {
     static constexpr int kLength = 1276;
 
@@ -112,6 +115,11 @@ constexpr int kTemplateRecord = 12;   // the options a new player starts with
 // asks this first; the answer names what is wrong ("a stock of 5 cards, which
 // no deal leaves"), or is empty for a sound record.
 QString GameRecordProblem(const GameRecord& g);
+
+// True when nobody is to move and no card lies anywhere in the record: a
+// record never written, or the empty game a new player starts with. Such a
+// record passes the check, but there is no game in it to put on the table.
+bool HoldsNoGame(const GameRecord& g);
 
 // Reading and writing the buffers through the open channels.
 void GetGameRecord(int32_t recNo);

@@ -9,10 +9,12 @@
 #include "game/modKeys.h"
 #include "game/modPlay.h"
 #include "game/modRecords.h"
+#include "game/modStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/RecordFile.h"
 #include "platform/Socket.h"
+#include "platform/StatusBar.h"
 #include "online/frmChat.h"
 #include "online/frmConnect.h"
 #include "online/modNET.h"
@@ -416,6 +418,53 @@ TEST_F(CommandsTest, CtrlShiftSTakesOnlyAWholeRecordNumber)
     } numbers[] = {{"1", 1}, {"32767", 32767}, {"0031", 31}, {"+5", 0}, {"3 1", 0}, {"1e3", 0}};
     for (const auto& n : numbers)
         EXPECT_EQ(TypedRecordNumber(QString::fromLatin1(n.text)), n.n) << n.text;
+}
+
+TEST_F(CommandsTest, RestoringARecordWithoutAGameLeavesTheTableAsItIs)
+{
+    DealSampleGame();
+    gKeysArmed = -1;
+    // Record 39 holds the empty game a new player starts with; 38 lies
+    // between written records and was never written; 500 lies past the end.
+    ClearGameRecord();
+    PutGameRecord(39);
+    ASSERT_EQ(Backup(38), QByteArray(GameRecord::kLength, '\0'));
+    const qint64 size = BackupSize();
+    ASSERT_LT(size, 500LL * GameRecord::kLength);
+
+    const int hand[] = {gHands[1][1], gHands[1][2], gHands[1][3], gHands[1][4]};
+    const int turn = gTurn;
+    const int turnCount = gTurnCount;
+    const QString turnText = W().lblTurn->text();
+    const QString match = W().StatusBar1->Text(kPanelMatch);
+    const QByteArray snapshots[] = {Backup(11), Backup(12), Backup(13)};
+    for (const char* answer : {"38", "39", "500"}) {
+        DialogScript::ClearLog();
+        DialogScript::AnswerText(QString::fromLatin1(answer));
+        DialogScript::AnswerButton(vbOK);
+        Key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(DialogScript::Log().size(), 2U) << answer << ": " << Shown().join(" | ").toStdString();
+        EXPECT_EQ(DialogScript::Log()[1].prompt, QStringLiteral("There's no game to restore!")) << answer;
+        EXPECT_EQ(DialogScript::Log()[1].title, QStringLiteral("Unable to Restore")) << answer;
+        EXPECT_EQ(gTurn, turn) << answer;
+        EXPECT_EQ(gTurnCount, turnCount) << answer;
+        for (int s = 1; s <= 4; ++s)
+            EXPECT_EQ(gHands[1][s], hand[s - 1]) << answer << ": hand slot " << s;
+        EXPECT_EQ(gGamePoints, 21) << answer;
+        EXPECT_EQ(W().lblTurn->text(), turnText) << answer;
+        EXPECT_EQ(W().StatusBar1->Text(kPanelMatch), match) << answer;
+        EXPECT_EQ(Backup(11), snapshots[0]) << answer << ": the turn snapshots stay";
+        EXPECT_EQ(Backup(12), snapshots[1]) << answer;
+        EXPECT_EQ(Backup(13), snapshots[2]) << answer;
+        EXPECT_EQ(BackupSize(), size) << answer;
+        EXPECT_CARDS_CONSERVED();
+    }
+
+    // The game goes on from where it was.
+    Click(W().picPlay(1));
+    Click(W().cmdDone);
+    EXPECT_EQ(gTurn, 1);
+    EXPECT_EQ(gTurnCount, turnCount + 1);
 }
 
 // ---- Keys -----------------------------------------------------------------------
