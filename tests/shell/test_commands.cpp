@@ -10,6 +10,7 @@
 #include "game/modPlay.h"
 #include "game/modRecords.h"
 #include "game/modStatus.h"
+#include "game/modUtil.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/RecordFile.h"
@@ -34,6 +35,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
@@ -334,6 +336,68 @@ TEST_F(CommandsTest, CommandsThatReplaceTheGameAreIgnoredWhileTheComputerMoves)
     GameMenuCommand(12);
     QApplication::processEvents();
     EXPECT_FALSE(frmVorano.IsLoaded());
+}
+
+TEST_F(CommandsTest, ExitDoesNothingWhileTheComputersTurnRuns)
+{
+    // Exit is asked for at every step of the action: while the human's card
+    // moves after End Turn, in the pause before the computer moves, while
+    // "My turn" shows, and in the pause after its move.
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void()> begin;
+        std::set<std::pair<int, int>> steps;   // (gBusy, gTurn) of the steps that must be tried
+    } cases[] = {
+        {"End Turn", [] { Click(W().picPlay(1)); }, [] { Click(W().cmdDone); }, {{0, 1}, {0, 2}, {-1, 2}}},
+        // The second sample game: the computer leads.
+        {"a deal where the computer goes first", [] { gGameOver = -1; }, [] { Key(Qt::Key_F2); },
+         {{-1, 2}, {0, 1}}},
+    };
+    DealSampleGame();
+    gKeysArmed = -1;
+    for (const auto& c : cases) {
+        std::set<std::pair<int, int>> tried;
+        QTimer probe;
+        probe.setInterval(0);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (!frmVorano.IsLoaded() || HandlersRunning() == 0)
+                return;
+            tried.insert({gBusy, gTurn});
+            Key(Qt::Key_F12);
+            GameMenuCommand(12);
+        });
+        c.prepare();
+        probe.start();
+        c.begin();
+        probe.stop();
+        FlushDeletes();
+
+        ASSERT_TRUE(frmVorano.IsLoaded()) << c.what << ": Exit did nothing";
+        EXPECT_EQ(gClosing, 0) << c.what << ": no close is left waiting";
+        for (const auto& step : c.steps)
+            EXPECT_EQ(tried.count(step), 1U) << c.what << ": tried at gBusy " << step.first << ", turn " << step.second;
+        EXPECT_EQ(gTurn, 1) << c.what << ": the computer has moved";
+        EXPECT_TRUE(DialogScript::Log().empty()) << Shown().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_CARDS_CONSERVED();
+    }
+
+    // The window's close box, at the same moment, still closes the program
+    // once the move is over.
+    bool refused = false;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (gTurn == 2 && gBusy == 0 && frmVorano.IsLoaded() && gClosing == 0)
+            refused = !frmVorano->close();
+    });
+    closer.start();
+    Click(W().picPlay(1));
+    Click(W().cmdDone);
+    closer.stop();
+    FlushDeletes();
+    EXPECT_TRUE(refused) << "the close waited for the move";
+    EXPECT_FALSE(frmVorano.IsLoaded()) << "and was carried out after it";
 }
 
 TEST_F(CommandsTest, AFailedSaveIsReported)
