@@ -254,6 +254,15 @@ void FrmName::cmdOK_Click()
     Unload();
 }
 
+// Nothing can be played without a player: until there is one the window
+// manager's close (the dialog has no close box of its own) leaves the dialog
+// open, as Esc does. The program's own unloading and its close go through.
+void FrmName::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    if (unloadMode == vbFormControlMenu && gPlayerNo == 0 && gClosing == 0)
+        cancel = -1;
+}
+
 // Stores the outgoing player's options and current game, then makes the found
 // player current, or a new player in the free record.
 void FrmName::SwitchPlayer(int found, int free)
