@@ -16,7 +16,6 @@
 #include "shell/modFormLook.h"
 
 #include <QCompleter>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -155,7 +154,7 @@ FrmName::FrmName() : Form(QStringLiteral("frmName"), DialogOwner())
     cmdOK = ok;
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setFont(ArialFont(12, true));
-    cmdOK->setDefault(true);
+    SetDefaultButton(cmdOK);
     PlaceTw(cmdOK, 3660, 285, 1050, 525);
     connect(cmdOK, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdOK_Click(); }); });
 
@@ -291,16 +290,6 @@ void FrmName::SwitchPlayer(int found, int free)
     RedrawTable();
     // Only the match standing comes with a player: no round is on the table.
     gRoundOver = -1;
-}
-
-// OK is the default button: Enter presses it.
-void FrmName::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        RunHandler([this] { cmdOK_Click(); });
-        return;
-    }
-    Form::keyPressEvent(event);
 }
 
 void FrmName::paintEvent(QPaintEvent* /*event*/)
