@@ -25,9 +25,9 @@ class FrmChat : public Form {
 public:
     FrmChat();
 
-    QLabel* lblChat;
+    QLabel* lblChat = nullptr;
     QWidget* Picture1;
-    TextBox* Text2;          // the input line
+    TextBox* Text2 = nullptr;   // the input line
     ImageBox* imgIcon;       // the icon attached to the input line
     TextBox* Text1;          // the transcript
     QPushButton* Command1;   // Send: enabled once the opponent has joined
@@ -81,9 +81,9 @@ public:
     QPushButton* cmdOnTop;         // pins and unpins the window
     ControlArray<ImageBox> imgPin{QStringLiteral("imgPin")};        // 0 pinned, 1 unpinned picture
     ControlArray<QPushButton> CmdChat{QStringLiteral("CmdChat")};   // 1..20 stored phrases
-    TextBox* txtbutton;            // the phrase editor
-    ImageBox* ImgAvatar;           // the opponent's picture
-    ImageBox* imgSlap;             // shown over the avatar by a slap
+    TextBox* txtbutton = nullptr;  // the phrase editor
+    ImageBox* ImgAvatar = nullptr; // the opponent's picture
+    ImageBox* imgSlap = nullptr;   // shown over the avatar by a slap
     ControlArray<ImageBox> imgMouse{QStringLiteral("imgMouse")};    // the pointers over avatar and slap
     ControlArray<LineControl> Line1{QStringLiteral("Line1")};       // upright frame lines 0, 1
     ControlArray<LineControl> Line2{QStringLiteral("Line2")};       // level frame lines 0, 1
