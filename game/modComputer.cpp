@@ -954,6 +954,7 @@ void ComputerTurn()
     // No move at all, an empty hand included: the round ends here.
     if (EndRoundIfBlocked())
         return;
+    const MoveUnderWay underWay;
     FrmVorano& w = *frmVorano;
     std::fill(std::begin(gSelected), std::end(gSelected), 0);
     gBusy = -1;

@@ -135,6 +135,13 @@ void RestoreGame(int recNo, int /*fileNo*/, int mode)
     FrmVorano& w = *frmVorano;
     const GameRecord kept = gGameRecord;
     GetGameRecord(recNo);
+    // A record without a game leaves the game on the table as it is.
+    if (HoldsNoGame(gGameRecord)) {
+        gGameRecord = kept;
+        gUndoRequested = 0;
+        MsgBox(QStringLiteral("There's no game to restore!"), vbOKOnly, QStringLiteral("Unable to Restore"));
+        return;
+    }
     const QString problem = GameRecordProblem(gGameRecord);
     if (!problem.isEmpty()) {
         gGameRecord = kept;

@@ -269,11 +269,22 @@ void SelectCenterCard(int index)
     }
 }
 
+namespace {
+
+int gMoveDepth = 0;   // moves under way, each inside a wait of the one before
+
+} // namespace
+
+MoveUnderWay::MoveUnderWay() { ++gMoveDepth; }
+MoveUnderWay::~MoveUnderWay() { --gMoveDepth; }
+bool MoveRunning() { return gMoveDepth > 0; }
+
 void EndTurnClick()
 {
     RunHandler([] {
         if (!TableTakesClicks() || gCenter[0][0] == 0)
             return;
+        const MoveUnderWay underWay;
         W().cmdDone->hide();
         EndTurn();
         if (TurnDone == 0)

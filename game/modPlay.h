@@ -40,3 +40,16 @@ void HandBoxMouseDown(int index, int button);
 void TablePileMouseDown(int index, int button);
 void EndTurnClick();
 void UndoClick();
+// Marks a move as being carried out for as long as it lives. The End Turn
+// button's handler holds one (the human's move, the turn passing, and offline
+// the computer's reply with the pauses before and after it), and so does the
+// computer's turn, wherever it began (a deal, a restore).
+class MoveUnderWay {
+public:
+    MoveUnderWay();
+    ~MoveUnderWay();
+    MoveUnderWay(const MoveUnderWay&) = delete;
+    MoveUnderWay& operator=(const MoveUnderWay&) = delete;
+};
+// True while a move is carried out (see MoveUnderWay).
+bool MoveRunning();

@@ -364,10 +364,14 @@ QString RecordProblem(const GameRecord& g, bool everyCard)
     if (everyCard && cards.Total() != 52)
         return QStringLiteral("only %1 of the 52 cards (card %2 is missing)").arg(cards.Total()).arg(cards.FirstMissing());
 
-    // A record never written holds no cards and no number of players; any
-    // other game is one of two players.
-    if (g.PlayerCount != 2 && !(g.PlayerCount == 0 && cards.Total() == 0))
+    // A record never written holds no cards, no number of players and no
+    // target; any other game is one of two players, played to the game's own
+    // minimum or more.
+    const bool neverWritten = g.PlayerCount == 0 && cards.Total() == 0;
+    if (g.PlayerCount != 2 && !neverWritten)
         return QStringLiteral("an impossible number of players (%1)").arg(g.PlayerCount);
+    if (g.GamePoints < kMinimumGamePoints && !(neverWritten && g.GamePoints == 0))
+        return QStringLiteral("a game target of %1 points, fewer than %2").arg(g.GamePoints).arg(kMinimumGamePoints);
     if (g.Turn != 0)
         return DealProblem(g, !everyCard);
     return QString();
@@ -383,7 +387,7 @@ QString StandingProblem(const GameRecord& g)
 {
     if (Outside(g.GameOver, -1, 0))
         return QStringLiteral("an impossible game state (%1)").arg(g.GameOver);
-    if (g.GamePoints != 0 && g.GamePoints < 21)
+    if (g.GamePoints != 0 && g.GamePoints < kMinimumGamePoints)
         return QStringLiteral("an impossible game target (%1)").arg(g.GamePoints);
     if (g.RoundsPlayed < 0)
         return QStringLiteral("an impossible number of rounds (%1)").arg(g.RoundsPlayed);
@@ -402,4 +406,23 @@ QString StandingProblem(const GameRecord& g)
 bool IsBlankRecord(const QByteArray& record)
 {
     return std::all_of(record.begin(), record.end(), [](char b) { return b == '\0'; });
+}
+
+bool HoldsNoGame(const GameRecord& g)
+{
+    if (g.Turn != 0 || g.StockCount != 0)
+        return false;
+    const auto empty = [](const auto& cards) {
+        return std::all_of(std::begin(cards), std::end(cards), [](int card) { return card == 0; });
+    };
+    for (int p = 0; p <= 4; ++p)
+        if (!empty(g.Hands[p]) || !empty(g.Captured[p]))
+            return false;
+    for (const auto& row : g.Deck)
+        if (!empty(row))
+            return false;
+    for (const auto& pile : g.Centre)
+        if (!empty(pile))
+            return false;
+    return true;
 }

@@ -16,6 +16,9 @@ constexpr int kBackupChannel = 4;    // "backup.sav"
 constexpr int kPlayersChannel = 5;   // "players.sav"
 constexpr int kRoundsChannel = 7;    // "rounds.sav"
 
+// The fewest points a game can be played to.
+constexpr int kMinimumGamePoints = 21;
+
 struct GameRecord {
     static constexpr int kLength = 1276;
 
@@ -125,6 +128,11 @@ QString StandingProblem(const GameRecord& g);
 
 // A record never written: every byte of it zero.
 bool IsBlankRecord(const QByteArray& record);
+
+// True when nobody is to move and no card lies anywhere in the record: a
+// record never written, or the empty game a new player starts with. Such a
+// record passes the check, but there is no game in it to put on the table.
+bool HoldsNoGame(const GameRecord& g);
 
 // Reading and writing the buffers through the open channels.
 void GetGameRecord(int32_t recNo);

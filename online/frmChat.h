@@ -27,9 +27,9 @@ class FrmChat : public Form {
 public:
     FrmChat();
 
-    QLabel* lblChat;
+    QLabel* lblChat = nullptr;
     QWidget* Picture1;
-    TextBox* Text2;          // the input line
+    TextBox* Text2 = nullptr;   // the input line
     ImageBox* imgIcon;       // the icon attached to the input line
     TextBox* Text1;          // the transcript
     QPushButton* Command1;   // Send: enabled once the opponent has joined

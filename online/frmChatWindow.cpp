@@ -389,7 +389,8 @@ bool FrmChat::eventFilter(QObject* watched, QEvent* event)
         });
         return ascii == 0;
     }
-    if (watched == Text2->viewport() && type == QEvent::MouseButtonPress) {
+    // The title's events arrive while the window is still making the rest.
+    if (Text2 != nullptr && watched == Text2->viewport() && type == QEvent::MouseButtonPress) {
         RunHandler([&] { Text2_MouseDown(); });
         return false;
     }

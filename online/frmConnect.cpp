@@ -122,7 +122,6 @@ FrmConnect::FrmConnect() : Form(QStringLiteral("frmConnect"))
     cmdConnect->setObjectName(QStringLiteral("cmdConnect"));
     cmdConnect->setGeometry(TwipsRect(372, 4125, 2892, 372));
     cmdConnect->setFont(DesignFont(QStringLiteral("Arial"), 8.25, true));
-    cmdConnect->setDefault(true);
 
     Label6 = NewLabel(this, QStringLiteral("Label6"), TwipsRect(2370, 5160, 1335, 255), QStringLiteral("PORT Number:"));
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -145,9 +144,8 @@ FrmConnect::FrmConnect() : Form(QStringLiteral("frmConnect"))
     connect(cmdConnect, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdConnect_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdCancel_Click(); }); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdHelp_Click(); }); });
-    // Enter anywhere in the dialog connects, as the default button does.
-    for (QLineEdit* box : {Text2, Text3})
-        connect(box, &QLineEdit::returnPressed, cmdConnect, &QPushButton::click);
+    // Enter connects, from anywhere in the dialog but another button.
+    SetDefaultButton(cmdConnect);
 }
 
 void FrmConnect::Form_Load()

@@ -186,6 +186,11 @@ QString NetRecordName(const QString& name)
     return TrimBlanks(FromAnsi(ToAnsi(TrimBlanks(name).left(kNameWidth))));
 }
 
+bool SameOpponent(const QString& a, const QString& b)
+{
+    return NetRecordName(a).compare(NetRecordName(b), Qt::CaseInsensitive) == 0;
+}
+
 QString NetFolder() { return gUserPath + QStringLiteral("Net/"); }
 
 QString NetFilePath(const QString& name, const QString& ext, bool makeFolder)
@@ -204,6 +209,19 @@ QString NetFilePath(const QString& name, const QString& ext, bool makeFolder)
     if (QDir::cleanPath(info.absolutePath()) != canonicalFolder || info.fileName() != FileNameOf(key) + ext)
         return {};
     return path;
+}
+
+QString RoundHistoryPath(const QString& opponent, bool makeFolder)
+{
+    const QString own = NetFilePath(opponent, QStringLiteral(".rnd"), makeFolder);
+    if (own.isEmpty() || QFileInfo::exists(own))
+        return own;
+    const QFileInfo info(own);
+    const QStringList files = info.dir().entryList(QDir::Files | QDir::Hidden);
+    for (const QString& file : files)
+        if (file.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return info.dir().filePath(file);
+    return own;
 }
 
 void GetNetRecord(int recNo) { gNetRecord = NetOpponentRecord::FromBytes(Channel(kNetChannel).Get(recNo)); }
@@ -304,7 +322,7 @@ void OpenNetOpponent()
                 GetNetRecord(n);
                 if (IsBlankName(gNetRecord))
                     break;
-                if (NetRecordName(gNetRecord.Name) == opponent) {
+                if (SameOpponent(gNetRecord.Name, opponent)) {
                     gNetRecordNo = n;
                     break;
                 }
@@ -395,7 +413,7 @@ void NetConnectionLost()
     }
     try {
         if (gGameOver == 0 && gRoundsPlayed > 0) {
-            const QString path = NetFilePath(gOpponentName, QStringLiteral(".rnd"));
+            const QString path = RoundHistoryPath(gOpponentName);
             if (!path.isEmpty()) {
                 gNetRecord.Finished = 0;
                 NetRoundHistory h;
@@ -425,7 +443,7 @@ void NetConnectionLost()
 void LoadNetRoundHistory()
 {
     try {
-        const QString path = NetFilePath(gOpponentName, QStringLiteral(".rnd"), false);
+        const QString path = RoundHistoryPath(gOpponentName, false);
         if (path.isEmpty() || !QFileInfo::exists(path))
             return;
         CloseChannel(kNetRoundChannel);

@@ -64,8 +64,11 @@ inline QString gOpponentAvatar;             // the opponent's avatar file name
 inline QString gResumeText;                 // the match the host's next GS line resumes; empty for none
 
 // A name as a record holds it: its first 20 characters without the blanks
-// around them. Two names are the same player when these are equal, exactly.
+// around them.
 QString NetRecordName(const QString& name);
+// Two names are the same opponent when their record names are equal without
+// regard to letter case ("FakeHost" and "fakehost").
+bool SameOpponent(const QString& a, const QString& b);
 
 // The folder of the online files, in the user folder, ending in '/'.
 QString NetFolder();
@@ -77,6 +80,9 @@ QString NetFolder();
 // none leaves the folder. Empty when there is no such file name (an empty
 // name, or a path that would lie outside the folder).
 QString NetFilePath(const QString& name, const QString& ext, bool makeFolder = true);
+// The ".rnd" file of an opponent: the file already there for that opponent
+// under any letter case of the name, else the name's own file (as NetFilePath).
+QString RoundHistoryPath(const QString& opponent, bool makeFolder = true);
 
 // Reading and writing the opponent buffer through the ".net" channel.
 void GetNetRecord(int recNo);

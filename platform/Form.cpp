@@ -3,8 +3,12 @@
 #include "Color.h"
 #include "Screen.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -180,6 +184,47 @@ void Form::ShowModal()
 }
 
 std::vector<Form*> Form::LoadedForms() { return Registry(); }
+
+void Form::SetDefaultButton(QAbstractButton* button)
+{
+    if (auto* old = qobject_cast<QPushButton*>(defaultButton_.data()))
+        old->setDefault(false);
+    defaultButton_ = button;
+    // A push button shows that it is the default one.
+    if (auto* push = qobject_cast<QPushButton*>(button))
+        push->setDefault(true);
+}
+
+void Form::SetCancelButton(QAbstractButton* button) { cancelButton_ = button; }
+
+bool Form::Press(QAbstractButton* button)
+{
+    if (button == nullptr || !button->isVisibleTo(this) || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+bool Form::PressCancelButton() { return Press(cancelButton_); }
+
+QAbstractButton* Form::EnterButton() const
+{
+    if (defaultButton_.isNull())
+        return nullptr;
+    auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+    const bool choice = qobject_cast<QCheckBox*>(focused) != nullptr || qobject_cast<QRadioButton*>(focused) != nullptr;
+    return focused != nullptr && !choice && focused->window() == this ? focused : defaultButton_.data();
+}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Press(EnterButton()))
+        return;
+    if (key == Qt::Key_Escape && PressCancelButton())
+        return;
+    QWidget::keyPressEvent(event);
+}
 
 void Form::closeEvent(QCloseEvent* event)
 {

@@ -15,6 +15,7 @@
 
 #include "Drawing.h"
 
+#include <QAbstractButton>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -67,6 +68,20 @@ public:
         Form* form_;
     };
 
+    // The buttons Enter and Esc press, as a dialog's default and cancel
+    // buttons are pressed. Enter, with any modifiers, presses the default
+    // button, or the button that has the focus when that is another one
+    // (check boxes and option buttons excepted); Esc presses the cancel
+    // button. A hidden or disabled button is not pressed. A control that uses
+    // the key itself keeps it: Enter in a multi-line text box starts a line,
+    // Esc closes an open list. Either button may be null (none).
+    void SetDefaultButton(QAbstractButton* button);
+    void SetCancelButton(QAbstractButton* button);
+    QAbstractButton* DefaultButton() const { return defaultButton_; }
+    QAbstractButton* CancelButton() const { return cancelButton_; }
+    // Presses the cancel button as Esc does: false when there is none to press.
+    bool PressCancelButton();
+
     // The window's own background: a colour, and a persistent drawing over it
     // (PaintPicture copies pictures onto it; transparent pixels leave the
     // colour). Setting the colour, and Cls, clear the drawing.
@@ -90,14 +105,22 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Enter and Esc that no control used press the default and cancel buttons.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The button Enter presses now; null for none.
+    QAbstractButton* EnterButton() const;
+    bool Press(QAbstractButton* button);
+
     QString name_;
     Drawing drawing_;   // the persistent drawing over the colour
     bool loaded_ = false;
     bool unloading_ = false;
     bool unloaded_ = false;
     int holds_ = 0;
+    QPointer<QAbstractButton> defaultButton_;
+    QPointer<QAbstractButton> cancelButton_;
 };
 
 // Tests answer modal windows from a script, as they answer message boxes

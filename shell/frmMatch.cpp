@@ -16,17 +16,11 @@ std::function<void(const QString&, int&)> FrmMatch::SendLine = [](const QString&
     NetSend(line, socket);
 };
 
-namespace {
-
-constexpr int kMinimumPoints = 21;
-
-} // namespace
-
 GamePointsCheck CheckGamePoints(const QString& text)
 {
     const long long value = LeadingNumber(text);
     GamePointsCheck check;
-    if (value < kMinimumPoints)
+    if (value < kMinimumGamePoints)
         check.verdict = GamePointsCheck::TooFew;
     else if (value > std::numeric_limits<int16_t>::max())
         check.verdict = GamePointsCheck::TooMany;

@@ -16,7 +16,6 @@
 #include "shell/modFormLook.h"
 
 #include <QCompleter>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -155,7 +154,7 @@ FrmName::FrmName() : Form(QStringLiteral("frmName"), DialogOwner())
     cmdOK = ok;
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setFont(ArialFont(12, true));
-    cmdOK->setDefault(true);
+    SetDefaultButton(cmdOK);
     PlaceTw(cmdOK, 3660, 285, 1050, 525);
     connect(cmdOK, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdOK_Click(); }); });
 
@@ -254,6 +253,15 @@ void FrmName::cmdOK_Click()
     Unload();
 }
 
+// Nothing can be played without a player: until there is one the window
+// manager's close (the dialog has no close box of its own) leaves the dialog
+// open, as Esc does. The program's own unloading and its close go through.
+void FrmName::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    if (unloadMode == vbFormControlMenu && gPlayerNo == 0 && gClosing == 0)
+        cancel = -1;
+}
+
 // Stores the outgoing player's options and current game, then makes the found
 // player current, or a new player in the free record.
 void FrmName::SwitchPlayer(int found, int free)
@@ -282,16 +290,6 @@ void FrmName::SwitchPlayer(int found, int free)
     RedrawTable();
     // Only the match standing comes with a player: no round is on the table.
     gRoundOver = -1;
-}
-
-// OK is the default button: Enter presses it.
-void FrmName::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        RunHandler([this] { cmdOK_Click(); });
-        return;
-    }
-    Form::keyPressEvent(event);
 }
 
 void FrmName::paintEvent(QPaintEvent* /*event*/)

@@ -145,6 +145,7 @@ FrmOptions::FrmOptions() : Form(QStringLiteral("frmOptions"), frmVorano.IsLoaded
     Connect(cmdOK, &FrmOptions::cmdOK_Click);
     Connect(cmdCancel, &FrmOptions::cmdCancel_Click);
     Connect(cmdApply, &FrmOptions::cmdApply_Click);
+    SetCancelButton(cmdCancel);
     connect(tbsOptions, &TabStrip::Click, this, [this] { RunHandler([this] { tbsOptions_Click(); }); });
 }
 
@@ -798,10 +799,9 @@ bool FrmOptions::eventFilter(QObject* watched, QEvent* event)
     }
     if (code != 0)
         RunHandler([this, code, shift] { Form_KeyDown(code, shift); });
-    if (code == vbKeyEscape && !IsUnloaded()) {
-        cmdCancel->click();
+    // Esc reaches the cancel button from every control.
+    if (code == vbKeyEscape && !IsUnloaded() && PressCancelButton())
         return true;
-    }
     return false;
 }
 

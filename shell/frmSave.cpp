@@ -8,7 +8,6 @@
 #include "shell/modFormLook.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 
@@ -101,8 +100,10 @@ FrmSave::FrmSave() : Form(QStringLiteral("frmSave"), DialogOwner())
     PlaceTw(Command2, 1245, 5040, 1100, 396);
     cmdSave = new QPushButton(QStringLiteral("Save"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdSave->setDefault(true);
     PlaceTw(cmdSave, 2400, 5040, 1100, 396);
+    // Enter saves or restores, Esc cancels.
+    SetDefaultButton(cmdSave);
+    SetCancelButton(Command2);
     connect(Command2, &QPushButton::clicked, this, [this] { RunHandler([this] { Command2_Click(); }); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdSave_Click(); }); });
 }
@@ -266,12 +267,3 @@ bool FrmSave::eventFilter(QObject* watched, QEvent* event)
     return Form::eventFilter(watched, event);
 }
 
-void FrmSave::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: RunHandler([this] { cmdSave_Click(); }); return;
-    case Qt::Key_Escape: RunHandler([this] { Command2_Click(); }); return;
-    default: Form::keyPressEvent(event);
-    }
-}

@@ -7,7 +7,6 @@
 #include "platform/Screen.h"
 #include "shell/modFormLook.h"
 
-#include <QKeyEvent>
 #include <algorithm>
 
 namespace {
@@ -112,6 +111,7 @@ FrmSpeed::FrmSpeed() : Form(QStringLiteral("frmSpeed"), DialogOwner())
     Command1->setFont(ArialFont(9.75));
     Command1->setToolTip(kTooFast);
     PlaceTw(Command1, 4320, 2205, 900, 390);
+    SetCancelButton(Command1);   // Esc is Done
 
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { RunHandler([this] { HScroll1_Change(); }); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { RunHandler([this] { VScroll1_Change(); }); });
@@ -158,13 +158,4 @@ void FrmSpeed::Form_Unload(int& /*cancel*/)
         if (gPlayerNo >= 1 && gPlayerNo <= 10)
             PutPlayerRecord(gPlayerNo);
     });
-}
-
-void FrmSpeed::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        RunHandler([this] { Command1_Click(); });
-        return;
-    }
-    Form::keyPressEvent(event);
 }

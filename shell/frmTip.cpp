@@ -266,6 +266,7 @@ FrmTip::FrmTip() : Form(QStringLiteral("frmTip"))
                             static_cast<QWidget*>(cmdOK)})
         button->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
+    SetDefaultButton(cmdNextTip);
 
     connect(cmdNextTip, &QAbstractButton::clicked, this, [this] { RunHandler([this] { cmdNextTip_Click(); }); });
     connect(cmdBack, &QAbstractButton::clicked, this, [this] { RunHandler([this] { cmdBack_Click(); }); });
@@ -566,8 +567,7 @@ void FrmTip::keyPressEvent(QKeyEvent* event)
     const int keyCode = KeyCodeOf(event->key());
     const int shift = ShiftState(event->modifiers());
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && shift == 0) {
-        if (cmdNextTip->isVisible() && cmdNextTip->isEnabled())
-            cmdNextTip->click();
+        Form::keyPressEvent(event);   // the default button
         return;
     }
     RunHandler([keyCode, shift] { HandleShortcutKey(keyCode, shift); });

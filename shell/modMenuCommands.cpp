@@ -173,6 +173,12 @@ void AddBackground()
     }
 }
 
+// Exit does nothing while a deal or the computer's turn runs: offline, from
+// the End Turn button until the computer has replied and paused after its
+// move. The window's close box waits for the action instead, and closes the
+// program after it.
+bool ExitRefused() { return gBusy == -1 || (gNetGame == 0 && MoveRunning()); }
+
 bool OnlineHelpRefused(int item)
 {
     if (gNetGame == 0 || gDevMode == -1)
@@ -222,7 +228,7 @@ void RunMenuCommand()
 void GameMenuCommand(int item)
 {
     HideMenuBar();
-    if (gBusy == -1 && (ReplacesGame(kGameMenu, item) || item == 12))
+    if ((gBusy == -1 && ReplacesGame(kGameMenu, item)) || (item == 12 && ExitRefused()))
         return;
     switch (item) {
     case 0: NewGame(); break;

@@ -388,10 +388,11 @@ void GameTest::AddCurrentPlayer(const QString& name, const std::function<void(Pl
 void GameTest::StartProgram()
 {
     // A first run asks for a player. A test that does not answer the dialog
-    // itself closes it, as a player can, and goes on without a player.
+    // itself unloads it (a player cannot: it stays open until a player is
+    // chosen) and goes on without a player.
     const bool answered = ModalScript::Pending() != 0;
     if (!answered)
-        ModalScript::Act(QStringLiteral("frmName"), [](Form& form) { form.close(); });
+        ModalScript::Act(QStringLiteral("frmName"), [](Form& form) { form.Unload(); });
     frmVorano.get();
     if (!answered) {
         ModalScript::ClearActions();   // not a first run, or start-up ended before it asked

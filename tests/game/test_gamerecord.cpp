@@ -186,6 +186,8 @@ TEST_F(GameRecordTest, DamagedRecordsAreRefusedAndChangeNothing)
         {"first player 3", [](GameRecord& g) { g.FirstPlayer = 3; }},
         {"a build kind of 5", [](GameRecord& g) { g.BuildKind[4] = 5; }},
         {"a build owned at position 40", [](GameRecord& g) { g.Hands[2][0] = 40; }},
+        {"a game played to 20 points", [](GameRecord& g) { g.GamePoints = 20; }},
+        {"a game played to 0 points", [](GameRecord& g) { g.GamePoints = 0; }},
     };
     for (const auto& c : cases) {
         SmallPosition(3);

@@ -320,6 +320,19 @@ TEST(RecordCheck, RecordsFromWhichPlayWouldGoWrongAreRefused)
         {"a build kind at an empty position", midRound, [](GameRecord& g) { g.BuildKind[5] = 1; },
          "empty table position"},
         {"a negative target", midRound, [](GameRecord& g) { g.GamePoints = -21; }, "target"},
+        // The game is never played to fewer than 21 points; only a record
+        // never written holds no target at all.
+        {"a target of 20", midRound, [](GameRecord& g) { g.GamePoints = 20; }, "target"},
+        {"no target in a game under way", midRound, [](GameRecord& g) { g.GamePoints = 0; }, "target"},
+        {"no target in a new player's empty game", [] {
+             GameRecord g;
+             g.PlayerCount = 2;
+             g.GameOver = -1;
+             g.GamePoints = 21;
+             return g;
+         }, [](GameRecord& g) { g.GamePoints = 0; }, "target"},
+        {"a target of 5 in a record otherwise never written", [] { return GameRecord{}; },
+         [](GameRecord& g) { g.GamePoints = 5; }, "target"},
     };
     for (const auto& c : cases) {
         GameRecord g = c.base();

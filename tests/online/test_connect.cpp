@@ -11,6 +11,8 @@
 #include "platform/Socket.h"
 #include "tests/online/NetFixture.h"
 
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(HostAddressTest, TheRemotesAddressChecks)
@@ -176,4 +178,49 @@ TEST_F(ConnectDialogTest, HelpKeepsTheDialogOpen)
 {
     Dialog().cmdHelp->click();
     EXPECT_TRUE(frmConnect.IsLoaded());
+}
+
+TEST_F(ConnectDialogTest, EnterPressesConnectUnlessAnotherButtonHasTheFocus)
+{
+    enum Outcome { kConnected, kCancelled, kStillOpen };
+    const struct {
+        const char* what;
+        bool remote;
+        std::function<QWidget*(FrmConnect&)> focus;
+        Outcome outcome;
+    } cases[] = {
+        {"the host choice", false, [](FrmConnect& d) { return d.Option1; }, kConnected},
+        {"the port box", false, [](FrmConnect& d) { return d.Text3; }, kConnected},
+        {"the address box of the remote", true, [](FrmConnect& d) { return d.Text2; }, kConnected},
+        {"the remote choice", true, [](FrmConnect& d) { return d.Option2; }, kConnected},
+        {"the Connect button", false, [](FrmConnect& d) { return d.cmdConnect; }, kConnected},
+        {"the Cancel button", false, [](FrmConnect& d) { return d.cmdCancel; }, kCancelled},
+        {"the Help button", false, [](FrmConnect& d) { return d.cmdHelp; }, kStillOpen},
+    };
+    for (const auto& c : cases) {
+        gNetGame = 0;
+        frmChat->Text1->SetText(QString());
+        FrmConnect& d = Dialog();
+        d.show();
+        d.activateWindow();
+        if (c.remote) {
+            d.Option2->click();
+            d.Text2->setText(QStringLiteral("10.0.0.1"));
+        }
+        QWidget* focus = c.focus(d);
+        focus->setFocus();
+        ASSERT_EQ(d.focusWidget(), focus) << c.what;
+        QTest::keyClick(focus, Qt::Key_Return);
+        FlushDeletes();
+        EXPECT_EQ(frmConnect.IsLoaded(), c.outcome == kStillOpen) << c.what;
+        EXPECT_EQ(gNetGame, c.outcome == kConnected ? 99 : 0) << c.what;
+        if (c.outcome == kConnected) {
+            EXPECT_EQ(gNetRole, c.remote ? 0 : 1) << c.what;
+            if (!c.remote) {
+                EXPECT_EQ(frmChat->Text1->Text().count(QStringLiteral("HOST IP ADDRESS:")), 1) << c.what << ": once";
+            }
+        }
+        frmConnect.Unload();
+        FlushDeletes();
+    }
 }

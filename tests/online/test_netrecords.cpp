@@ -109,6 +109,21 @@ protected:
         OpenNetOpponent();
     }
 
+    // A match of 25 points after its first round: the local player (who did
+    // not lead it) won it 7 to 4.
+    static void StandAfterTheFirstRound()
+    {
+        gGameOver = 0;
+        gGamePoints = 25;
+        gRoundsPlayed = 1;
+        gFirstPlayer = 2;
+        gGameScore[1] = 7;
+        gGameScore[2] = 4;
+        gRoundHistory[1][0] = 1;
+        gRoundHistory[1][1] = 7;
+        gRoundHistory[2][1] = 4;
+    }
+
     // Every file under the home, relative to it.
     QStringList FilesOfHome() const
     {
@@ -135,22 +150,85 @@ TEST_F(NetRecordsTest, TheFirstMeetingCreatesTheFolderTheFileAndAPaddedRecord)
     EXPECT_EQ(gNetRecord.Name.trimmed(), QStringLiteral("Bob"));
 }
 
-TEST_F(NetRecordsTest, OpponentsAreAppendedAndCaseDifferentNamesAreOtherPlayers)
+TEST_F(NetRecordsTest, OpponentsAreAppendedAndANameInOtherLetterCaseIsTheSameOpponent)
 {
     Meet(QStringLiteral("Bob"));
     Meet(QStringLiteral("Carol"));
     EXPECT_EQ(gNetRecordNo, 2);
-    Meet(QStringLiteral("bob"));
-    EXPECT_EQ(gNetRecordNo, 3);
-    Meet(QStringLiteral("Bob"));
-    EXPECT_EQ(gNetRecordNo, 1);
+    for (const char* name : {"bob", "BOB", "Bob"}) {
+        Meet(QString::fromLatin1(name));
+        EXPECT_EQ(gNetRecordNo, 1) << name;
+    }
+    Meet(QStringLiteral("cAROL"));
+    EXPECT_EQ(gNetRecordNo, 2);
 
     const QByteArray file = NetFile();
-    ASSERT_EQ(file.size(), 3 * 120);
-    EXPECT_EQ(file.mid(0, 20), Padded("Bob", 20));
+    ASSERT_EQ(file.size(), 2 * 120);
+    EXPECT_EQ(file.mid(0, 20), Padded("Bob", 20)) << "the record keeps the name it was made with";
     EXPECT_EQ(file.mid(120, 20), Padded("Carol", 20));
-    EXPECT_EQ(file.mid(240, 20), Padded("bob", 20));
-    EXPECT_EQ(gNetOpponentCount, 3);
+    EXPECT_EQ(gNetOpponentCount, 2);
+}
+
+TEST_F(NetRecordsTest, AMatchCutOffUnderOneLetterCaseIsResumedUnderAnother)
+{
+    const struct {
+        QString before;   // the opponent's name when the match was cut off
+        QString after;    // and when the two meet again
+    } cases[] = {
+        {QStringLiteral("FakeHost"), QStringLiteral("fakehost")},
+        {QStringLiteral("bob smith"), QStringLiteral("BOB SMITH")},
+        {QStringLiteral("\u00c9lodie"), QStringLiteral("\u00e9LODIE")},   // letters of the code page beyond ASCII
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before.toStdString());
+        const QString user = gUserPath;
+        const auto restart = [&user] {
+            ResetRecordState();
+            ResetGameState();
+            gUserPath = user;
+            gPlayerName = QStringLiteral("Alice");
+        };
+        restart();
+        QDir(gUserPath + QStringLiteral("Net")).removeRecursively();
+
+        // A game counted, then a match cut off after its first round.
+        Meet(c.before, 1);
+        gGamePoints = 25;
+        RecordNetGameResult(true);
+        StandAfterTheFirstRound();
+        SaveNetMatchState();
+        NetConnectionLost();
+
+        // They meet again, the opponent's name typed in other letters.
+        restart();
+        DialogScript::ClearLog();
+        DialogScript::AnswerButton(vbYes);
+        Meet(c.after, 1);
+        ASSERT_EQ(DialogScript::Log().size(), 1U) << "the host is offered the match";
+        EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral(" Resume previous match with this opponent?"));
+        EXPECT_EQ(gNetRecordNo, 1);
+        EXPECT_EQ(gGamePoints, 25);
+        EXPECT_EQ(gRoundsPlayed, 1);
+        EXPECT_EQ(gGameScore[1], 7);
+        EXPECT_EQ(gRoundHistory[1][1], 7) << "the round history comes back";
+        EXPECT_EQ(gRoundHistory[2][1], 4);
+        EXPECT_EQ(gNetOpponentCount, 1);
+        const QByteArray file = NetFile();
+        ASSERT_EQ(file.size(), 120) << "one record for the opponent";
+        EXPECT_EQ(I16At(file, 72), 1) << "its game";
+        EXPECT_EQ(I16At(file, 74), 1) << "and its win";
+        EXPECT_EQ(QDir(gUserPath + QStringLiteral("Net")).entryList(QDir::Files), QStringList{"Alice.net"})
+            << "the history was used and deleted";
+
+        // Cut off again under the new letters: the history goes into the one
+        // file of that opponent.
+        NetConnectionLost();
+        Meet(c.before, 0);
+        EXPECT_EQ(QDir(gUserPath + QStringLiteral("Net")).entryList(QDir::Files).size(), 2);
+        NetConnectionLost();
+        EXPECT_EQ(QDir(gUserPath + QStringLiteral("Net")).entryList(QDir::Files).size(), 2)
+            << QDir(gUserPath + QStringLiteral("Net")).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(NetRecordsTest, ABlankThirdRecordEndsTheList)
@@ -223,15 +301,7 @@ TEST_F(NetRecordsTest, ALossAfterARoundWritesTheHistoryAndMarksTheMatchUnfinishe
         gUserPath = home_.Root() + QStringLiteral("/User%1/").arg(role);
         ResetRecordState();
         Meet(QStringLiteral("Bob"), role);
-        gGameOver = 0;
-        gGamePoints = 25;
-        gRoundsPlayed = 1;
-        gFirstPlayer = 2;
-        gGameScore[1] = 7;
-        gGameScore[2] = 4;
-        gRoundHistory[1][0] = 1;
-        gRoundHistory[1][1] = 7;
-        gRoundHistory[2][1] = 4;
+        StandAfterTheFirstRound();
         gRoundHistory[3][50] = 9;
         SaveNetMatchState();
         NetConnectionLost();

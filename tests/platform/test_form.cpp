@@ -1,6 +1,15 @@
 #include "platform/Form.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 #include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -237,4 +246,87 @@ TEST(Form, SlowWorkWaitsForTheWindowsFirstPaint)
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_FALSE(ranForGone) << "a window deleted first runs nothing";
+}
+
+namespace {
+
+// A dialog with a control of each kind, OK as its default button and Cancel
+// as its cancel button; every press of a button is counted.
+class FrmKeys : public Form {
+public:
+    FrmKeys() : Form(QStringLiteral("frmKeys"))
+    {
+        auto* layout = new QVBoxLayout(this);
+        for (QWidget* w : std::initializer_list<QWidget*>{Text1, Box1, Check1, Option1, Combo1, cmdHelp, cmdOK,
+                                                          cmdCancel})
+            layout->addWidget(w);
+        Combo1->addItems({QStringLiteral("one"), QStringLiteral("two")});
+        for (QAbstractButton* b : {cmdHelp, cmdOK, cmdCancel})
+            connect(b, &QAbstractButton::clicked, this, [this, b] { pressed << b->text(); });
+        SetDefaultButton(cmdOK);
+        SetCancelButton(cmdCancel);
+    }
+    QLineEdit* Text1 = new QLineEdit(this);
+    QPlainTextEdit* Box1 = new QPlainTextEdit(this);   // multi-line
+    QCheckBox* Check1 = new QCheckBox(QStringLiteral("check"), this);
+    QRadioButton* Option1 = new QRadioButton(QStringLiteral("option"), this);
+    QComboBox* Combo1 = new QComboBox(this);
+    QPushButton* cmdHelp = new QPushButton(QStringLiteral("Help"), this);
+    QPushButton* cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    QPushButton* cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    QStringList pressed;
+};
+
+} // namespace
+
+TEST(Form, EnterPressesTheDefaultButtonAndEscTheCancelButton)
+{
+    const struct {
+        const char* what;
+        std::function<QWidget*(FrmKeys&)> focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<void(FrmKeys&)> change;   // the window before the key
+        QStringList pressed;
+    } cases[] = {
+        {"Enter in a text box", [](FrmKeys& f) { return f.Text1; }, Qt::Key_Return, {}, {}, {"OK"}},
+        {"Enter of the keypad", [](FrmKeys& f) { return f.Text1; }, Qt::Key_Enter, Qt::KeypadModifier, {}, {"OK"}},
+        {"Shift+Enter", [](FrmKeys& f) { return f.Text1; }, Qt::Key_Return, Qt::ShiftModifier, {}, {"OK"}},
+        {"Enter on a check box", [](FrmKeys& f) { return f.Check1; }, Qt::Key_Return, {}, {}, {"OK"}},
+        {"Enter on an option button", [](FrmKeys& f) { return f.Option1; }, Qt::Key_Return, {}, {}, {"OK"}},
+        {"Enter on a closed list", [](FrmKeys& f) { return f.Combo1; }, Qt::Key_Return, {}, {}, {"OK"}},
+        {"Enter on the default button", [](FrmKeys& f) { return f.cmdOK; }, Qt::Key_Return, {}, {}, {"OK"}},
+        {"Enter on another button", [](FrmKeys& f) { return f.cmdHelp; }, Qt::Key_Return, {}, {}, {"Help"}},
+        {"Enter on the cancel button", [](FrmKeys& f) { return f.cmdCancel; }, Qt::Key_Return, {}, {}, {"Cancel"}},
+        {"Enter in a multi-line text box", [](FrmKeys& f) { return f.Box1; }, Qt::Key_Return, {}, {}, {}},
+        {"Enter with the default button hidden", [](FrmKeys& f) { return f.Text1; }, Qt::Key_Return, {},
+         [](FrmKeys& f) { f.cmdOK->hide(); }, {}},
+        {"Enter with the default button disabled", [](FrmKeys& f) { return f.Text1; }, Qt::Key_Return, {},
+         [](FrmKeys& f) { f.cmdOK->setEnabled(false); }, {}},
+        {"Enter with no default button", [](FrmKeys& f) { return f.cmdHelp; }, Qt::Key_Return, {},
+         [](FrmKeys& f) { f.SetDefaultButton(nullptr); }, {}},
+        {"Esc in a text box", [](FrmKeys& f) { return f.Text1; }, Qt::Key_Escape, {}, {}, {"Cancel"}},
+        {"Esc in a multi-line text box", [](FrmKeys& f) { return f.Box1; }, Qt::Key_Escape, {}, {}, {"Cancel"}},
+        {"Esc on another button", [](FrmKeys& f) { return f.cmdHelp; }, Qt::Key_Escape, {}, {}, {"Cancel"}},
+        {"Esc with the cancel button disabled", [](FrmKeys& f) { return f.Text1; }, Qt::Key_Escape, {},
+         [](FrmKeys& f) { f.cmdCancel->setEnabled(false); }, {}},
+        {"Esc with no cancel button", [](FrmKeys& f) { return f.Text1; }, Qt::Key_Escape, {},
+         [](FrmKeys& f) { f.SetCancelButton(nullptr); }, {}},
+        {"another key", [](FrmKeys& f) { return f.Text1; }, Qt::Key_F5, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        FrmKeys f;
+        f.show();
+        f.activateWindow();
+        if (c.change)
+            c.change(f);
+        QWidget* focus = c.focus(f);
+        focus->setFocus();
+        ASSERT_EQ(f.focusWidget(), focus) << c.what;
+        QTest::keyClick(focus, c.key, c.modifiers);
+        EXPECT_EQ(f.pressed, c.pressed) << c.what;
+        if (focus == f.Box1 && c.key == Qt::Key_Return) {
+            EXPECT_EQ(f.Box1->toPlainText(), QStringLiteral("\n")) << "the box starts a new line";
+        }
+    }
 }

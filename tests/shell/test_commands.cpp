@@ -9,10 +9,13 @@
 #include "game/modKeys.h"
 #include "game/modPlay.h"
 #include "game/modRecords.h"
+#include "game/modStatus.h"
+#include "game/modUtil.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/RecordFile.h"
 #include "platform/Socket.h"
+#include "platform/StatusBar.h"
 #include "online/frmChat.h"
 #include "online/frmConnect.h"
 #include "online/modNET.h"
@@ -32,6 +35,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
@@ -334,6 +338,68 @@ TEST_F(CommandsTest, CommandsThatReplaceTheGameAreIgnoredWhileTheComputerMoves)
     EXPECT_FALSE(frmVorano.IsLoaded());
 }
 
+TEST_F(CommandsTest, ExitDoesNothingWhileTheComputersTurnRuns)
+{
+    // Exit is asked for at every step of the action: while the human's card
+    // moves after End Turn, in the pause before the computer moves, while
+    // "My turn" shows, and in the pause after its move.
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void()> begin;
+        std::set<std::pair<int, int>> steps;   // (gBusy, gTurn) of the steps that must be tried
+    } cases[] = {
+        {"End Turn", [] { Click(W().picPlay(1)); }, [] { Click(W().cmdDone); }, {{0, 1}, {0, 2}, {-1, 2}}},
+        // The second sample game: the computer leads.
+        {"a deal where the computer goes first", [] { gGameOver = -1; }, [] { Key(Qt::Key_F2); },
+         {{-1, 2}, {0, 1}}},
+    };
+    DealSampleGame();
+    gKeysArmed = -1;
+    for (const auto& c : cases) {
+        std::set<std::pair<int, int>> tried;
+        QTimer probe;
+        probe.setInterval(0);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (!frmVorano.IsLoaded() || HandlersRunning() == 0)
+                return;
+            tried.insert({gBusy, gTurn});
+            Key(Qt::Key_F12);
+            GameMenuCommand(12);
+        });
+        c.prepare();
+        probe.start();
+        c.begin();
+        probe.stop();
+        FlushDeletes();
+
+        ASSERT_TRUE(frmVorano.IsLoaded()) << c.what << ": Exit did nothing";
+        EXPECT_EQ(gClosing, 0) << c.what << ": no close is left waiting";
+        for (const auto& step : c.steps)
+            EXPECT_EQ(tried.count(step), 1U) << c.what << ": tried at gBusy " << step.first << ", turn " << step.second;
+        EXPECT_EQ(gTurn, 1) << c.what << ": the computer has moved";
+        EXPECT_TRUE(DialogScript::Log().empty()) << Shown().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_CARDS_CONSERVED();
+    }
+
+    // The window's close box, at the same moment, still closes the program
+    // once the move is over.
+    bool refused = false;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (gTurn == 2 && gBusy == 0 && frmVorano.IsLoaded() && gClosing == 0)
+            refused = !frmVorano->close();
+    });
+    closer.start();
+    Click(W().picPlay(1));
+    Click(W().cmdDone);
+    closer.stop();
+    FlushDeletes();
+    EXPECT_TRUE(refused) << "the close waited for the move";
+    EXPECT_FALSE(frmVorano.IsLoaded()) << "and was carried out after it";
+}
+
 TEST_F(CommandsTest, AFailedSaveIsReported)
 {
     DealSampleGame();
@@ -416,6 +482,53 @@ TEST_F(CommandsTest, CtrlShiftSTakesOnlyAWholeRecordNumber)
     } numbers[] = {{"1", 1}, {"32767", 32767}, {"0031", 31}, {"+5", 0}, {"3 1", 0}, {"1e3", 0}};
     for (const auto& n : numbers)
         EXPECT_EQ(TypedRecordNumber(QString::fromLatin1(n.text)), n.n) << n.text;
+}
+
+TEST_F(CommandsTest, RestoringARecordWithoutAGameLeavesTheTableAsItIs)
+{
+    DealSampleGame();
+    gKeysArmed = -1;
+    // Record 39 holds the empty game a new player starts with; 38 lies
+    // between written records and was never written; 500 lies past the end.
+    ClearGameRecord();
+    PutGameRecord(39);
+    ASSERT_EQ(Backup(38), QByteArray(GameRecord::kLength, '\0'));
+    const qint64 size = BackupSize();
+    ASSERT_LT(size, 500LL * GameRecord::kLength);
+
+    const int hand[] = {gHands[1][1], gHands[1][2], gHands[1][3], gHands[1][4]};
+    const int turn = gTurn;
+    const int turnCount = gTurnCount;
+    const QString turnText = W().lblTurn->text();
+    const QString match = W().StatusBar1->Text(kPanelMatch);
+    const QByteArray snapshots[] = {Backup(11), Backup(12), Backup(13)};
+    for (const char* answer : {"38", "39", "500"}) {
+        DialogScript::ClearLog();
+        DialogScript::AnswerText(QString::fromLatin1(answer));
+        DialogScript::AnswerButton(vbOK);
+        Key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(DialogScript::Log().size(), 2U) << answer << ": " << Shown().join(" | ").toStdString();
+        EXPECT_EQ(DialogScript::Log()[1].prompt, QStringLiteral("There's no game to restore!")) << answer;
+        EXPECT_EQ(DialogScript::Log()[1].title, QStringLiteral("Unable to Restore")) << answer;
+        EXPECT_EQ(gTurn, turn) << answer;
+        EXPECT_EQ(gTurnCount, turnCount) << answer;
+        for (int s = 1; s <= 4; ++s)
+            EXPECT_EQ(gHands[1][s], hand[s - 1]) << answer << ": hand slot " << s;
+        EXPECT_EQ(gGamePoints, 21) << answer;
+        EXPECT_EQ(W().lblTurn->text(), turnText) << answer;
+        EXPECT_EQ(W().StatusBar1->Text(kPanelMatch), match) << answer;
+        EXPECT_EQ(Backup(11), snapshots[0]) << answer << ": the turn snapshots stay";
+        EXPECT_EQ(Backup(12), snapshots[1]) << answer;
+        EXPECT_EQ(Backup(13), snapshots[2]) << answer;
+        EXPECT_EQ(BackupSize(), size) << answer;
+        EXPECT_CARDS_CONSERVED();
+    }
+
+    // The game goes on from where it was.
+    Click(W().picPlay(1));
+    Click(W().cmdDone);
+    EXPECT_EQ(gTurn, 1);
+    EXPECT_EQ(gTurnCount, turnCount + 1);
 }
 
 // ---- Keys -----------------------------------------------------------------------

@@ -312,6 +312,37 @@ TEST_F(PlayersTest, ANameDifferingOnlyInLetterCaseIsANewPlayer)
 
 // When the application record has lost its player, the players on file are
 // still offered and found, never made afresh over their own records.
+TEST_F(PlayersTest, TheFirstRunsDialogStaysOpenUntilAPlayerIsChosen)
+{
+    PutRecord("players.sav", 1, QByteArray(PlayerRecord::kLength, '\0'));
+    PlayerRecord app = Player(kAppRecord);
+    app.Speed = 0;
+    PutRecord("players.sav", kAppRecord, app.ToBytes());
+
+    bool stayed = false;
+    ModalScript::Act(QStringLiteral("frmName"), [&](Form& f) {
+        // The window manager's close (Alt+F4), then Esc: neither ends the dialog.
+        const bool closed = f.close();
+        QTest::keyClick(frmName->Combo1, Qt::Key_Escape);
+        stayed = !closed && frmName.IsLoaded() && f.isVisible();
+        if (stayed)
+            Choose(QStringLiteral("Ann"));
+    });
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_TRUE(stayed) << "the dialog stayed open";
+    EXPECT_FALSE(frmName.IsLoaded());
+    EXPECT_EQ(gPlayerNo, 1);
+    EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+
+    // With a current player the close box closes it and changes nothing.
+    ModalScript::Act(QStringLiteral("frmName"), [](Form& f) { EXPECT_TRUE(f.close()); });
+    frmName->ShowModal();
+    EXPECT_FALSE(frmName.IsLoaded());
+    EXPECT_EQ(gPlayerNo, 1);
+    EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+}
+
 TEST_F(PlayersTest, WithoutACurrentPlayerThePlayersOnFileAreKept)
 {
     PlayerRecord ann = Player(1);

@@ -354,6 +354,52 @@ TEST_F(SavesTest, CancellingAsksFirstWhenASlotIsChosenForSaving)
     EXPECT_EQ(gDialogCancelled, -1);
 }
 
+TEST_F(SavesTest, EnterSavesOrRestoresAndEscCancels)
+{
+    LaySlots();
+    StartProgram();
+    gTurn = 1;
+    const struct {
+        const char* what;
+        int mode;           // 0 save, 1 restore
+        Qt::Key key;
+        int slot;           // the slot clicked first (and given the focus); 0 none
+        int cancelled;      // gDialogCancelled afterwards
+        int saveSlot;       // gSaveSlot afterwards when not cancelled
+    } cases[] = {
+        {"Enter in a chosen slot, saving", 0, Qt::Key_Return, 3, 0, 3},
+        {"Enter of the keypad, restoring", 1, Qt::Key_Enter, 5, 0, 5},
+        {"Esc, saving, with nothing chosen", 0, Qt::Key_Escape, 0, -1, 0},
+        {"Esc, restoring a chosen slot", 1, Qt::Key_Escape, 1, -1, 0},
+    };
+    for (const auto& c : cases) {
+        gDialogCancelled = 0;
+        gSaveSlot = 0;
+        FrmSave& f = Open(c.mode);
+        QWidget* target = &f;
+        if (c.slot != 0) {
+            Click(f.Text1(c.slot));
+            target = f.Text1(c.slot);
+        }
+        QTest::keyClick(target, c.key);
+        EXPECT_FALSE(frmSave.IsLoaded()) << c.what;
+        EXPECT_EQ(gDialogCancelled, c.cancelled) << c.what;
+        EXPECT_EQ(gSaveSlot, c.saveSlot) << c.what;
+        FlushDeletes();
+    }
+
+    // Esc asks first when a slot is chosen for saving, as Cancel does.
+    FrmSave& f = Open(0);
+    Click(f.Text1(2));
+    DialogScript::ClearLog();
+    DialogScript::AnswerButton(vbYes);
+    QTest::keyClick(f.Text1(2), Qt::Key_Escape);
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].title, QStringLiteral("Save game?"));
+    EXPECT_TRUE(frmSave.IsLoaded()) << "Yes keeps the dialog open";
+    frmSave.Unload();
+}
+
 TEST_F(SavesTest, FillingTheSlotsLeavesTheGameRecordBufferAlone)
 {
     LaySlots();

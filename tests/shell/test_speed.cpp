@@ -113,18 +113,21 @@ TEST_F(SpeedTest, ClosingWritesTheSpeedIntoThePlayersRecord)
 {
     StartProgram();
     const int storedSteps = Ann().MoveSteps;
-    for (bool closeBox : {false, true}) {
-        const int speed = closeBox ? 2 : 6;
+    enum Closing { kDone, kCloseBox, kEsc };
+    for (Closing closing : {kDone, kCloseBox, kEsc}) {
+        const int speed = closing == kDone ? 6 : closing == kCloseBox ? 2 : 5;
         FrmSpeed& f = *frmSpeed;
         f.HScroll1->setValue(speed);
         f.VScroll1->setValue(storedSteps == 540 ? 19 : 20);
         EXPECT_EQ(Ann().Speed, 3) << "nothing is written before the dialog closes";
-        if (closeBox)
+        if (closing == kCloseBox)
             f.close();
+        else if (closing == kEsc)
+            QTest::keyClick(f.HScroll1, Qt::Key_Escape);   // Esc is Done
         else
             Click(f.Command1);
-        EXPECT_FALSE(frmSpeed.IsLoaded());
-        EXPECT_EQ(Ann().Speed, speed);
+        EXPECT_FALSE(frmSpeed.IsLoaded()) << closing;
+        EXPECT_EQ(Ann().Speed, speed) << closing;
         EXPECT_EQ(Ann().MoveSteps, storedSteps) << "the steps wait for the player's options to be saved";
         FlushDeletes();
         PlayerRecord ann = Ann();

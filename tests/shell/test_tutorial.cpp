@@ -761,9 +761,10 @@ protected:
 TEST_F(TutorialFirstRunTest, TheFirstRunGoesFromThePlayerDialogIntoTheTutorial)
 {
     Install();
-    ModalScript::Act(QStringLiteral("frmName"), [](Form& form) {
+    ModalScript::Act(QStringLiteral("frmName"), [](Form&) {
         EXPECT_FALSE(frmTip.IsLoaded()) << "the player comes first";
-        form.close();
+        QTest::keyClicks(frmName->Combo1, QStringLiteral("Ann"));
+        Click(frmName->cmdOK);
     });
     StartProgram();
     ASSERT_TRUE(frmVorano.IsLoaded());
