@@ -31,86 +31,91 @@ double ElapsedShown()
 
 } // namespace
 
+GameState LiveGameState()
+{
+    GameState s;
+    s.Turn = gTurn;
+    s.PlayerCount = gPlayerCount;
+    s.FirstPlayer = gFirstPlayer;
+    s.LastCapturer = gLastCapturer;
+    s.PlayNumber = gPlayNumber;
+    s.GameOver = gGameOver;
+    s.RoundsPlayed = gRoundsPlayed;
+    s.GamePoints = gGamePoints;
+    for (int p = 1; p <= 4; ++p) {
+        s.GameScore[p] = gGameScore[p];
+        s.RoundTable[0][p] = gRoundHistory[p][0];
+        std::copy(std::begin(gRoundPoints[p]), std::end(gRoundPoints[p]), s.RoundTable[p]);
+        std::copy(std::begin(gHands[p]), std::end(gHands[p]), s.Hands[p]);
+        s.CapturedCount[p] = gCapturedCount[p];
+        std::copy(std::begin(gCaptured[p]) + 1, std::end(gCaptured[p]), s.Captured[p] + 1);
+    }
+    s.StockCount = gStockCount;
+    for (int r = 0; r <= 1; ++r)
+        std::copy(std::begin(gDeck[r]) + 1, std::end(gDeck[r]), s.Deck[r] + 1);
+    for (int t = 1; t <= 12; ++t) {
+        s.PileCount[t] = gPileCount[t];
+        s.BuildKind[t] = gBuildKind[t];
+        std::copy(std::begin(gCenter[t]), std::end(gCenter[t]), s.Centre[t]);
+    }
+    return s;
+}
+
+void SetLiveGameState(const GameState& s)
+{
+    gPlayerCount = s.PlayerCount;
+    gFirstPlayer = s.FirstPlayer;
+    gTurn = s.Turn;
+    gPlayNumber = s.PlayNumber;
+    gLastCapturer = s.LastCapturer;
+    gGameOver = s.GameOver;
+    gRoundsPlayed = s.RoundsPlayed;
+    gGamePoints = s.GamePoints;
+    for (int p = 1; p <= 4; ++p) {
+        gGameScore[p] = s.GameScore[p];
+        gRoundHistory[p][0] = s.RoundTable[0][p];
+        std::copy(std::begin(s.RoundTable[p]), std::end(s.RoundTable[p]), gRoundPoints[p]);
+        std::copy(std::begin(s.Hands[p]), std::end(s.Hands[p]), gHands[p]);
+        gCapturedCount[p] = s.CapturedCount[p];
+        std::copy(std::begin(s.Captured[p]) + 1, std::end(s.Captured[p]), gCaptured[p] + 1);
+    }
+    gStockCount = s.StockCount;
+    for (int r = 0; r <= 1; ++r)
+        std::copy(std::begin(s.Deck[r]) + 1, std::end(s.Deck[r]), gDeck[r] + 1);
+    // The played-card place is empty in every state; a table place holds a
+    // pile when it has a value.
+    std::fill(&gCenter[0][0], &gCenter[0][0] + sizeof gCenter / sizeof(int), 0);
+    std::fill(std::begin(gPileCount), std::end(gPileCount), 0);
+    for (int t = 1; t <= 12; ++t) {
+        gPileCount[t] = s.PileCount[t];
+        gBuildKind[t] = s.BuildKind[t];
+        if (s.Centre[t][0] != 0)
+            std::copy(s.Centre[t], s.Centre[t] + 1 + s.PileCount[t], gCenter[t]);
+    }
+}
+
 void GameToRecord()
 {
-    GameRecord& g = gGameRecord;
-    g.Turn = gTurn;
-    g.PlayerCount = gPlayerCount;
-    g.FirstPlayer = gFirstPlayer;
-    g.LastCapturer = gLastCapturer;
-    g.PlayNumber = gPlayNumber;
-    g.GameOver = gGameOver;
-    g.RoundsPlayed = gRoundsPlayed;
-    g.GamePoints = gGamePoints;
-    for (int p = 1; p <= 4; ++p) {
-        g.GameScore[p] = gGameScore[p];
-        g.RoundTable[0][p] = gRoundHistory[p][0];
-        for (int c = 0; c <= 6; ++c)
-            g.RoundTable[p][c] = gRoundPoints[p][c];
-        for (int s = 0; s <= 4; ++s)
-            g.Hands[p][s] = gHands[p][s];
-        g.CapturedCount[p] = gCapturedCount[p];
-        for (int i = 1; i <= 52; ++i)
-            g.Captured[p][i] = gCaptured[p][i];
-    }
-    g.StockCount = gStockCount;
-    for (int r = 0; r <= 1; ++r)
-        for (int i = 1; i <= 52; ++i)
-            g.Deck[r][i] = gDeck[r][i];
-    for (int t = 1; t <= 12; ++t) {
-        g.PileCount[t] = gPileCount[t];
-        g.BuildKind[t] = gBuildKind[t];
-        for (int k = 0; k <= 10; ++k)
-            g.Centre[t][k] = gCenter[t][k];
-    }
-    g.Elapsed = ElapsedShown();
+    static_cast<GameState&>(gGameRecord) = LiveGameState();
+    gGameRecord.Elapsed = ElapsedShown();
 }
 
 void RecordToGame()
 {
     const GameRecord& g = gGameRecord;
+    GameState state = g;
     // Only a record never written has no players; the game is always of two.
-    gPlayerCount = g.PlayerCount == 0 ? 2 : g.PlayerCount;
-    gFirstPlayer = g.FirstPlayer;
-    gTurn = g.Turn;
-    gPlayNumber = g.PlayNumber;
-    gLastCapturer = g.LastCapturer;
-    gGameOver = g.GameOver;
-    gRoundsPlayed = g.RoundsPlayed;
-    gGamePoints = g.GamePoints;
-    for (int p = 1; p <= 4; ++p) {
-        gGameScore[p] = g.GameScore[p];
-        gRoundHistory[p][0] = g.RoundTable[0][p];
-        for (int c = 0; c <= 6; ++c)
-            gRoundPoints[p][c] = g.RoundTable[p][c];
-        for (int s = 0; s <= 4; ++s)
-            gHands[p][s] = g.Hands[p][s];
-    }
-    gStockCount = g.StockCount;
-    for (int r = 0; r <= 1; ++r)
+    if (state.PlayerCount == 0)
+        state.PlayerCount = 2;
+    SetLiveGameState(state);
+    for (int p = 1; p <= 4; ++p)
         for (int i = 1; i <= 52; ++i)
-            gDeck[r][i] = g.Deck[r][i];
-    for (int p = 1; p <= 4; ++p) {
-        gCapturedCount[p] = g.CapturedCount[p];
-        for (int i = 1; i <= 52; ++i) {
-            gCaptured[p][i] = g.Captured[p][i];
             if (gCaptured[p][i] != 0)
                 MarkCardSeen(gCaptured[p][i]);
-        }
-    }
-    std::fill(&gCenter[0][0], &gCenter[0][0] + sizeof gCenter / sizeof(int), 0);
-    std::fill(std::begin(gPileCount), std::end(gPileCount), 0);
-    for (int t = 1; t <= 12; ++t) {
-        gPileCount[t] = g.PileCount[t];
-        gBuildKind[t] = g.BuildKind[t];
-        if (g.Centre[t][0] == 0)
-            continue;
-        for (int k = 0; k <= gPileCount[t]; ++k) {
-            gCenter[t][k] = g.Centre[t][k];
-            if (k >= 1 && gCenter[t][k] != 0)
+    for (int t = 1; t <= 12; ++t)
+        for (int k = 1; k <= gPileCount[t] && gCenter[t][0] != 0; ++k)
+            if (gCenter[t][k] != 0)
                 MarkCardSeen(gCenter[t][k]);
-        }
-    }
     if (gUndoRequested != -1)
         gGameStart = QDateTime::currentDateTime().addMSecs(-static_cast<int64_t>(SecondsFromDate(g.Elapsed) * 1000));
     gMessage = g.Description.left(30);

@@ -4,6 +4,7 @@
 // undo.
 
 #include "game/modGlobals.h"
+#include "game/modRecords.h"
 #include <QString>
 
 // The records of "backup.sav".
@@ -30,6 +31,12 @@ inline SharedGroup<GameRecordShared> gGameRecordShared;
 inline auto& gSaveSlot = gGameRecordShared.Values.gSaveSlot;
 inline auto& gRestoringTurn = gGameRecordShared.Values.gRestoringTurn;
 inline auto& gMessage = gGameRecordShared.Values.gMessage;
+
+// The live game's state, and a state put onto the live game: the one place
+// where the game's shared variables and a GameState meet. Setting a state
+// empties the played-card place.
+GameState LiveGameState();
+void SetLiveGameState(const GameState& s);
 
 void GameToRecord();
 void RecordToGame();

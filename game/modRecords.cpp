@@ -5,174 +5,162 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
+#include <type_traits>
 
 namespace {
 
-// Two-dimensional arrays go to disk with the first index varying fastest.
-template <int N, int M>
-void WriteGrid(RecordWriter& w, const int (&grid)[N][M])
+// A record's fields are listed once each, in their order on disk, by a
+// template over the direction: Put writes each field, Take reads each into
+// its place. Two-dimensional arrays go to disk with the first index varying
+// fastest.
+class Put {
+public:
+    explicit Put(int length) : w_(length) {}
+
+    void I16(int value) { w_.I16(value); }
+    void I32(int32_t value) { w_.I32(value); }
+    void Date(double days) { w_.Date(days); }
+    void Text(const QString& text, int width) { w_.Text(text, width); }
+    void Bytes(const QByteArray& bytes, int width) { w_.Bytes(bytes, width); }
+    template <int N>
+    void Row(const int (&row)[N])
+    {
+        for (int v : row)
+            w_.I16(v);
+    }
+    template <int N, int M>
+    void Grid(const int (&grid)[N][M])
+    {
+        for (int j = 0; j < M; ++j)
+            for (int i = 0; i < N; ++i)
+                w_.I16(grid[i][j]);
+    }
+
+    const QByteArray& Data() const { return w_.Data(); }
+
+private:
+    RecordWriter w_;
+};
+
+class Take {
+public:
+    explicit Take(const QByteArray& bytes) : r_(bytes) {}
+
+    void I16(int& value) { value = r_.I16(); }
+    void I32(int32_t& value) { value = r_.I32(); }
+    void Date(double& days) { days = r_.Date(); }
+    void Text(QString& text, int width) { text = r_.Text(width); }
+    void Bytes(QByteArray& bytes, int width) { bytes = r_.Bytes(width); }
+    template <int N>
+    void Row(int (&row)[N])
+    {
+        for (int& v : row)
+            v = r_.I16();
+    }
+    template <int N, int M>
+    void Grid(int (&grid)[N][M])
+    {
+        for (int j = 0; j < M; ++j)
+            for (int i = 0; i < N; ++i)
+                grid[i][j] = r_.I16();
+    }
+
+private:
+    RecordReader r_;
+};
+
+// Record is the record type, or the same type const when the fields are written.
+template <class Record, class Type>
+concept RecordOf = std::same_as<std::remove_const_t<Record>, Type>;
+
+template <class Io, RecordOf<GameRecord> Record>
+void Fields(Io& io, Record& g)
 {
-    for (int j = 0; j < M; ++j)
-        for (int i = 0; i < N; ++i)
-            w.I16(grid[i][j]);
+    io.I16(g.Turn);
+    io.I16(g.PlayerCount);
+    io.I16(g.FirstPlayer);
+    io.I16(g.LastCapturer);
+    io.I16(g.PlayNumber);
+    io.I16(g.GameOver);
+    io.I16(g.GamePoints);
+    io.Row(g.GameScore);
+    io.I16(g.RoundsPlayed);
+    io.Grid(g.RoundTable);
+    io.Grid(g.Hands);
+    io.Grid(g.Deck);
+    io.I16(g.StockCount);
+    io.Grid(g.Captured);
+    io.Row(g.CapturedCount);
+    io.Grid(g.Centre);
+    io.Row(g.PileCount);
+    io.Row(g.BuildKind);
+    io.Text(g.Description, 30);
+    io.Date(g.Elapsed);
 }
 
-template <int N, int M>
-void ReadGrid(RecordReader& r, int (&grid)[N][M])
+template <class Io, RecordOf<PlayerRecord> Record>
+void Fields(Io& io, Record& p)
 {
-    for (int j = 0; j < M; ++j)
-        for (int i = 0; i < N; ++i)
-            grid[i][j] = r.I16();
+    io.Text(p.Name, 20);
+    io.I16(p.FontSize);
+    io.Text(p.TableBackground, 40);
+    io.I16(p.WindowBackground);
+    io.I16(p.Speed);
+    io.I16(p.MoveSteps);
+    io.I16(p.Reserved68);
+    io.I16(p.NoIntroMusic);
+    io.I16(p.CardSound);
+    io.I16(p.FaceStyle);
+    io.I16(p.BackStyle);
+    io.I32(p.FontColor);
+    io.I32(p.MatColor);
+    io.Bytes(p.Reserved86, 4);
+    io.I16(p.PlaceHolder);
+    io.I16(p.Reserved92);
+    io.I16(p.MenuStyle);
+    io.I16(p.CompactLayout);
+    io.Row(p.Extra);
+    for (auto& s : p.Stats) {
+        io.I16(s.A);
+        io.I16(s.B);
+        io.I16(s.C);
+        io.I16(s.D);
+        io.Date(s.Stamp);
+    }
 }
 
-template <int N>
-void WriteRow(RecordWriter& w, const int (&row)[N])
+template <class Io, RecordOf<RoundsRecord> Record>
+void Fields(Io& io, Record& rr)
 {
-    for (int v : row)
-        w.I16(v);
+    io.Grid(rr.Scores);
 }
 
-template <int N>
-void ReadRow(RecordReader& r, int (&row)[N])
+template <class Record>
+QByteArray Encode(const Record& record)
 {
-    for (int& v : row)
-        v = r.I16();
+    Put io(Record::kLength);
+    Fields(io, record);
+    return io.Data();
+}
+
+template <class Record>
+Record Decode(const QByteArray& bytes)
+{
+    Record record;
+    Take io(bytes);
+    Fields(io, record);
+    return record;
 }
 
 } // namespace
 
-QByteArray GameRecord::ToBytes() const
-{
-    RecordWriter w(kLength);
-    w.I16(Turn);
-    w.I16(PlayerCount);
-    w.I16(FirstPlayer);
-    w.I16(LastCapturer);
-    w.I16(PlayNumber);
-    w.I16(GameOver);
-    w.I16(GamePoints);
-    WriteRow(w, GameScore);
-    w.I16(RoundsPlayed);
-    WriteGrid(w, RoundTable);
-    WriteGrid(w, Hands);
-    WriteGrid(w, Deck);
-    w.I16(StockCount);
-    WriteGrid(w, Captured);
-    WriteRow(w, CapturedCount);
-    WriteGrid(w, Centre);
-    WriteRow(w, PileCount);
-    WriteRow(w, BuildKind);
-    w.Text(Description, 30);
-    w.Date(Elapsed);
-    return w.Data();
-}
-
-GameRecord GameRecord::FromBytes(const QByteArray& bytes)
-{
-    GameRecord g;
-    RecordReader r(bytes);
-    g.Turn = r.I16();
-    g.PlayerCount = r.I16();
-    g.FirstPlayer = r.I16();
-    g.LastCapturer = r.I16();
-    g.PlayNumber = r.I16();
-    g.GameOver = r.I16();
-    g.GamePoints = r.I16();
-    ReadRow(r, g.GameScore);
-    g.RoundsPlayed = r.I16();
-    ReadGrid(r, g.RoundTable);
-    ReadGrid(r, g.Hands);
-    ReadGrid(r, g.Deck);
-    g.StockCount = r.I16();
-    ReadGrid(r, g.Captured);
-    ReadRow(r, g.CapturedCount);
-    ReadGrid(r, g.Centre);
-    ReadRow(r, g.PileCount);
-    ReadRow(r, g.BuildKind);
-    g.Description = r.Text(30);
-    g.Elapsed = r.Date();
-    return g;
-}
-
-QByteArray PlayerRecord::ToBytes() const
-{
-    RecordWriter w(kLength);
-    w.Text(Name, 20);
-    w.I16(FontSize);
-    w.Text(TableBackground, 40);
-    w.I16(WindowBackground);
-    w.I16(Speed);
-    w.I16(MoveSteps);
-    w.I16(Reserved68);
-    w.I16(NoIntroMusic);
-    w.I16(CardSound);
-    w.I16(FaceStyle);
-    w.I16(BackStyle);
-    w.I32(FontColor);
-    w.I32(MatColor);
-    w.Bytes(Reserved86, 4);
-    w.I16(PlaceHolder);
-    w.I16(Reserved92);
-    w.I16(MenuStyle);
-    w.I16(CompactLayout);
-    WriteRow(w, Extra);
-    for (const PlayerStats& s : Stats) {
-        w.I16(s.A);
-        w.I16(s.B);
-        w.I16(s.C);
-        w.I16(s.D);
-        w.Date(s.Stamp);
-    }
-    return w.Data();
-}
-
-PlayerRecord PlayerRecord::FromBytes(const QByteArray& bytes)
-{
-    PlayerRecord p;
-    RecordReader r(bytes);
-    p.Name = r.Text(20);
-    p.FontSize = r.I16();
-    p.TableBackground = r.Text(40);
-    p.WindowBackground = r.I16();
-    p.Speed = r.I16();
-    p.MoveSteps = r.I16();
-    p.Reserved68 = r.I16();
-    p.NoIntroMusic = r.I16();
-    p.CardSound = r.I16();
-    p.FaceStyle = r.I16();
-    p.BackStyle = r.I16();
-    p.FontColor = r.I32();
-    p.MatColor = r.I32();
-    p.Reserved86 = r.Bytes(4);
-    p.PlaceHolder = r.I16();
-    p.Reserved92 = r.I16();
-    p.MenuStyle = r.I16();
-    p.CompactLayout = r.I16();
-    ReadRow(r, p.Extra);
-    for (PlayerStats& s : p.Stats) {
-        s.A = r.I16();
-        s.B = r.I16();
-        s.C = r.I16();
-        s.D = r.I16();
-        s.Stamp = r.Date();
-    }
-    return p;
-}
-
-QByteArray RoundsRecord::ToBytes() const
-{
-    RecordWriter w(kLength);
-    WriteGrid(w, Scores);
-    return w.Data();
-}
-
-RoundsRecord RoundsRecord::FromBytes(const QByteArray& bytes)
-{
-    RoundsRecord rr;
-    RecordReader r(bytes);
-    ReadGrid(r, rr.Scores);
-    return rr;
-}
+QByteArray GameRecord::ToBytes() const { return Encode(*this); }
+GameRecord GameRecord::FromBytes(const QByteArray& bytes) { return Decode<GameRecord>(bytes); }
+QByteArray PlayerRecord::ToBytes() const { return Encode(*this); }
+PlayerRecord PlayerRecord::FromBytes(const QByteArray& bytes) { return Decode<PlayerRecord>(bytes); }
+QByteArray RoundsRecord::ToBytes() const { return Encode(*this); }
+RoundsRecord RoundsRecord::FromBytes(const QByteArray& bytes) { return Decode<RoundsRecord>(bytes); }
 
 QString TrimmedName(const PlayerRecord& r)
 {

@@ -19,9 +19,13 @@ constexpr int kRoundsChannel = 7;    // "rounds.sav"
 // The fewest points a game can be played to.
 constexpr int kMinimumGamePoints = 21;
 
-struct GameRecord {
-    static constexpr int kLength = 1276;
-
+// A game's state: every value of the game that a stored game record holds
+// and the whole state sent to the other copy carries, indexed as the game's
+// own variables are (players 1..4, table places 1..12). The game's variables
+// and a state meet in one place, LiveGameState and SetLiveGameState
+// (modGameRecord.h); the record's bytes and the line's text are each written
+// from a state.
+struct GameState {
     int Turn = 0;
     int PlayerCount = 0;
     int FirstPlayer = 0;
@@ -32,14 +36,20 @@ struct GameRecord {
     int GameScore[5] = {};
     int RoundsPlayed = 0;
     int RoundTable[5][7] = {};   // (p, c) round points by category; (0, p) rounds won
-    int Hands[5][5] = {};
-    int Deck[2][53] = {};
+    int Hands[5][5] = {};        // (p, 0) the place of p's own build, (p, 1..4) the hand
+    int Deck[2][53] = {};        // row 0: the cards at stock places 1..StockCount
     int StockCount = 0;
     int Captured[5][53] = {};
     int CapturedCount[5] = {};
-    int Centre[13][11] = {};
+    int Centre[13][11] = {};     // (t, 0) the pile value, (t, 1..count) its cards bottom first
     int PileCount[13] = {};
     int BuildKind[13] = {};
+};
+
+// A record of "backup.sav": a game's state, its description and its clock.
+struct GameRecord : GameState {
+    static constexpr int kLength = 1276;
+
     QString Description;         // 30 characters on disk
     double Elapsed = 0.0;        // the game clock, as a time of day
 

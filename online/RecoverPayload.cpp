@@ -1,6 +1,7 @@
 #include "online/RecoverPayload.h"
 
 #include "game/modGlobals.h"
+#include "game/modGameRecord.h"
 #include "game/modRecords.h"
 #include "game/modUtil.h"
 
@@ -14,13 +15,70 @@ namespace {
 // is the receiver's player 2.
 int Mirrored(int player) { return player == 1 ? 2 : 1; }
 
+constexpr int kMax16 = std::numeric_limits<int16_t>::max();
+
+// The payload's values in the order they travel, each with the range a
+// received one must lie in. Io is the Writer, which sends each value, or the
+// Reader, which reads each into its place with the players mirrored; a count
+// is what the values that follow it are counted by.
+template <class Io, class State>
+void Travel(Io& io, State& s)
+{
+    io.Player(s.Turn, "turn");
+    io.Value(s.PlayerCount, 2, 2, "player count");
+    io.Player(s.FirstPlayer, "first player");
+    io.Player(s.LastCapturer, "last capturer");
+    io.Value(s.PlayNumber, 0, 5, "play number");
+    io.Value(s.RoundsPlayed, 0, kMax16, "rounds played");
+    io.Value(s.GamePoints, 21, kMax16, "game points");
+    for (int pl : Io::kPlayers) {
+        io.Value(s.GameScore[pl], 0, kMax16, "game score");
+        io.Value(s.RoundTable[0][pl], 0, kMax16, "rounds won");
+        for (int c = 0; c <= 6; ++c)
+            io.Value(s.RoundTable[pl][c], 0, kMax16, "round points");
+    }
+    for (int pl : Io::kPlayers) {
+        io.Value(s.Hands[pl][0], 0, 12, "build position");
+        for (int slot = 1; slot <= 4; ++slot)
+            io.Value(s.Hands[pl][slot], 0, 52, "hand card");
+    }
+    const int stock = io.Count(s.StockCount, 52, "stock count");
+    for (int i = 1; i <= stock; ++i)
+        io.Value(s.Deck[0][i], 1, 52, "stock card");
+    for (int pl : Io::kPlayers) {
+        const int captured = io.Count(s.CapturedCount[pl], 52, "captured count");
+        for (int i = 1; i <= captured; ++i)
+            io.Value(s.Captured[pl][i], 1, 52, "captured card");
+    }
+    for (int t = 1; t <= 12; ++t) {
+        const int cards = io.Count(s.PileCount[t], 10, "pile count");
+        io.Value(s.BuildKind[t], 0, 2, "pile kind");
+        if (cards == 0)
+            continue;
+        io.Value(s.Centre[t][0], 1, 13, "pile value");
+        for (int k = 1; k <= cards; ++k)
+            io.Value(s.Centre[t][k], 1, 52, "table card");
+    }
+}
+
 class Writer {
 public:
-    void Add(int value)
+    static constexpr int kPlayers[] = {1, 2};
+
+    void Value(int value, int, int, const char*)
     {
         text_ += Str(value);
         text_ += QLatin1Char('#');
     }
+    void Player(int player, const char* what) { Value(player, 0, 2, what); }
+    // A count is sent within its range, so that no more values follow it than its array holds.
+    int Count(int count, int most, const char* what)
+    {
+        const int sent = std::clamp(count, 0, most);
+        Value(sent, 0, most, what);
+        return sent;
+    }
+
     QString Text() const { return text_; }
 
 private:
@@ -30,6 +88,8 @@ private:
 // Reads the numbers of a payload one by one, each checked against its range.
 class Reader {
 public:
+    static constexpr int kPlayers[] = {2, 1};
+
     explicit Reader(const QString& text)
     {
         fields_ = text.split(QLatin1Char('#'));
@@ -40,7 +100,24 @@ public:
             fields_.removeLast();
     }
 
-    // The next value, which must lie within lo..hi.
+    // The next value, which must lie within lo..hi; 0 once anything failed.
+    void Value(int& value, int lo, int hi, const char* what) { value = Next(lo, hi, what); }
+    void Player(int& player, const char* what) { player = Mirrored(Next(0, 2, what)); }
+    int Count(int& count, int most, const char* what)
+    {
+        count = Next(0, most, what);
+        return count;
+    }
+
+    void Finish()
+    {
+        if (problem_.isEmpty() && at_ != fields_.size())
+            Fail(QStringLiteral("The game state holds more values than a game has."));
+    }
+
+    QString Problem() const { return problem_; }
+
+private:
     int Next(int lo, int hi, const char* what)
     {
         if (!problem_.isEmpty())
@@ -64,15 +141,6 @@ public:
         return value;
     }
 
-    void Finish()
-    {
-        if (problem_.isEmpty() && at_ != fields_.size())
-            Fail(QStringLiteral("The game state holds more values than a game has."));
-    }
-
-    QString Problem() const { return problem_; }
-
-private:
     void Fail(const QString& problem)
     {
         if (problem_.isEmpty())
@@ -84,76 +152,12 @@ private:
     QString problem_;
 };
 
-constexpr int kMax16 = std::numeric_limits<int16_t>::max();
-
-// The received state as this copy would store it, for the check every game
-// record passes before play goes on from it.
-GameRecord RecordOf(const RecoverPayload& p)
-{
-    GameRecord g;
-    g.Turn = p.Turn;
-    g.PlayerCount = p.PlayerCount;
-    g.FirstPlayer = p.FirstPlayer;
-    g.LastCapturer = p.LastCapturer;
-    g.PlayNumber = p.PlayNumber;
-    g.GameOver = 0;
-    g.GamePoints = p.GamePoints;
-    g.RoundsPlayed = p.RoundsPlayed;
-    for (int pl = 1; pl <= 2; ++pl) {
-        g.GameScore[pl] = p.GameScore[pl];
-        g.RoundTable[0][pl] = p.RoundsWon[pl];
-        std::copy(std::begin(p.RoundPoints[pl]), std::end(p.RoundPoints[pl]), g.RoundTable[pl]);
-        std::copy(std::begin(p.Hands[pl]), std::end(p.Hands[pl]), g.Hands[pl]);
-        g.CapturedCount[pl] = p.CapturedCount[pl];
-        std::copy(p.Captured[pl] + 1, p.Captured[pl] + 1 + p.CapturedCount[pl], g.Captured[pl] + 1);
-    }
-    g.StockCount = p.StockCount;
-    std::copy(p.Deck + 1, p.Deck + 1 + p.StockCount, g.Deck[0] + 1);
-    for (int t = 1; t <= 12; ++t) {
-        g.PileCount[t] = p.PileCount[t];
-        g.BuildKind[t] = p.BuildKind[t];
-        if (p.PileCount[t] != 0)
-            std::copy(p.Center[t], p.Center[t] + 1 + p.PileCount[t], g.Centre[t]);
-    }
-    return g;
-}
-
 } // namespace
 
-QString RecoverPayloadText(const RecoverPayload& p)
+QString RecoverPayloadText(const GameState& p)
 {
     Writer w;
-    w.Add(p.Turn);
-    w.Add(p.PlayerCount);
-    w.Add(p.FirstPlayer);
-    w.Add(p.LastCapturer);
-    w.Add(p.PlayNumber);
-    w.Add(p.RoundsPlayed);
-    w.Add(p.GamePoints);
-    for (int pl = 1; pl <= 2; ++pl) {
-        w.Add(p.GameScore[pl]);
-        w.Add(p.RoundsWon[pl]);
-        for (int c = 0; c <= 6; ++c)
-            w.Add(p.RoundPoints[pl][c]);
-    }
-    for (int pl = 1; pl <= 2; ++pl)
-        for (int s = 0; s <= 4; ++s)
-            w.Add(p.Hands[pl][s]);
-    w.Add(p.StockCount);
-    for (int i = 1; i <= p.StockCount; ++i)
-        w.Add(p.Deck[i]);
-    for (int pl = 1; pl <= 2; ++pl) {
-        w.Add(p.CapturedCount[pl]);
-        for (int i = 1; i <= p.CapturedCount[pl]; ++i)
-            w.Add(p.Captured[pl][i]);
-    }
-    for (int t = 1; t <= 12; ++t) {
-        w.Add(p.PileCount[t]);
-        w.Add(p.BuildKind[t]);
-        if (p.PileCount[t] != 0)
-            for (int k = 0; k <= p.PileCount[t]; ++k)
-                w.Add(p.Center[t][k]);
-    }
+    Travel(w, p);
     return w.Text();
 }
 
@@ -161,111 +165,30 @@ QString ReadRecoverPayload(const QString& text, RecoverPayload& out)
 {
     RecoverPayload p;
     Reader r(text);
-    p.Turn = Mirrored(r.Next(0, 2, "turn"));
-    p.PlayerCount = r.Next(2, 2, "player count");
-    p.FirstPlayer = Mirrored(r.Next(0, 2, "first player"));
-    p.LastCapturer = Mirrored(r.Next(0, 2, "last capturer"));
-    p.PlayNumber = r.Next(0, 5, "play number");
-    p.RoundsPlayed = r.Next(0, kMax16, "rounds played");
-    p.GamePoints = r.Next(21, kMax16, "game points");
-    for (int pl : {2, 1}) {
-        p.GameScore[pl] = r.Next(0, kMax16, "game score");
-        p.RoundsWon[pl] = r.Next(0, kMax16, "rounds won");
-        for (int c = 0; c <= 6; ++c)
-            p.RoundPoints[pl][c] = r.Next(0, kMax16, "round points");
-    }
-    for (int pl : {2, 1}) {
-        p.Hands[pl][0] = r.Next(0, 12, "build position");
-        for (int s = 1; s <= 4; ++s)
-            p.Hands[pl][s] = r.Next(0, 52, "hand card");
-    }
-    p.StockCount = r.Next(0, 52, "stock count");
-    for (int i = 1; i <= p.StockCount; ++i)
-        p.Deck[i] = r.Next(1, 52, "stock card");
-    for (int pl : {2, 1}) {
-        p.CapturedCount[pl] = r.Next(0, 52, "captured count");
-        for (int i = 1; i <= p.CapturedCount[pl]; ++i)
-            p.Captured[pl][i] = r.Next(1, 52, "captured card");
-    }
-    for (int t = 1; t <= 12; ++t) {
-        p.PileCount[t] = r.Next(0, 10, "pile count");
-        p.BuildKind[t] = r.Next(0, 2, "pile kind");
-        if (p.PileCount[t] == 0)
-            continue;
-        p.Center[t][0] = r.Next(1, 13, "pile value");
-        for (int k = 1; k <= p.PileCount[t]; ++k)
-            p.Center[t][k] = r.Next(1, 52, "table card");
-    }
+    Travel(r, p);
     r.Finish();
     if (!r.Problem().isEmpty())
         return r.Problem();
     // The state must be a whole game this copy could store and play on from.
-    const QString problem = WholeGameRecordProblem(RecordOf(p));
+    GameRecord stored;
+    static_cast<GameState&>(stored) = p;
+    const QString problem = WholeGameRecordProblem(stored);
     if (!problem.isEmpty())
         return QStringLiteral("The game state holds ") + problem + QStringLiteral(".");
     out = p;
     return QString();
 }
 
-RecoverPayload RecoverPayloadFromGame()
-{
-    RecoverPayload p;
-    p.Turn = gTurn;
-    p.PlayerCount = gPlayerCount;
-    p.FirstPlayer = gFirstPlayer;
-    p.LastCapturer = gLastCapturer;
-    p.PlayNumber = gPlayNumber;
-    p.RoundsPlayed = gRoundsPlayed;
-    p.GamePoints = gGamePoints;
-    for (int pl = 1; pl <= 2; ++pl) {
-        p.GameScore[pl] = gGameScore[pl];
-        p.RoundsWon[pl] = gRoundHistory[pl][0];
-        std::copy(std::begin(gRoundPoints[pl]), std::end(gRoundPoints[pl]), p.RoundPoints[pl]);
-        std::copy(std::begin(gHands[pl]), std::end(gHands[pl]), p.Hands[pl]);
-        p.CapturedCount[pl] = std::clamp(gCapturedCount[pl], 0, 52);
-        std::copy(std::begin(gCaptured[pl]), std::end(gCaptured[pl]), p.Captured[pl]);
-    }
-    p.StockCount = std::clamp(gStockCount, 0, 52);
-    std::copy(std::begin(gDeck[0]), std::end(gDeck[0]), p.Deck);
-    for (int t = 1; t <= 12; ++t) {
-        p.PileCount[t] = std::clamp(gPileCount[t], 0, 10);
-        p.BuildKind[t] = gBuildKind[t];
-        std::copy(std::begin(gCenter[t]), std::end(gCenter[t]), p.Center[t]);
-    }
-    return p;
-}
-
 void ApplyRecoverPayload(const RecoverPayload& p)
 {
+    GameState state = p;
+    state.GameOver = gGameOver;
+    std::copy(std::begin(gDeck[1]), std::end(gDeck[1]), state.Deck[1]);
     for (auto& row : gGameScore)
         row = 0;
     for (auto& row : gRoundHistory)
         std::fill(std::begin(row), std::end(row), 0);
-    gTurn = p.Turn;
-    gPlayerCount = p.PlayerCount;
-    gFirstPlayer = p.FirstPlayer;
-    gLastCapturer = p.LastCapturer;
-    gPlayNumber = p.PlayNumber;
-    gRoundsPlayed = p.RoundsPlayed;
-    gGamePoints = p.GamePoints;
-    for (int pl = 1; pl <= 2; ++pl) {
-        gGameScore[pl] = p.GameScore[pl];
-        gRoundHistory[pl][0] = p.RoundsWon[pl];
-        std::copy(std::begin(p.RoundPoints[pl]), std::end(p.RoundPoints[pl]), gRoundPoints[pl]);
-        std::copy(std::begin(p.Hands[pl]), std::end(p.Hands[pl]), gHands[pl]);
-        gCapturedCount[pl] = p.CapturedCount[pl];
-        std::fill(std::begin(gCaptured[pl]), std::end(gCaptured[pl]), 0);
-        std::copy(p.Captured[pl] + 1, p.Captured[pl] + 1 + p.CapturedCount[pl], gCaptured[pl] + 1);
-    }
-    gStockCount = p.StockCount;
-    std::fill(std::begin(gDeck[0]), std::end(gDeck[0]), 0);
-    std::copy(p.Deck + 1, p.Deck + 1 + p.StockCount, gDeck[0] + 1);
-    for (int t = 0; t <= 12; ++t) {
-        std::fill(std::begin(gCenter[t]), std::end(gCenter[t]), 0);
-        gSelected[t] = 0;
-        gPileCount[t] = t == 0 ? 0 : p.PileCount[t];
-        gBuildKind[t] = t == 0 ? 0 : p.BuildKind[t];
-        if (t != 0 && p.PileCount[t] != 0)
-            std::copy(p.Center[t], p.Center[t] + 1 + p.PileCount[t], gCenter[t]);
-    }
+    SetLiveGameState(state);
+    gBuildKind[0] = 0;
+    std::fill(std::begin(gSelected), std::end(gSelected), 0);
 }

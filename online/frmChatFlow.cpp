@@ -384,7 +384,7 @@ void FrmChat::SendRecover()
     }
     NetSend(QStringLiteral("SY ") + Str(gChatMsgCount) + QStringLiteral("#$-") + notice, 1);
 
-    gDealText = RecoverPayloadText(RecoverPayloadFromGame());
+    gDealText = RecoverPayloadText(LiveGameState());
     NetSend(QStringLiteral("RC ") + gDealText, 1);
     if (!WaitForCode(kCodeRC, {}))
         return;

@@ -83,7 +83,7 @@ void CheckWholeState(const QString& payload)
           p.StockCount % 8 == 0);
     Cards held;
     for (int i = 1; i <= p.StockCount; ++i)
-        held.Add(p.Deck[i]);
+        held.Add(p.Deck[0][i]);
     for (int pl = 1; pl <= 2; ++pl) {
         Check(p.CapturedCount[pl] >= 0 && p.CapturedCount[pl] <= 52 && p.Hands[pl][0] >= 0 && p.Hands[pl][0] <= 12);
         for (int i = 1; i <= p.CapturedCount[pl]; ++i)
@@ -95,7 +95,7 @@ void CheckWholeState(const QString& payload)
     for (int t = 1; t <= 12; ++t) {
         Check(p.PileCount[t] >= 0 && p.PileCount[t] <= 10 && p.BuildKind[t] >= 0 && p.BuildKind[t] <= 2);
         for (int k = 1; k <= p.PileCount[t]; ++k)
-            held.Add(p.Center[t][k]);
+            held.Add(p.Centre[t][k]);
     }
     Check(held.Total() == 52);
 
@@ -107,7 +107,7 @@ void CheckWholeState(const QString& payload)
             Check(gHands[pl][s] == p.Hands[pl][s]);
     for (int t = 1; t <= 12; ++t)
         for (int k = 0; k <= p.PileCount[t]; ++k)
-            Check(gCenter[t][k] == p.Center[t][k] && gBuildKind[t] == p.BuildKind[t]);
+            Check(gCenter[t][k] == p.Centre[t][k] && gBuildKind[t] == p.BuildKind[t]);
 }
 
 void CheckLine(const QString& line)

@@ -79,12 +79,12 @@ RecoverPayload WholeHostState()
     host.Hands[1][1] = 13;
     host.Hands[2][2] = 12;
     for (const int card : {1, 2, 4, 5, 6, 7, 8, 9})
-        host.Deck[++host.StockCount] = card;
+        host.Deck[0][++host.StockCount] = card;
     for (const int card : {41, 40})
         host.Captured[1][++host.CapturedCount[1]] = card;
     host.PileCount[5] = 1;
-    host.Center[5][0] = 3;
-    host.Center[5][1] = 3;
+    host.Centre[5][0] = 3;
+    host.Centre[5][1] = 3;
     for (int card = 10; card <= 39; ++card)
         if (card != 12 && card != 13)
             host.Captured[2][++host.CapturedCount[2]] = card;
@@ -580,7 +580,7 @@ protected:
         for (int t = 1; t <= 12; ++t) {
             EXPECT_EQ(r.PileCount[t], gPileCount[t]) << t;
             for (int k = 0; k <= gPileCount[t]; ++k)
-                EXPECT_EQ(r.Center[t][k], gCenter[t][k]) << t << k;
+                EXPECT_EQ(r.Centre[t][k], gCenter[t][k]) << t << k;
         }
         EXPECT_EQ(bob.ReadLine(), "RS");
         EXPECT_EQ(gStateSynced, 0);

@@ -30,9 +30,9 @@ RecoverPayload HostPosition()
     p.RoundsPlayed = 1;
     p.GamePoints = 21;
     p.GameScore[1] = 5;
-    p.RoundsWon[1] = 1;
-    p.RoundPoints[1][2] = 1;
-    p.RoundPoints[1][6] = 2;
+    p.RoundTable[0][1] = 1;
+    p.RoundTable[1][2] = 1;
+    p.RoundTable[1][6] = 2;
     p.GameScore[2] = 3;
     p.Hands[1][1] = 13;
     p.Hands[1][3] = 7;
@@ -40,18 +40,18 @@ RecoverPayload HostPosition()
     p.Hands[2][2] = 22;
     const int stock[] = {1, 2, 5, 6, 8, 9, 10, 11};
     for (const int card : stock)
-        p.Deck[++p.StockCount] = card;
+        p.Deck[0][++p.StockCount] = card;
     const int hosts[] = {41, 40, 14, 15, 16, 17, 18};
     for (const int card : hosts)
         p.Captured[1][++p.CapturedCount[1]] = card;
     p.PileCount[4] = 2;
     p.BuildKind[4] = 1;
-    p.Center[4][0] = 9;
-    p.Center[4][1] = 3;
-    p.Center[4][2] = 19;
+    p.Centre[4][0] = 9;
+    p.Centre[4][1] = 3;
+    p.Centre[4][2] = 19;
     p.PileCount[7] = 1;
-    p.Center[7][0] = 12;
-    p.Center[7][1] = 12;
+    p.Centre[7][0] = 12;
+    p.Centre[7][1] = 12;
     const int placed[] = {13, 7, 22, 3, 19, 12, 1, 2, 5, 6, 8, 9, 10, 11, 41, 40, 14, 15, 16, 17, 18};
     for (int card = 1; card <= 52; ++card)
         if (std::find(std::begin(placed), std::end(placed), card) == std::end(placed))
@@ -93,25 +93,25 @@ TEST(RecoverPayloadTest, TheRemoteReadsItWithThePlayersSwapped)
     EXPECT_EQ(r.RoundsPlayed, 1);
     EXPECT_EQ(r.GamePoints, 21);
     EXPECT_EQ(r.GameScore[2], 5);
-    EXPECT_EQ(r.RoundsWon[2], 1);
-    EXPECT_EQ(r.RoundPoints[2][6], 2);
+    EXPECT_EQ(r.RoundTable[0][2], 1);
+    EXPECT_EQ(r.RoundTable[2][6], 2);
     EXPECT_EQ(r.GameScore[1], 3);
     EXPECT_EQ(r.Hands[2][1], 13);
     EXPECT_EQ(r.Hands[2][3], 7);
     EXPECT_EQ(r.Hands[1][0], 4);
     EXPECT_EQ(r.Hands[1][2], 22);
     EXPECT_EQ(r.StockCount, 8);
-    EXPECT_EQ(r.Deck[2], 2);
-    EXPECT_EQ(r.Deck[8], 11);
+    EXPECT_EQ(r.Deck[0][2], 2);
+    EXPECT_EQ(r.Deck[0][8], 11);
     EXPECT_EQ(r.CapturedCount[2], 7);
     EXPECT_EQ(r.Captured[2][1], 41);
     EXPECT_EQ(r.CapturedCount[1], 31);
     EXPECT_EQ(r.Captured[1][31], 52);
     EXPECT_EQ(r.PileCount[4], 2);
     EXPECT_EQ(r.BuildKind[4], 1);
-    EXPECT_EQ(r.Center[4][0], 9);
-    EXPECT_EQ(r.Center[4][2], 19);
-    EXPECT_EQ(r.Center[7][1], 12);
+    EXPECT_EQ(r.Centre[4][0], 9);
+    EXPECT_EQ(r.Centre[4][2], 19);
+    EXPECT_EQ(r.Centre[7][1], 12);
     EXPECT_EQ(r.PileCount[3], 0);
 }
 
