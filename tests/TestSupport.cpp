@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/mount.h>
 
 ScopedHome::ScopedHome()
     : oldData_(qgetenv("XDG_DATA_HOME")), oldConfig_(qgetenv("XDG_CONFIG_HOME")), oldHome_(qgetenv("HOME"))
@@ -57,3 +58,28 @@ QByteArray ReadFile(const QString& path)
 }
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+SmallDisk::SmallDisk(const QString& folder, int kilobytes) : folder_(folder)
+{
+    QDir().mkpath(folder);
+    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
+    mounted_ = mount("tmpfs", folder.toLocal8Bit().constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted_)
+        umount2(folder_.toLocal8Bit().constData(), MNT_DETACH);
+}
+
+void SmallDisk::Fill()
+{
+    QFile filler(folder_ + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) > 0) {
+    }
+    // The last block may have gone in part: the rest a byte at a time.
+    while (filler.write("f", 1) > 0) {
+    }
+}

@@ -53,3 +53,22 @@ int ErrorOf(F&& call)
 // Writes bytes to a file, creating its folder.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+
+// A file system of its own (a tmpfs of the given size) mounted over folder for
+// the life of the object: a real disk that Fill() fills up. Mounting needs the
+// right to (root); Mounted() tells whether it worked.
+class SmallDisk {
+public:
+    SmallDisk(const QString& folder, int kilobytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    // Takes every byte still free with a file of its own.
+    void Fill();
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+};

@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -13,6 +15,32 @@ protected:
     void TearDown() override { CloseAllChannels(); }
     QString PathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
     QTemporaryDir dir_;
+};
+
+// While it lives, no file may grow past the given size: a write that crosses
+// it goes in as far as the limit and fails there, as on a disk that fills up
+// in the middle of the write.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
 };
 
 } // namespace
@@ -137,4 +165,63 @@ TEST_F(RecordFileTest, AChannelWhoseOpenFailsStaysFree)
     EXPECT_TRUE(IsChannelOpen(5));
     CloseAllChannels();
     EXPECT_FALSE(IsChannelOpen(5));
+}
+
+TEST_F(RecordFileTest, AWriteThatCannotCompleteLeavesTheFileAsItWas)
+{
+    const struct {
+        QByteArray before;
+        int32_t record;
+        rlim_t limit;
+        const char* what;
+    } cases[] = {
+        {"ABCDEFGH", 3, 10, "a record past the end gets two of its bytes in"},
+        {"ABCDEFGH", 5, 14, "the gap before the record gets part of its zeros in"},
+        {"ABCDEF", 2, 7, "a short last record is overwritten, then the file cannot grow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(PathOf("r.sav"), c.before);
+        RecordFile f;
+        f.Open(PathOf("r.sav"), 4);
+        int error = 0;
+        {
+            const FileSizeLimit limit(c.limit);
+            error = ErrorOf([&] { f.Put(c.record, "WXYZ"); });
+        }
+        EXPECT_EQ(error, errDeviceIO);
+        EXPECT_EQ(ReadFile(PathOf("r.sav")), c.before);
+        // The file stays usable: with room again the same write goes through.
+        f.Put(c.record, "WXYZ");
+        EXPECT_EQ(f.Get(c.record), QByteArray("WXYZ"));
+    }
+}
+
+TEST_F(RecordFileTest, AFullDiskIsToldApartFromOtherFailures)
+{
+    // Every write to /dev/full fails for want of space.
+    RecordFile f;
+    f.Open(QStringLiteral("/dev/full"), 4);
+    EXPECT_EQ(ErrorOf([&] { f.Put(1, "ABCD"); }), errDiskFull);
+    EXPECT_EQ(ErrorDescription(errDiskFull), QStringLiteral("Disk full"));
+}
+
+TEST_F(RecordFileTest, OnAFullDiskARecordThatExtendsTheFileLeavesNoTornTail)
+{
+    SmallDisk disk(PathOf("disk"), 64);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString path = PathOf("disk/backup.sav");
+    const QByteArray first(1276, 'a');
+    RecordFile f;
+    f.Open(path, 1276);
+    f.Put(1, first);
+    disk.Fill();
+    // Record 4 starts in the 4096-byte page the file already has and ends in
+    // one the disk has no room for.
+    EXPECT_EQ(ErrorOf([&] { f.Put(4, QByteArray(1276, 'd')); }), errDiskFull);
+    EXPECT_EQ(ReadFile(path).size(), 1276) << "no torn tail";
+    EXPECT_TRUE(ReadFile(path) == first);
+    f.Put(1, QByteArray(1276, 'b'));
+    EXPECT_TRUE(ReadFile(path) == QByteArray(1276, 'b')) << "a record within the file is still written";
 }
