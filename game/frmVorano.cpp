@@ -638,35 +638,43 @@ void FrmVorano::StoreGeometry()
     g.D = static_cast<int>(values[3]);
 }
 
+void FrmVorano::StoreForNextStart(bool withGeometry)
+{
+    // Without a current player (a first run whose player dialog was
+    // dismissed) there is no player record or current game to store.
+    if (gPlayerNo != 0)
+        SavePlayer();
+    GetPlayerRecord(kAppRecord);
+    gPlayerRecord.Speed = gPlayerNo;
+    if (withGeometry)
+        StoreGeometry();
+    PutPlayerRecord(kAppRecord);
+    if (gPlayerNo != 0)
+        StoreCurrentGame(gPlayerNo);
+    // Between operations the buffer holds the current player's record (the
+    // new players' template before there is one), as start-up left it.
+    GetPlayerRecord(gPlayerNo != 0 ? gPlayerNo : kTemplateRecord);
+}
+
 void FrmVorano::ExitLeft(int whoClosed)
 {
+    gClosing = -1;
+    gBusy = 0;
     try {
-        gClosing = -1;
-        gBusy = 0;
-        // Without a current player (a first run whose player dialog was
-        // dismissed) there is no player record or current game to store.
-        if (gPlayerNo != 0)
-            SavePlayer();
-        GetPlayerRecord(kAppRecord);
-        gPlayerRecord.Speed = gPlayerNo;
-        StoreGeometry();
-        PutPlayerRecord(kAppRecord);
-        if (gPlayerNo != 0) {
-            GameToRecord();
-            PutGameRecord(CurrentGameRecord(gPlayerNo));
-        }
-        CloseChannel(kBackupChannel);
-        CloseChannel(kPlayersChannel);
-        CloseChannel(kRoundsChannel);
-        CleanUpStuff();
-        if (whoClosed == 0) {
-            NoSaveOnClose = -1;   // everything is stored and cleaned already
-            Unload();
-        }
+        StoreForNextStart(true);
     } catch (const RuntimeError& e) {
-        // The player learns that the game was not stored; the close goes on.
+        // The player learns that the game was not stored; the close goes on,
+        // and cleans up all the same.
         NoSaveOnClose = -1;
-        ShowProblemBox(e.Number(), e.Description());
+        ShowGameNotStored(e.Number(), e.Description());
+    }
+    CloseChannel(kBackupChannel);
+    CloseChannel(kPlayersChannel);
+    CloseChannel(kRoundsChannel);
+    CleanUpStuff();
+    if (whoClosed == 0) {
+        NoSaveOnClose = -1;   // everything is stored and cleaned already
+        Unload();
     }
 }
 
@@ -678,13 +686,18 @@ void FrmVorano::CleanUpStuff()
     } catch (const RuntimeError&) {
     }
     StopSounds();
+    RemoveSoundFiles();
+    for (Form* form : Form::LoadedForms())
+        if (form->Name() != QStringLiteral("frmVorano"))
+            form->Unload();
+}
+
+void FrmVorano::RemoveSoundFiles()
+{
     // Only the files this run wrote: other ".tmp" files in the folder are the user's.
     for (const QString& path : std::as_const(soundFiles_))
         QFile::remove(path);
     soundFiles_.clear();
-    for (Form* form : Form::LoadedForms())
-        if (form->Name() != QStringLiteral("frmVorano"))
-            form->Unload();
 }
 
 // ---- The frame: menu bar, music button, clicks, resizing ---------------------

@@ -72,6 +72,12 @@ public:
     void SetUpSounds();
     void ExitLeft(int whoClosed);
     void CleanUpStuff();
+    void RemoveSoundFiles();
+    // Stores what a close stores for the next start: the current player's
+    // options, the current player and, withGeometry, the window's place in
+    // the application record, and the current game. Raises the error of a
+    // write that failed.
+    void StoreForNextStart(bool withGeometry);
 
     // A close refused while an action ran is carried out once the action is over.
     void CloseIfRequested();

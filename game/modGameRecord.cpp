@@ -15,6 +15,8 @@
 #include "shell/frmTip.h"
 #include "platform/Wait.h"
 
+#include <algorithm>
+
 namespace {
 
 // The game clock as the status bar shows it, as a time of day: a stopped
@@ -202,6 +204,29 @@ void ClearGameRecord()
     gGameRecord.GameOver = -1;
     gGameRecord.GamePoints = 21;
     gGameRecord.Description = QString(30, QLatin1Char(' '));
+}
+
+GameRecord StandingOnly(const GameRecord& g)
+{
+    GameRecord standing;
+    standing.PlayerCount = g.PlayerCount;
+    standing.FirstPlayer = g.FirstPlayer;
+    standing.GameOver = g.GameOver;
+    standing.GamePoints = g.GamePoints;
+    std::copy(std::begin(g.GameScore), std::end(g.GameScore), std::begin(standing.GameScore));
+    standing.RoundsPlayed = g.RoundsPlayed;
+    std::copy(&g.RoundTable[0][0], &g.RoundTable[0][0] + sizeof g.RoundTable / sizeof(int), &standing.RoundTable[0][0]);
+    standing.Description = g.Description;
+    standing.Elapsed = g.Elapsed;
+    return standing;
+}
+
+void StoreCurrentGame(int playerNo)
+{
+    GameToRecord();
+    if (!GameRecordProblem(gGameRecord).isEmpty())
+        gGameRecord = StandingOnly(gGameRecord);
+    PutGameRecord(CurrentGameRecord(playerNo));
 }
 
 void UndoMove()

@@ -4,8 +4,12 @@
 #include "platform/Form.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <sys/mount.h>
 
 ScopedHome::ScopedHome()
@@ -39,6 +43,21 @@ void HomeTest::TearDown()
     DialogScript::ClearAnswers();
     EXPECT_EQ(ModalScript::Pending(), 0) << "scripted modal-window actions were left unused";
     ModalScript::ClearActions();
+}
+
+bool PollUntil(const std::function<bool()>& done, double seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > seconds * 1000)
+            return false;
+        // Handles the events that come, waking at least every 20 ms to look again.
+        QEventLoop tick;
+        QTimer::singleShot(20, &tick, &QEventLoop::quit);
+        tick.exec();
+    }
+    return true;
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -82,4 +101,20 @@ void SmallDisk::Fill()
     // The last block may have gone in part: the rest a byte at a time.
     while (filler.write("f", 1) > 0) {
     }
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    getrlimit(RLIMIT_FSIZE, &old_);
+    // Past the limit the system sends SIGXFSZ, which would end the process.
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
 }

@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/resource.h>
 
 // Failed expectations show texts as text.
 void PrintTo(const QString& text, std::ostream* os);
@@ -50,6 +52,11 @@ int ErrorOf(F&& call)
     return 0;
 }
 
+// Waits until done holds, handling this process's events meanwhile; false
+// when the seconds are over first. Unlike the program's waits it goes on
+// after the program has closed.
+bool PollUntil(const std::function<bool()>& done, double seconds);
+
 // Writes bytes to a file, creating its folder.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
@@ -71,4 +78,19 @@ public:
 private:
     QString folder_;
     bool mounted_ = false;
+};
+
+// While it lives, no file may grow past the given size: a write that crosses
+// it goes in as far as the limit and fails there, as on a disk that fills up
+// in the middle of the write.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
 };
