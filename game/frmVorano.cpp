@@ -11,12 +11,14 @@
 #include "game/modPlay.h"
 #include "game/modPlayer.h"
 #include "game/modRecords.h"
+#include "game/modSessionEnd.h"
 #include "game/modStatus.h"
 #include "game/modTableArt.h"
 #include "game/modUtil.h"
 #include "online/frmChat.h"
 #include "platform/Clock.h"
 #include "platform/Color.h"
+#include "platform/DesktopSession.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/RecordFile.h"
@@ -473,6 +475,10 @@ void FrmVorano::Form_Load()
     for (const auto& step : steps)
         if (!RunStep(step))
             return;
+    startedUp_ = true;
+    // An end the desktop asked for while the program started is carried out now.
+    if (DesktopSession::Ending())
+        QTimer::singleShot(0, this, [] { RunHandler(EndSession); });
 }
 
 QString FrmVorano::PlayersFileProblem(bool& playerKept)

@@ -78,6 +78,8 @@ public:
     // the application record, and the current game. Raises the error of a
     // write that failed.
     void StoreForNextStart(bool withGeometry);
+    // Start-up has run to its end.
+    bool StartedUp() const { return startedUp_; }
 
     // A close refused while an action ran is carried out once the action is over.
     void CloseIfRequested();
@@ -139,6 +141,7 @@ private:
     bool pixelScale_ = false;      // start-up has set the window's scale to pixels
     bool choosePlayer_ = false;    // a damaged player file: the player chooses again
     bool closeWaiting_ = false;    // a close was refused while something ran
+    bool startedUp_ = false;
     QSize backgroundsSize_;        // the window's size when its backgrounds were last fitted to it
     QStringList soundFiles_;       // the sound files this run wrote
 };
