@@ -644,7 +644,7 @@ void FrmVorano::StoreGeometry()
     g.D = static_cast<int>(values[3]);
 }
 
-void FrmVorano::StoreForNextStart(bool withGeometry)
+void FrmVorano::StoreForNextStart(bool withGeometry, bool settled)
 {
     // Without a current player (a first run whose player dialog was
     // dismissed) there is no player record or current game to store.
@@ -656,7 +656,7 @@ void FrmVorano::StoreForNextStart(bool withGeometry)
         StoreGeometry();
     PutPlayerRecord(kAppRecord);
     if (gPlayerNo != 0)
-        StoreCurrentGame(gPlayerNo);
+        settled ? StoreCurrentGame(gPlayerNo) : StoreCurrentStanding(gPlayerNo);
     // Between operations the buffer holds the current player's record (the
     // new players' template before there is one), as start-up left it.
     GetPlayerRecord(gPlayerNo != 0 ? gPlayerNo : kTemplateRecord);
@@ -667,7 +667,7 @@ void FrmVorano::ExitLeft(int whoClosed)
     gClosing = -1;
     gBusy = 0;
     try {
-        StoreForNextStart(true);
+        StoreForNextStart(true, true);
     } catch (const RuntimeError& e) {
         // The player learns that the game was not stored; the close goes on,
         // and cleans up all the same.

@@ -75,9 +75,10 @@ public:
     void RemoveSoundFiles();
     // Stores what a close stores for the next start: the current player's
     // options, the current player and, withGeometry, the window's place in
-    // the application record, and the current game. Raises the error of a
-    // write that failed.
-    void StoreForNextStart(bool withGeometry);
+    // the application record, and the current game, as it stands when every
+    // action is settled (a close), else as StoreCurrentStanding stores it.
+    // Raises the error of a write that failed.
+    void StoreForNextStart(bool withGeometry, bool settled);
     // Start-up has run to its end.
     bool StartedUp() const { return startedUp_; }
 

@@ -10,6 +10,7 @@
 #include "game/modRecords.h"
 #include "game/modStatus.h"
 #include "platform/Dialogs.h"
+#include "platform/RecordFile.h"
 #include "platform/RecordIO.h"
 #include "platform/StatusBar.h"
 #include "shell/frmTip.h"
@@ -224,9 +225,16 @@ GameRecord StandingOnly(const GameRecord& g)
 void StoreCurrentGame(int playerNo)
 {
     GameToRecord();
-    if (!GameRecordProblem(gGameRecord).isEmpty())
-        gGameRecord = StandingOnly(gGameRecord);
     PutGameRecord(CurrentGameRecord(playerNo));
+}
+
+void StoreCurrentStanding(int playerNo)
+{
+    GameToRecord();
+    if (GameRecordProblem(gGameRecord).isEmpty())
+        PutGameRecord(CurrentGameRecord(playerNo));
+    else
+        Channel(kBackupChannel).Put(CurrentGameRecord(playerNo), StandingOnly(gGameRecord).ToBytes());
 }
 
 void UndoMove()

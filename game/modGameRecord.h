@@ -41,10 +41,12 @@ void ClearGameRecord();
 void UndoMove();
 
 // Stores the live game as the current game of player record playerNo, from
-// which the next start takes the match standing. A game caught in the middle
-// of a move or of a round's end does not make a record that reads back; it is
-// stored with its standing alone.
+// which the next start takes the match standing.
 void StoreCurrentGame(int playerNo);
+// The same at a moment when an action may be half done: a game caught in the
+// middle of a move or of a round's end does not make a record that reads
+// back, and is stored with its standing alone.
+void StoreCurrentStanding(int playerNo);
 // A game record's match standing alone (what a start takes from the player's
 // current game): no cards anywhere, nobody to move.
 GameRecord StandingOnly(const GameRecord& g);

@@ -79,7 +79,7 @@ void StoreRoundEnd()
         return;
     try {
         SavePlayer();
-        StoreCurrentGame(gPlayerNo);
+        StoreCurrentStanding(gPlayerNo);
     } catch (const RuntimeError& e) {
         ShowGameNotStored(e.Number(), e.Description());
     }

@@ -30,7 +30,7 @@ bool ReadyToStore()
 void StoreQuietly(bool withGeometry)
 {
     try {
-        frmVorano->StoreForNextStart(withGeometry);
+        frmVorano->StoreForNextStart(withGeometry, false);
     } catch (const RuntimeError& e) {
         const QString text = GameNotStoredText(e.Number(), e.Description());
         qWarning("%s", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
