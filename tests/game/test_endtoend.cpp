@@ -67,6 +67,20 @@ protected:
         gSampleMode = -1;
     }
 
+    // Ann's program started. A tied game asks for another round; any other
+    // box (a damaged record) is a fault.
+    void StartAnnAllowingTies()
+    {
+        Install();
+        AddCurrentPlayer("Ann");
+        StartProgram();
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        DialogScript::Enable([](const ShownDialog& shown) {
+            if (!shown.prompt.startsWith(QStringLiteral("Tie Score")))
+                ADD_FAILURE() << "an unexpected box: " << shown.prompt.toStdString();
+        });
+    }
+
     // The program ends without storing anything at exit, as a crash or a
     // power loss ends it, and starts again.
     void CrashAndRestart()
@@ -188,15 +202,7 @@ TEST_F(EndToEndTest, AWholeGameAgainstTheComputer)
 
 TEST_F(EndToEndTest, TheStandingSurvivesARestartWhereverThePlayerQuits)
 {
-    Install();
-    AddCurrentPlayer("Ann");
-    StartProgram();
-    ASSERT_TRUE(frmVorano.IsLoaded());
-    // A tied game asks for another round; any other box (a damaged record) is a fault.
-    DialogScript::Enable([](const ShownDialog& shown) {
-        if (!shown.prompt.startsWith(QStringLiteral("Tie Score")))
-            ADD_FAILURE() << "an unexpected box: " << shown.prompt.toStdString();
-    });
+    StartAnnAllowingTies();
 
     // Quitting in the middle of a round, after two rounds have been played.
     // A game to 61 points, which three rounds never reach.
@@ -243,17 +249,9 @@ TEST_F(EndToEndTest, TheStandingSurvivesARestartWhereverThePlayerQuits)
     });
 }
 
-
 TEST_F(EndToEndTest, ACrashAfterARoundsEndLosesNothingOfTheRound)
 {
-    Install();
-    AddCurrentPlayer("Ann");
-    StartProgram();
-    ASSERT_TRUE(frmVorano.IsLoaded());
-    DialogScript::Enable([](const ShownDialog& shown) {
-        if (!shown.prompt.startsWith(QStringLiteral("Tie Score")))
-            ADD_FAILURE() << "an unexpected box: " << shown.prompt.toStdString();
-    });
+    StartAnnAllowingTies();
 
     // A game to 61 points; the player changes her mat colour on the way.
     gGamePoints = 61;

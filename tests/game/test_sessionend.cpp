@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -60,14 +61,11 @@ protected:
         gGameScore[1] = 7;
         gGameScore[2] = 12;
         gRoundsPlayed = 2;
-        gRoundHistory[1][1] = 4;
-        gRoundHistory[1][2] = 3;
-        gRoundHistory[2][1] = 5;
-        gRoundHistory[2][2] = 7;
         gGameOver = 0;
     }
 
-    // What a start finds of them.
+    // What a start finds of them (the round history goes to disk at a
+    // round's end, not at a close).
     void ExpectStoredAfterRestart(const Standing& before)
     {
         ResetGameState();
@@ -78,6 +76,14 @@ protected:
         EXPECT_EQ(gGameScore[2], before.score[2]);
         EXPECT_EQ(gRoundsPlayed, before.roundsPlayed);
         EXPECT_EQ(gGameOver, before.gameOver);
+    }
+
+    // A modal window open when the signal comes is closed (and may be gone)
+    // while its modal wait still runs.
+    static void ExpectClosedMeanwhile(Form& form)
+    {
+        const QPointer<Form> window(&form);
+        EXPECT_TRUE(PollUntil([&window] { return window.isNull() || !window->isVisible(); }, 10));
     }
 
     // Waits until the program has closed: the signal's end runs from the event loop.
@@ -177,7 +183,7 @@ TEST_F(SessionEndTest, ASignalClosesAnOpenDialogAsItsCloseBoxDoes)
     ModalScript::Act(QStringLiteral("frmOptions"), [&](Form& form) {
         shown = form.isVisible();
         raise(SIGTERM);
-        PollUntil([&] { return !form.isVisible(); }, 10);
+        ExpectClosedMeanwhile(form);
     });
     RunHandler([] { SettingsMenuCommand(3, 0); });
     EXPECT_TRUE(shown);
@@ -209,7 +215,7 @@ TEST_F(SessionEndTest, ASignalWhileTheProgramStartsIsCarriedOutOnceItHasStarted)
     ModalScript::Act(QStringLiteral("frmName"), [&](Form& form) {
         asked = true;
         raise(SIGTERM);
-        PollUntil([&] { return !form.isVisible(); }, 10);
+        ExpectClosedMeanwhile(form);
     });
     StartProgram();
     EXPECT_TRUE(asked);
