@@ -174,7 +174,7 @@ void SetEnding(bool ending) { TheSession().ending = ending; }
 
 void CloseOpenDialogs()
 {
-    // Each closes the one under it in turn; a window that will not go ends the loop.
+    // The topmost goes first, then the one it covered; one that will not go ends the loop.
     QWidget* last = nullptr;
     for (QWidget* open; (open = QApplication::activePopupWidget()) != nullptr && open != last;) {
         last = open;
