@@ -284,6 +284,10 @@ TestSessionManager::~TestSessionManager()
         IceCloseConnection(state_->ice);
     if (state_->listeners != nullptr)
         IceFreeListenObjs(state_->listenCount, state_->listeners);
+    // The local socket's file stays behind the listener: "local/host:/tmp/.ICE-unix/N".
+    for (const QString& id : address_.split(QLatin1Char(',')))
+        if (id.startsWith(QStringLiteral("local/")))
+            QFile::remove(id.mid(id.indexOf(QLatin1Char(':')) + 1));
     std::signal(SIGPIPE, state_->oldPipeHandler);
 }
 
