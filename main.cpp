@@ -1,6 +1,7 @@
 // Verrano: the program runs while its main window is loaded.
 
 #include "game/frmVorano.h"
+#include "game/modSessionEnd.h"
 
 #include <QApplication>
 #include <fontconfig/fontconfig.h>
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
     // the program's icon once the table is on screen.
     QGuiApplication::setDesktopFileName(QStringLiteral("verrano"));
 
+    // The session's end, a shutdown, a lost display: the game is stored all the same.
+    HookSessionEnds();
     frmVorano.get();
     if (!frmVorano.IsLoaded())
         return 0;

@@ -11,12 +11,14 @@
 #include "game/modPlay.h"
 #include "game/modPlayer.h"
 #include "game/modRecords.h"
+#include "game/modSessionEnd.h"
 #include "game/modStatus.h"
 #include "game/modTableArt.h"
 #include "game/modUtil.h"
 #include "online/frmChat.h"
 #include "platform/Clock.h"
 #include "platform/Color.h"
+#include "platform/DesktopSession.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/RecordFile.h"
@@ -506,6 +508,10 @@ void FrmVorano::Form_Load()
     for (const auto& step : steps)
         if (!RunStep(step))
             return;
+    startedUp_ = true;
+    // An end the desktop asked for while the program started is carried out now.
+    if (DesktopSession::Ending())
+        QTimer::singleShot(0, this, [] { RunHandler(EndSession); });
 }
 
 QString FrmVorano::PlayersFileProblem(bool& playerKept)
@@ -684,35 +690,43 @@ void FrmVorano::StoreGeometry()
     g.D = static_cast<int>(values[3]);
 }
 
+void FrmVorano::StoreForNextStart(bool withGeometry, bool settled)
+{
+    // Without a current player (a first run whose player dialog was
+    // dismissed) there is no player record or current game to store.
+    if (gPlayerNo != 0)
+        SavePlayer();
+    GetPlayerRecord(kAppRecord);
+    gPlayerRecord.Speed = gPlayerNo;
+    if (withGeometry)
+        StoreGeometry();
+    PutPlayerRecord(kAppRecord);
+    if (gPlayerNo != 0)
+        settled ? StoreCurrentGame(gPlayerNo) : StoreCurrentStanding(gPlayerNo);
+    // Between operations the buffer holds the current player's record (the
+    // new players' template before there is one), as start-up left it.
+    GetPlayerRecord(gPlayerNo != 0 ? gPlayerNo : kTemplateRecord);
+}
+
 void FrmVorano::ExitLeft(int whoClosed)
 {
+    gClosing = -1;
+    gBusy = 0;
     try {
-        gClosing = -1;
-        gBusy = 0;
-        // Without a current player (a first run whose player dialog was
-        // dismissed) there is no player record or current game to store.
-        if (gPlayerNo != 0)
-            SavePlayer();
-        GetPlayerRecord(kAppRecord);
-        gPlayerRecord.Speed = gPlayerNo;
-        StoreGeometry();
-        PutPlayerRecord(kAppRecord);
-        if (gPlayerNo != 0) {
-            GameToRecord();
-            PutGameRecord(CurrentGameRecord(gPlayerNo));
-        }
-        CloseChannel(kBackupChannel);
-        CloseChannel(kPlayersChannel);
-        CloseChannel(kRoundsChannel);
-        CleanUpStuff();
-        if (whoClosed == 0) {
-            NoSaveOnClose = -1;   // everything is stored and cleaned already
-            Unload();
-        }
+        StoreForNextStart(true, true);
     } catch (const RuntimeError& e) {
-        // The player learns that the game was not stored; the close goes on.
+        // The player learns that the game was not stored; the close goes on,
+        // and cleans up all the same.
         NoSaveOnClose = -1;
-        ShowProblemBox(e.Number(), e.Description());
+        ShowGameNotStored(e.Number(), e.Description());
+    }
+    CloseChannel(kBackupChannel);
+    CloseChannel(kPlayersChannel);
+    CloseChannel(kRoundsChannel);
+    CleanUpStuff();
+    if (whoClosed == 0) {
+        NoSaveOnClose = -1;   // everything is stored and cleaned already
+        Unload();
     }
 }
 
@@ -724,13 +738,18 @@ void FrmVorano::CleanUpStuff()
     } catch (const RuntimeError&) {
     }
     StopSounds();
+    RemoveSoundFiles();
+    for (Form* form : Form::LoadedForms())
+        if (form->Name() != QStringLiteral("frmVorano"))
+            form->Unload();
+}
+
+void FrmVorano::RemoveSoundFiles()
+{
     // Only the files this run wrote: other ".tmp" files in the folder are the user's.
     for (const QString& path : std::as_const(soundFiles_))
         QFile::remove(path);
     soundFiles_.clear();
-    for (Form* form : Form::LoadedForms())
-        if (form->Name() != QStringLiteral("frmVorano"))
-            form->Unload();
 }
 
 // ---- The frame: menu bar, music button, clicks, resizing ---------------------

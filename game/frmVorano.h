@@ -73,6 +73,15 @@ public:
     void SetUpSounds();
     void ExitLeft(int whoClosed);
     void CleanUpStuff();
+    void RemoveSoundFiles();
+    // Stores what a close stores for the next start: the current player's
+    // options, the current player and, withGeometry, the window's place in
+    // the application record, and the current game, as it stands when every
+    // action is settled (a close), else as StoreCurrentStanding stores it.
+    // Raises the error of a write that failed.
+    void StoreForNextStart(bool withGeometry, bool settled);
+    // Start-up has run to its end.
+    bool StartedUp() const { return startedUp_; }
 
     // A close refused while an action ran is carried out once the action is over.
     void CloseIfRequested();
@@ -141,6 +150,7 @@ private:
     bool choosePlayer_ = false;    // a damaged player file: the player chooses again
     bool playListSkipped_ = false; // the play list could not be used at start-up
     bool closeWaiting_ = false;    // a close was refused while something ran
+    bool startedUp_ = false;
     QSize backgroundsSize_;        // the window's size when its backgrounds were last fitted to it
     QStringList soundFiles_;       // the sound files this run wrote
 };

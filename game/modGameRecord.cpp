@@ -18,6 +18,7 @@
 #include "platform/Wait.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -240,6 +241,36 @@ void PutBackTutorialPositions()
         }
     } catch (const RuntimeError&) {
     }
+}
+
+GameRecord StandingOnly(const GameRecord& g)
+{
+    GameRecord standing;
+    standing.PlayerCount = g.PlayerCount;
+    standing.FirstPlayer = g.FirstPlayer;
+    standing.GameOver = g.GameOver;
+    standing.GamePoints = g.GamePoints;
+    std::copy(std::begin(g.GameScore), std::end(g.GameScore), std::begin(standing.GameScore));
+    standing.RoundsPlayed = g.RoundsPlayed;
+    std::copy(&g.RoundTable[0][0], &g.RoundTable[0][0] + sizeof g.RoundTable / sizeof(int), &standing.RoundTable[0][0]);
+    standing.Description = g.Description;
+    standing.Elapsed = g.Elapsed;
+    return standing;
+}
+
+void StoreCurrentGame(int playerNo)
+{
+    GameToRecord();
+    PutGameRecord(CurrentGameRecord(playerNo));
+}
+
+void StoreCurrentStanding(int playerNo)
+{
+    GameToRecord();
+    if (GameRecordProblem(gGameRecord).isEmpty())
+        PutGameRecord(CurrentGameRecord(playerNo));
+    else
+        Channel(kBackupChannel).Put(CurrentGameRecord(playerNo), StandingOnly(gGameRecord).ToBytes());
 }
 
 void UndoMove()

@@ -7,6 +7,8 @@
 #include "game/modRecords.h"
 #include <QString>
 
+struct GameRecord;
+
 // The records of "backup.sav".
 constexpr int kFirstSaveSlot = 1;          // the saved games: records 1 to 10
 constexpr int kLastSaveSlot = 10;
@@ -50,3 +52,14 @@ void ClearGameRecord();
 // The tutorial can do without them, so a failure is passed over.
 void PutBackTutorialPositions();
 void UndoMove();
+
+// Stores the live game as the current game of player record playerNo, from
+// which the next start takes the match standing.
+void StoreCurrentGame(int playerNo);
+// The same at a moment when an action may be half done: a game caught in the
+// middle of a move or of a round's end does not make a record that reads
+// back, and is stored with its standing alone.
+void StoreCurrentStanding(int playerNo);
+// A game record's match standing alone (what a start takes from the player's
+// current game): no cards anywhere, nobody to move.
+GameRecord StandingOnly(const GameRecord& g);

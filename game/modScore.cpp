@@ -7,12 +7,14 @@
 #include "game/modGameRecord.h"
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
+#include "game/modPlayer.h"
 #include "game/modRecords.h"
 #include "game/modRules.h"
 #include "game/modStatus.h"
 #include "game/modUtil.h"
 #include "online/modNET.h"
 #include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
 #include "platform/Sound.h"
 
 #include <algorithm>
@@ -67,6 +69,22 @@ RoundTally TallyNow()
     return tally;
 }
 
+// The end of a round goes to disk beside the round history: the match
+// standing (the player's current game) and the player's options, so that a
+// crash or a power loss from here on takes nothing of the round with it. A
+// failure is told and the game goes on; the close stores again.
+void StoreRoundEnd()
+{
+    if (gPlayerNo == 0)
+        return;
+    try {
+        SavePlayer();
+        StoreCurrentStanding(gPlayerNo);
+    } catch (const RuntimeError& e) {
+        ShowGameNotStored(e.Number(), e.Description());
+    }
+}
+
 void RecordGameStatistics()
 {
     GetPlayerRecord(gPlayerNo);
@@ -97,6 +115,8 @@ void EndGame()
         RecordNetGameResult(gGameWinner == 1);
     else if (gPlayerNo != 0)
         RecordGameStatistics();
+    // The finished game as the next start is to find it: the next deal tosses.
+    StoreRoundEnd();
 }
 
 } // namespace
@@ -245,17 +265,19 @@ void TotalRound()
             gRoundsRecord.Scores[p][gRoundsPlayed] = totals[p];
         }
     }
-    if (game.Tied) {
+    if (game.Tied)
         gGameOver = 0;
-        MsgBox(QStringLiteral("Tie Score -- please play another round to determine the winner of this game!"),
-               vbOKOnly, QStringLiteral("Tie Game"));
-    } else if (game.TargetReached) {
+    else if (game.TargetReached)
         gGameOver = -1;
-    }
+    // The round is stored before anything waits on the player.
     if (stored)
         PutRoundsRecord(gPlayerNo);
+    StoreRoundEnd();
     if (gNetGame != 0)
         SaveNetMatchState();
+    if (game.Tied)
+        MsgBox(QStringLiteral("Tie Score -- please play another round to determine the winner of this game!"),
+               vbOKOnly, QStringLiteral("Tie Game"));
     UpdateStatusBar(true);
 }
 

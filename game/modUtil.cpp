@@ -161,10 +161,33 @@ void ReportSkippedFile(const QString& what, const QString& path, const QString& 
            vbExclamation);
 }
 
+namespace {
+
+QString ProblemText(int number, const QString& description)
+{
+    return QStringLiteral("Here's the problem:\r\nError ") + Str(number) + QStringLiteral("\r\n: ") + description;
+}
+
+} // namespace
+
 void ShowProblemBox(int number, const QString& description)
 {
-    gErrorText = QStringLiteral("Here's the problem:\r\nError ") + Str(number) + QStringLiteral("\r\n: ") + description;
+    gErrorText = ProblemText(number, description);
     MsgBox(gErrorText, vbExclamation);
+}
+
+QString GameNotStoredText(int number, const QString& description)
+{
+    if (number == errDiskFull)
+        return QStringLiteral("Your game could not be stored because the disk is full.\r\n\r\n"
+                              "Please make room on the disk that holds ") +
+               QDir::toNativeSeparators(QDir::cleanPath(gDataPath)) + QStringLiteral(".");
+    return QStringLiteral("Your game could not be stored.\r\n\r\n") + ProblemText(number, description);
+}
+
+void ShowGameNotStored(int number, const QString& description)
+{
+    MsgBox(GameNotStoredText(number, description), vbExclamation);
 }
 
 namespace {

@@ -70,6 +70,12 @@ void HookWaitsToClosing();
 // description (warning icon). The text is kept in gErrorText as well.
 void ShowProblemBox(int number, const QString& description);
 
+// What the player is told when the game could not be stored: that the disk is
+// full (error 61), or the program's error text for any other error.
+QString GameNotStoredText(int number, const QString& description);
+// Shows it in a box (warning icon).
+void ShowGameNotStored(int number, const QString& description);
+
 // Runs the handler of a user action (a click, a key, a menu command, a timer,
 // a socket event). A run-time error it raises is shown in the program's error
 // box and the game goes on: no exception ever crosses the event loop, and a

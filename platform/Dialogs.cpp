@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Color.h"
+#include "DesktopSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,6 +117,12 @@ QString AppTitle()
 int MsgBox(const QString& prompt, int style, const QString& title)
 {
     const QString caption = title.isEmpty() ? AppTitle() : title;
+    if (DesktopSession::Ending()) {
+        // Nobody is there to answer: the text is kept where a log would find it.
+        const QString text = QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        qWarning("%s: %s", qPrintable(caption), qPrintable(text));
+        return CancelButton(style);
+    }
     if (TheScript().enabled) {
         DialogAnswer answer;
         return Scripted({"MsgBox", prompt, caption, style}, answer) ? answer.button : CancelButton(style);
@@ -143,6 +150,8 @@ int MsgBox(const QString& prompt, int style, const QString& title)
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     const QString caption = title.isEmpty() ? AppTitle() : title;
+    if (DesktopSession::Ending())
+        return QString();
     if (TheScript().enabled) {
         DialogAnswer answer;
         return Scripted({"InputBox", prompt, caption, 0}, answer) ? answer.text : QString();
@@ -155,6 +164,8 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 
 QAction* PopupMenu(QMenu* menu, QAction* defaultEntry)
 {
+    if (DesktopSession::Ending())
+        return nullptr;
     if (TheScript().enabled) {
         QStringList captions;
         for (QAction* entry : menu->actions())
@@ -179,6 +190,8 @@ QAction* PopupMenu(QMenu* menu, QAction* defaultEntry)
 
 bool ShowColor(int32_t& colour)
 {
+    if (DesktopSession::Ending())
+        return false;
     if (TheScript().enabled) {
         DialogAnswer answer;
         if (!Scripted({"ShowColor", QString(), QString(), 0}, answer) || answer.button == vbCancel)
@@ -195,6 +208,8 @@ bool ShowColor(int32_t& colour)
 
 QString ShowOpen(const QString& title, const QString& filter, const QString& startFolder)
 {
+    if (DesktopSession::Ending())
+        return QString();
     if (TheScript().enabled) {
         DialogAnswer answer;
         return Scripted({"ShowOpen", startFolder, title, 0}, answer) ? answer.text : QString();

@@ -2,6 +2,9 @@
 // Message boxes, input boxes and the other standard dialogs, with the button,
 // icon and result numbers the game code uses.
 //
+// While the program is ending (DesktopSession.h) no dialog opens: each returns
+// its cancel answer at once.
+//
 // Tests answer dialogs from a script: once the script is enabled no real
 // dialog opens; each dialog takes the next scripted answer and is logged. A
 // dialog with no answer waiting is reported to the script's handler (the

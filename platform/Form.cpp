@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Color.h"
+#include "DesktopSession.h"
 #include "Screen.h"
 
 #include <QCheckBox>
@@ -172,6 +173,13 @@ void Form::ShowModal()
 {
     if (unloaded_)
         return;
+    if (DesktopSession::Ending()) {
+        // Nobody is there to answer it: closed as its close box closes it.
+        QPointer<Form> guard(this);
+        if (!Unload(vbFormControlMenu) && guard)
+            guard->hide();
+        return;
+    }
     setWindowModality(Qt::ApplicationModal);
     show();
     QPointer<Form> guard(this);

@@ -49,7 +49,9 @@ public:
     // Shows the window (an unloaded one stays hidden).
     void Show();
     // Shows the window modally: returns when it is hidden or unloaded.
-    // Under the modal script (below) the scripted action runs first.
+    // Under the modal script (below) the scripted action runs first. While
+    // the program is ending (DesktopSession.h) it is closed at once, as its
+    // close box closes it.
     void ShowModal();
 
     // Every window loaded now, in the order they were loaded.

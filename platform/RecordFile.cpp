@@ -102,24 +102,51 @@ void RecordFile::Put(int32_t n, const QByteArray& record)
 
     const qint64 offset = static_cast<qint64>(n - 1) * length_;
     const qint64 size = file_->size();
-    if (offset > size) {
-        // Fill the gap with zero bytes ourselves rather than leave a hole.
-        if (!file_->seek(size))
+    // What the record overwrites, put back when the write cannot complete.
+    QByteArray overwritten;
+    if (offset < size) {
+        overwritten.resize(static_cast<int>(std::min<qint64>(size - offset, length_)));
+        if (!SeekTo(offset) || file_->read(overwritten.data(), overwritten.size()) != overwritten.size())
             RaiseError(errDeviceIO);
-        const QByteArray zeros(static_cast<int>(std::min<qint64>(offset - size, 65536)), '\0');
-        for (qint64 left = offset - size; left > 0;) {
-            const qint64 chunk = std::min<qint64>(left, zeros.size());
-            if (file_->write(zeros.constData(), chunk) != chunk)
-                RaiseError(errDeviceIO);
-            left -= chunk;
-        }
-    } else if (!file_->seek(offset)) {
-        RaiseError(errDeviceIO);
     }
-    if (file_->write(data) != data.size())
-        RaiseError(errDeviceIO);
-    if (!file_->flush())
-        RaiseError(errDeviceIO);
+    // A gap before the record is filled with zero bytes, never left a hole.
+    const qint64 start = std::min(offset, size);
+    bool written = SeekTo(start);
+    if (written && offset > size) {
+        const QByteArray zeros(static_cast<int>(std::min<qint64>(offset - size, 65536)), '\0');
+        for (qint64 left = offset - size; written && left > 0; left -= zeros.size())
+            written = WriteAll(zeros.constData(), std::min<qint64>(left, zeros.size()));
+    }
+    written = written && WriteAll(data.constData(), data.size()) && file_->flush();
+    if (written)
+        return;
+    // A full disk, or any other failure part way: the file goes back to what it was.
+    const int error = file_->error() == QFileDevice::ResourceError ? errDiskFull : errDeviceIO;
+    if (!overwritten.isEmpty() && SeekTo(offset))
+        WriteAll(overwritten.constData(), overwritten.size());
+    if (file_->size() > size)
+        file_->resize(size);
+    file_->unsetError();
+    RaiseError(error);
+}
+
+bool RecordFile::SeekTo(qint64 offset)
+{
+    // A device that cannot seek (a pipe, /dev/full) is written where it stands.
+    return file_->pos() == offset || file_->seek(offset);
+}
+
+bool RecordFile::WriteAll(const char* bytes, qint64 count)
+{
+    // A write may take only part of the bytes (the disk filled up meanwhile);
+    // the next one then tells why.
+    for (qint64 done = 0; done < count;) {
+        const qint64 n = file_->write(bytes + done, count - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 int32_t RecordFile::RecordCount() const

@@ -5,7 +5,8 @@
 // Record n (n >= 1) lies at byte (n - 1) * length. A read past the end of the
 // file, or of a record never written, gives zero bytes. Writing past the end
 // fills any gap with zero bytes. Every write is flushed at once, so a crash
-// never leaves a record half in the operating system's buffers.
+// never leaves a record half in the operating system's buffers. A write that
+// cannot complete (the disk is full) leaves the file as it was.
 
 #include <QByteArray>
 #include <QFile>
@@ -29,12 +30,17 @@ public:
 
     // Raises errBadRecordNumber for n < 1.
     QByteArray Get(int32_t n);
-    void Put(int32_t n, const QByteArray& record);   // record is padded or cut to the length
+    // The record is padded or cut to the length. Raises errDiskFull when the
+    // disk has no room for it, errDeviceIO for any other failure.
+    void Put(int32_t n, const QByteArray& record);
 
     // Records the file holds, the last one possibly short.
     int32_t RecordCount() const;
 
 private:
+    bool SeekTo(qint64 offset);
+    bool WriteAll(const char* bytes, qint64 count);
+
     std::unique_ptr<QFile> file_;
     int length_ = 0;
 };

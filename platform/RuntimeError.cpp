@@ -13,6 +13,7 @@ QString ErrorDescription(int number)
     case errBadFileMode: return QStringLiteral("Bad file mode");
     case errFileAlreadyOpen: return QStringLiteral("File already open");
     case errDeviceIO: return QStringLiteral("Device I/O error");
+    case errDiskFull: return QStringLiteral("Disk full");
     case errBadRecordNumber: return QStringLiteral("Bad record number");
     case errBadFileName: return QStringLiteral("Bad file name");
     case errPermissionDenied: return QStringLiteral("Permission denied");

@@ -20,6 +20,7 @@ enum ErrorNumber : int {
     errBadFileMode = 54,
     errFileAlreadyOpen = 55,
     errDeviceIO = 57,
+    errDiskFull = 61,
     errBadRecordNumber = 63,
     errBadFileName = 64,
     errPermissionDenied = 70,

@@ -5,12 +5,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <sys/stat.h>
+#include <csignal>
+#include <sys/mount.h>
 
 ScopedHome::ScopedHome()
     : oldData_(qgetenv("XDG_DATA_HOME")), oldConfig_(qgetenv("XDG_CONFIG_HOME")), oldHome_(qgetenv("HOME"))
@@ -43,6 +48,21 @@ void HomeTest::TearDown()
     DialogScript::ClearAnswers();
     EXPECT_EQ(ModalScript::Pending(), 0) << "scripted modal-window actions were left unused";
     ModalScript::ClearActions();
+}
+
+bool PollUntil(const std::function<bool()>& done, double seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > seconds * 1000)
+            return false;
+        // Handles the events that come, waking at least every 20 ms to look again.
+        QEventLoop tick;
+        QTimer::singleShot(20, &tick, &QEventLoop::quit);
+        tick.exec();
+    }
+    return true;
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -91,4 +111,45 @@ FileOnDisk OnDisk(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return {static_cast<quint64>(st.st_ino), static_cast<qint64>(st.st_blocks) * 512};
+}
+
+SmallDisk::SmallDisk(const QString& folder, int kilobytes) : folder_(folder)
+{
+    QDir().mkpath(folder);
+    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
+    mounted_ = mount("tmpfs", folder.toLocal8Bit().constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted_)
+        umount2(folder_.toLocal8Bit().constData(), MNT_DETACH);
+}
+
+void SmallDisk::Fill()
+{
+    QFile filler(folder_ + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) > 0) {
+    }
+    // The last block may have gone in part: the rest a byte at a time.
+    while (filler.write("f", 1) > 0) {
+    }
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    getrlimit(RLIMIT_FSIZE, &old_);
+    // Past the limit the system sends SIGXFSZ, which would end the process.
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
 }

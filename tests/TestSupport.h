@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/resource.h>
 
 // Failed expectations show texts as text.
 void PrintTo(const QString& text, std::ostream* os);
@@ -50,6 +52,11 @@ int ErrorOf(F&& call)
     return 0;
 }
 
+// Waits until done holds, handling this process's events meanwhile; false
+// when the seconds are over first. Unlike the program's waits it goes on
+// after the program has closed.
+bool PollUntil(const std::function<bool()>& done, double seconds);
+
 // Writes bytes to a file, creating its folder.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
@@ -72,3 +79,37 @@ struct FileOnDisk {
     qint64 allocated = 0;
 };
 FileOnDisk OnDisk(const QString& path);
+
+// A file system of its own (a tmpfs of the given size) mounted over folder for
+// the life of the object: a real disk that Fill() fills up. Mounting needs the
+// right to (root); Mounted() tells whether it worked.
+class SmallDisk {
+public:
+    SmallDisk(const QString& folder, int kilobytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    // Takes every byte still free with a file of its own.
+    void Fill();
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+};
+
+// While it lives, no file may grow past the given size: a write that crosses
+// it goes in as far as the limit and fails there, as on a disk that fills up
+// in the middle of the write.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};

@@ -122,6 +122,30 @@ void SetSongs(const QStringList& songs)
         gSongs.Add(song);
 }
 
+Standing Standing::Now()
+{
+    Standing s{gGameOver, gRoundsPlayed, gGamePoints, gFirstPlayer, {}, {}, {}};
+    for (int p = 1; p <= 2; ++p) {
+        s.score[p] = gGameScore[p];
+        s.won[p] = gRoundHistory[p][0];
+        s.history[p].assign(&gRoundHistory[p][1], &gRoundHistory[p][51]);
+    }
+    return s;
+}
+
+void PrintTo(const Standing& s, std::ostream* os)
+{
+    *os << "game over " << s.gameOver << ", rounds " << s.roundsPlayed << ", target " << s.gamePoints
+        << ", first player " << s.firstPlayer << ", scores " << s.score[1] << "-" << s.score[2] << ", rounds won "
+        << s.won[1] << "-" << s.won[2] << ", history";
+    for (int p = 1; p <= 2; ++p) {
+        *os << " [";
+        for (size_t r = 0; r < s.history[p].size() && r < 10; ++r)
+            *os << (r == 0 ? "" : " ") << s.history[p][r];
+        *os << "]";
+    }
+}
+
 void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 void GameTest::SetUp()

@@ -47,6 +47,19 @@ protected:
     QByteArray GetRecord(const QString& file, int n, int length) const;
 };
 
+// The match standing a player finds when the program starts (the count of
+// tied rounds is not part of it: the record never holds it).
+struct Standing {
+    int gameOver, roundsPlayed, gamePoints, firstPlayer;
+    int score[3], won[3];
+    std::vector<int> history[3];
+
+    static Standing Now();
+    bool operator==(const Standing&) const = default;
+};
+// Failed expectations show a standing in full.
+void PrintTo(const Standing& s, std::ostream* os);
+
 // A running game: the installed program started (its window offscreen, every
 // wait and slide instant), for tests that play through the window.
 class RunningGameTest : public GameTest {

@@ -54,26 +54,6 @@ void HumanMove()
 
 } // namespace
 
-// The match standing a player finds when the program starts (the count of
-// tied rounds is not part of it: the record never holds it).
-struct Standing {
-    int gameOver, roundsPlayed, gamePoints, firstPlayer;
-    int score[3], won[3];
-    std::vector<int> history[3];
-
-    static Standing Now()
-    {
-        Standing s{gGameOver, gRoundsPlayed, gGamePoints, gFirstPlayer, {}, {}, {}};
-        for (int p = 1; p <= 2; ++p) {
-            s.score[p] = gGameScore[p];
-            s.won[p] = gRoundHistory[p][0];
-            s.history[p].assign(&gRoundHistory[p][1], &gRoundHistory[p][51]);
-        }
-        return s;
-    }
-    bool operator==(const Standing&) const = default;
-};
-
 class EndToEndTest : public GameTest {
 protected:
     // The player quits, and starts the program again (the sample games deal
@@ -81,6 +61,34 @@ protected:
     void Restart()
     {
         ASSERT_TRUE(CloseProgram());
+        ResetGameState();
+        StartProgram();
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        gSampleMode = -1;
+    }
+
+    // Ann's program started. A tied game asks for another round; any other
+    // box (a damaged record) is a fault.
+    void StartAnnAllowingTies()
+    {
+        Install();
+        AddCurrentPlayer("Ann");
+        StartProgram();
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        DialogScript::Enable([](const ShownDialog& shown) {
+            if (!shown.prompt.startsWith(QStringLiteral("Tie Score")))
+                ADD_FAILURE() << "an unexpected box: " << shown.prompt.toStdString();
+        });
+    }
+
+    // The program ends without storing anything at exit, as a crash or a
+    // power loss ends it, and starts again.
+    void CrashAndRestart()
+    {
+        frmVorano->NoSaveOnClose = -1;
+        frmVorano.Unload();
+        FlushDeletes();
+        CloseAllChannels();
         ResetGameState();
         StartProgram();
         ASSERT_TRUE(frmVorano.IsLoaded());
@@ -194,15 +202,7 @@ TEST_F(EndToEndTest, AWholeGameAgainstTheComputer)
 
 TEST_F(EndToEndTest, TheStandingSurvivesARestartWhereverThePlayerQuits)
 {
-    Install();
-    AddCurrentPlayer("Ann");
-    StartProgram();
-    ASSERT_TRUE(frmVorano.IsLoaded());
-    // A tied game asks for another round; any other box (a damaged record) is a fault.
-    DialogScript::Enable([](const ShownDialog& shown) {
-        if (!shown.prompt.startsWith(QStringLiteral("Tie Score")))
-            ADD_FAILURE() << "an unexpected box: " << shown.prompt.toStdString();
-    });
+    StartAnnAllowingTies();
 
     // Quitting in the middle of a round, after two rounds have been played.
     // A game to 61 points, which three rounds never reach.
@@ -249,3 +249,34 @@ TEST_F(EndToEndTest, TheStandingSurvivesARestartWhereverThePlayerQuits)
     });
 }
 
+TEST_F(EndToEndTest, ACrashAfterARoundsEndLosesNothingOfTheRound)
+{
+    StartAnnAllowingTies();
+
+    // A game to 61 points; the player changes her mat colour on the way.
+    gGamePoints = 61;
+    gSampleMode = -1;
+    gMatColor = 0x224466;
+    Click(frmVorano->cmdDeal);
+    PlayOutTheRound();
+    Standing before = Standing::Now();
+    ASSERT_EQ(before.roundsPlayed, 1);
+    CrashAndRestart();
+    EXPECT_EQ(Standing::Now(), before) << "after a crash at the end of a round";
+    EXPECT_EQ(gMatColor, 0x224466) << "the player's options went to disk with the round";
+
+    // A crash at the end of the game: the next start finds the game over,
+    // and the next deal tosses for a new one.
+    for (int rounds = 0; gGameOver != -1; ++rounds) {
+        ASSERT_LT(rounds, 40) << "the game does not end";
+        Click(frmVorano->cmdDeal);
+        PlayOutTheRound();
+    }
+    before = Standing::Now();
+    ASSERT_EQ(before.firstPlayer, 0);
+    CrashAndRestart();
+    EXPECT_EQ(Standing::Now(), before) << "after a crash at the end of the game";
+    DialogScript::Enable([](const ShownDialog& shown) {
+        ADD_FAILURE() << "a dialog the test did not script: " << shown.prompt.toStdString();
+    });
+}

@@ -396,7 +396,7 @@ TEST_F(PlayTest, AFailedWriteDuringPlayIsReportedAndTheGameGoesOn)
     Click(W().picPlay(1));   // the 7, trailed
     Click(W().cmdDone);      // the computer answers; the human's next turn cannot be stored
     ASSERT_EQ(DialogScript::Log().size(), 1u);
-    EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Here's the problem:\r\nError  57\r\n: Device I/O error"));
+    EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Here's the problem:\r\nError  61\r\n: Disk full"));
     EXPECT_EQ(DialogScript::Log()[0].style, vbExclamation);
     ASSERT_TRUE(frmVorano.IsLoaded());
     EXPECT_EQ(gTurn, 1);

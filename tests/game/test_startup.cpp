@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -409,19 +410,82 @@ TEST_F(StartupTest, CloseStoresThePlayerAndTheCurrentGame)
     EXPECT_EQ(QFileInfo(DataPath() + "backup.sav").size(), 41 * 1276) << "only record 41 is written";
 }
 
-TEST_F(StartupTest, AFailedSaveAtExitIsReported)
+TEST_F(StartupTest, AFailedSaveAtExitSaysTheGameWasNotStoredAndWhy)
+{
+    const QString dataFolder = QDir(home_.DataHome() + QStringLiteral("/Brindlow/Verrano/Data")).path();
+    const struct {
+        const char* what;
+        bool full;   // the disk is full, else the file may not grow
+        QString message;
+    } cases[] = {
+        {"the disk is full", true,
+         QStringLiteral("Your game could not be stored because the disk is full.\r\n\r\n"
+                        "Please make room on the disk that holds ") + dataFolder + QStringLiteral(".")},
+        {"the file may not grow", false,
+         QStringLiteral("Your game could not be stored.\r\n\r\nHere's the problem:\r\nError  57\r\n: Device I/O error")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGameState();
+        ASSERT_TRUE(QFile::remove(DataPath() + "backup.sav") || !QFile::exists(DataPath() + "backup.sav"));
+        InstallWithPlayer();
+        StartProgram();
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        // The player's current game makes "backup.sav" longer.
+        ASSERT_TRUE(QFile::resize(DataPath() + "backup.sav", 40 * GameRecord::kLength));
+        const qint64 installed = QFileInfo(DataPath() + "backup.sav").size();
+        if (c.full) {
+            CloseChannel(kBackupChannel);
+            OpenChannel(kBackupChannel, QStringLiteral("/dev/full"), GameRecord::kLength);
+        }
+        DialogScript::ClearLog();
+        DialogScript::AnswerButton(vbOK);
+        {
+            const FileSizeLimit limit(c.full ? RLIM_INFINITY : installed);
+            ASSERT_TRUE(CloseProgram());
+        }
+        ASSERT_EQ(DialogScript::Log().size(), 1u);
+        EXPECT_EQ(DialogScript::Log()[0].prompt, c.message);
+        EXPECT_EQ(DialogScript::Log()[0].style, vbExclamation);
+        EXPECT_EQ(AppRecord().Speed, 1) << "what was stored before the failure stays stored";
+        EXPECT_EQ(QFileInfo(DataPath() + "backup.sav").size(), installed) << "no torn record";
+        EXPECT_TRUE(TempSoundFiles(DataPath()).isEmpty()) << "the sound files go all the same";
+        FlushDeletes();
+    }
+}
+
+TEST_F(StartupTest, OnAFullDiskTheGameIsNotStoredAndNothingIsLeftBehind)
 {
     InstallWithPlayer();
+    // The data folder on a small disk of its own, with the installed files.
+    std::map<QString, QByteArray> installed;
+    for (const QString& name : QDir(DataPath()).entryList(QDir::Files))
+        installed[name] = ReadFile(DataPath() + name);
+    SmallDisk disk(DataPath(), 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    for (const auto& [name, bytes] : installed)
+        WriteFile(DataPath() + name, bytes);
     StartProgram();
     ASSERT_TRUE(frmVorano.IsLoaded());
-    // The disk is full: the player's current game cannot be stored.
-    CloseChannel(kBackupChannel);
-    OpenChannel(kBackupChannel, QStringLiteral("/dev/full"), GameRecord::kLength);
+    gGameScore[1] = 9;
+    gRoundsPlayed = 3;
+    gGameOver = 0;
+    // The player's current game makes "backup.sav" longer, by more than the
+    // last page the file already holds (the tutorial's records 37-40 are empty).
+    ASSERT_TRUE(QFile::resize(DataPath() + "backup.sav", 36 * GameRecord::kLength));
+    installed["backup.sav"].truncate(36 * GameRecord::kLength);
+    disk.Fill();
+
     DialogScript::AnswerButton(vbOK);
     ASSERT_TRUE(CloseProgram());
     ASSERT_EQ(DialogScript::Log().size(), 1u);
-    EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Here's the problem:\r\nError  57\r\n: Device I/O error"));
-    EXPECT_EQ(AppRecord().Speed, 1) << "what was stored before the failure stays stored";
+    EXPECT_TRUE(DialogScript::Log()[0].prompt.startsWith(
+        QStringLiteral("Your game could not be stored because the disk is full.")));
+    EXPECT_TRUE(ReadFile(DataPath() + "backup.sav") == installed["backup.sav"]) << "no torn record at its end";
+    EXPECT_TRUE(TempSoundFiles(DataPath()).isEmpty());
+    // The player's records lie within "players.sav": they are stored.
+    EXPECT_EQ(AppRecord().Speed, 1);
 }
 
 TEST_F(StartupTest, ACloseDuringAnActionIsDeferredUntilTheActionEnds)
@@ -480,8 +544,8 @@ TEST_F(StartupTest, AnUnexpectedErrorEndsStartUpWithoutStoringAnything)
     EXPECT_FALSE(frmVorano.IsLoaded());
     ASSERT_EQ(DialogScript::Log().size(), 2u);
     EXPECT_EQ(DialogScript::Log()[1].prompt, QStringLiteral("Unexpected error while setting up Verrano") + kCrLf +
-                                                 QStringLiteral("Error #  57 occurred: ") + kCrLf +
-                                                 QStringLiteral("Device I/O error"));
+                                                 QStringLiteral("Error #  61 occurred: ") + kCrLf +
+                                                 QStringLiteral("Disk full"));
     EXPECT_EQ(DialogScript::Log()[1].style, vbCritical);
     EXPECT_EQ(ReadFile(DataPath() + "backup.sav"), backup);
     EXPECT_TRUE(TempSoundFiles(DataPath()).isEmpty());

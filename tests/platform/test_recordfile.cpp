@@ -138,3 +138,62 @@ TEST_F(RecordFileTest, AChannelWhoseOpenFailsStaysFree)
     CloseAllChannels();
     EXPECT_FALSE(IsChannelOpen(5));
 }
+
+TEST_F(RecordFileTest, AWriteThatCannotCompleteLeavesTheFileAsItWas)
+{
+    const struct {
+        QByteArray before;
+        int32_t record;
+        rlim_t limit;
+        const char* what;
+    } cases[] = {
+        {"ABCDEFGH", 3, 10, "a record past the end gets two of its bytes in"},
+        {"ABCDEFGH", 5, 14, "the gap before the record gets part of its zeros in"},
+        {"ABCDEF", 2, 7, "a short last record is overwritten, then the file cannot grow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(PathOf("r.sav"), c.before);
+        RecordFile f;
+        f.Open(PathOf("r.sav"), 4);
+        int error = 0;
+        {
+            const FileSizeLimit limit(c.limit);
+            error = ErrorOf([&] { f.Put(c.record, "WXYZ"); });
+        }
+        EXPECT_EQ(error, errDeviceIO);
+        EXPECT_EQ(ReadFile(PathOf("r.sav")), c.before);
+        // The file stays usable: with room again the same write goes through.
+        f.Put(c.record, "WXYZ");
+        EXPECT_EQ(f.Get(c.record), QByteArray("WXYZ"));
+    }
+}
+
+TEST_F(RecordFileTest, AFullDiskIsToldApartFromOtherFailures)
+{
+    // Every write to /dev/full fails for want of space.
+    RecordFile f;
+    f.Open(QStringLiteral("/dev/full"), 4);
+    EXPECT_EQ(ErrorOf([&] { f.Put(1, "ABCD"); }), errDiskFull);
+    EXPECT_EQ(ErrorDescription(errDiskFull), QStringLiteral("Disk full"));
+}
+
+TEST_F(RecordFileTest, OnAFullDiskARecordThatExtendsTheFileLeavesNoTornTail)
+{
+    SmallDisk disk(PathOf("disk"), 64);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString path = PathOf("disk/backup.sav");
+    const QByteArray first(1276, 'a');
+    RecordFile f;
+    f.Open(path, 1276);
+    f.Put(1, first);
+    disk.Fill();
+    // Record 4 starts in the 4096-byte page the file already has and ends in
+    // one the disk has no room for.
+    EXPECT_EQ(ErrorOf([&] { f.Put(4, QByteArray(1276, 'd')); }), errDiskFull);
+    EXPECT_EQ(ReadFile(path).size(), 1276) << "no torn tail";
+    EXPECT_TRUE(ReadFile(path) == first);
+    f.Put(1, QByteArray(1276, 'b'));
+    EXPECT_TRUE(ReadFile(path) == QByteArray(1276, 'b')) << "a record within the file is still written";
+}

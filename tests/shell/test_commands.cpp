@@ -427,7 +427,7 @@ TEST_F(CommandsTest, AFailedSaveIsReported)
             problems << d.prompt;
     ASSERT_EQ(problems.size(), 2) << Shown().join(QStringLiteral(" | ")).toStdString();
     for (const QString& p : problems) {
-        EXPECT_TRUE(p.startsWith(QStringLiteral("Here's the problem:\r\nError  57\r\n: "))) << p.toStdString();
+        EXPECT_EQ(p, QStringLiteral("Here's the problem:\r\nError  61\r\n: Disk full"));
         EXPECT_EQ(DialogScript::Log().back().style, vbExclamation);
     }
 }
