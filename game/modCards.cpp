@@ -393,6 +393,7 @@ void PlayHandCard(int box)
     PlaySoundEffect(4);
     w.picCenter(0)->show();
     gHands[gTurn][slot] = 0;
+    gInPlaySlot = slot;
     if (gTurn == 1) {
         w.cmdDone->show();
         w.cmdUndo->show();

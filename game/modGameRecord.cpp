@@ -59,6 +59,17 @@ GameState LiveGameState()
         s.BuildKind[t] = gBuildKind[t];
         std::copy(std::begin(gCenter[t]), std::end(gCenter[t]), s.Centre[t]);
     }
+    // A card in play is no part of a state: the move is not made until End
+    // Turn, so the card is kept in the hand it came from.
+    const int inPlay = gCenter[0][1];
+    if (inPlay != 0 && (gTurn == 1 || gTurn == 2)) {
+        int* hand = s.Hands[gTurn];
+        int slot = gInPlaySlot >= 1 && gInPlaySlot <= 4 && hand[gInPlaySlot] == 0 ? gInPlaySlot : 0;
+        for (int k = 4; k >= 1 && slot == 0; --k)
+            slot = hand[k] == 0 ? k : 0;
+        if (slot != 0)
+            hand[slot] = inPlay;
+    }
     return s;
 }
 

@@ -57,6 +57,7 @@ struct GlobalsShared {
     int gStockCount = 0;          // the top of the stock is place gStockCount
     int gHands[5][5] = {};        // (p, 1..4) hand cards; (p, 0) the position of p's build
     int gCenter[13][11] = {};     // (t, 0) pile value, (t, 1..10) its cards bottom first; t = 0 the card in play
+    int gInPlaySlot = 0;          // the hand slot (1..4) the card in play came from
     int gPileCount[13] = {};
     int gBuildKind[13] = {};      // 0 plain card, 1 single build, 2 multiple build
     int gSelected[13] = {};
@@ -134,6 +135,7 @@ inline auto& gDeck = gGlobals.Values.gDeck;
 inline auto& gStockCount = gGlobals.Values.gStockCount;
 inline auto& gHands = gGlobals.Values.gHands;
 inline auto& gCenter = gGlobals.Values.gCenter;
+inline auto& gInPlaySlot = gGlobals.Values.gInPlaySlot;
 inline auto& gPileCount = gGlobals.Values.gPileCount;
 inline auto& gBuildKind = gGlobals.Values.gBuildKind;
 inline auto& gSelected = gGlobals.Values.gSelected;

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
 #include "shell/frmSave.h"
+#include "shell/modMenuCommands.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QLocale>
@@ -492,4 +493,37 @@ TEST_F(SavesTest, ASavedGameSurvivesARestart)
     EXPECT_EQ(Channel(kBackupChannel).Get(13), roundStart) << "record 24 is the round start again";
     EXPECT_EQ(Channel(kBackupChannel).Get(24), roundStart);
     EXPECT_CARDS_CONSERVED();
+}
+
+TEST_F(SavesTest, ACardInPlayIsSavedInTheHandItCameFrom)
+{
+    StartProgram();
+    FrmVorano& w = *frmVorano;
+    gSampleMode = -1;   // a repeatable deal
+    Click(w.cmdDeal);
+    ASSERT_EQ(gTurn, 1) << "the human is to play";
+    // The second card goes into play; End Turn is not pressed.
+    const int played = gHands[1][2];
+    Click(w.picPlay(2));
+    ASSERT_EQ(gCenter[0][1], played);
+    ModalScript::Act(QStringLiteral("frmSave"), [](Form&) {
+        Click(frmSave->Text1(3));
+        Click(frmSave->cmdSave);
+    });
+    GameMenuCommand(4);
+    ASSERT_TRUE(CloseProgram());
+
+    ResetGameState();
+    StartProgram();
+    ModalScript::Act(QStringLiteral("frmSave"), [](Form&) {
+        Click(frmSave->Text1(3));
+        Click(frmSave->cmdSave);
+    });
+    GameMenuCommand(5);
+    EXPECT_TRUE(DialogScript::Log().empty()) << DialogScript::Log().front().prompt.toStdString();
+    // The whole deck is on the table again, the card in the hand it was played from.
+    EXPECT_CARDS_CONSERVED();
+    EXPECT_EQ(gHands[1][2], played);
+    EXPECT_EQ(gCenter[0][0], 0);
+    EXPECT_EQ(gTurn, 1);
 }
