@@ -148,7 +148,8 @@ void FrmScoreDisplay::ShowRoundScores()
     for (int r = 0; r <= 7; ++r)
         grid.SetTextMatrix(r, 0, categories[r]);
     grid.SetTextMatrix(0, 1, QStringLiteral("Your cards:"));
-    grid.SetTextMatrix(0, 3, gNetGame != 0 ? QStringLiteral("Opponent's cards:") : QStringLiteral("My cards:"));
+    grid.SetTextMatrix(0, 3,
+                       gNetGame != kNetOffline ? QStringLiteral("Opponent's cards:") : QStringLiteral("My cards:"));
 
     for (const auto& [player, col] : {std::pair{1, 1}, std::pair{2, 3}}) {
         grid.SetTextMatrix(1, col, CountText(player, 1));

@@ -758,7 +758,7 @@ namespace {
 
 void PlayMenuSound(int number)
 {
-    if (gSoundOff != 2)
+    if (gSoundOff != kSoundOff)
         PlaySoundFile(gDataPath + QStringLiteral("~%1.tmp").arg(number));
 }
 
@@ -986,12 +986,12 @@ void FrmVorano::picPanel_MouseDown(int x, int y)
     }
     PlayMenuSound(107);
     CloseDropDown();
-    if (region == kGameMenu && gNetGame != 0) {
+    if (region == kGameMenu && gNetGame != kNetOffline) {
         MsgBox(QStringLiteral("Use the Internet Menu during Internet games"), vbInformation,
                QStringLiteral("Verrano Online"));
         return;
     }
-    if (region == kInternetMenu && gTurn > 1 && gNetGame == 0)
+    if (region == kInternetMenu && gTurn > 1 && gNetGame == kNetOffline)
         return;
 
     // The window outlives this handler, whatever closes it during the wait.

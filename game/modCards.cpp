@@ -63,21 +63,21 @@ QString SoundEffectFile(int effect)
 {
     const bool metallic = gCardSoundStyle == 1;
     switch (effect) {
-    case 1: return metallic ? QStringLiteral("~113.tmp") : QStringLiteral("~118.tmp");
-    case 2: return metallic ? QStringLiteral("~112.tmp") : QStringLiteral("~117.tmp");
-    case 3: return metallic ? QStringLiteral("~111.tmp") : QStringLiteral("~119.tmp");
-    case 4: return metallic ? QStringLiteral("~115.tmp") : QStringLiteral("~120.tmp");
-    case 6: return QStringLiteral("~121.tmp");
-    case 8: return QStringLiteral("~109.tmp");
-    case 10: return QStringLiteral("~124.tmp");
-    case 11: return QStringLiteral("~122.tmp");
+    case kEffectCapture: return metallic ? QStringLiteral("~113.tmp") : QStringLiteral("~118.tmp");
+    case kEffectCardLaid: return metallic ? QStringLiteral("~112.tmp") : QStringLiteral("~117.tmp");
+    case kEffectCardDealt: return metallic ? QStringLiteral("~111.tmp") : QStringLiteral("~119.tmp");
+    case kEffectHandCardPlayed: return metallic ? QStringLiteral("~115.tmp") : QStringLiteral("~120.tmp");
+    case kEffectShuffle: return QStringLiteral("~121.tmp");
+    case kEffectRefusedMove: return QStringLiteral("~109.tmp");
+    case kEffectTurnPasses: return QStringLiteral("~124.tmp");
+    case kEffectToss: return QStringLiteral("~122.tmp");
     default: return QString();
     }
 }
 
 void PlaySoundEffect(int effect)
 {
-    if (gSoundOff == 2)
+    if (gSoundOff == kSoundOff)
         return;
     const QString file = SoundEffectFile(effect);
     if (!file.isEmpty())
@@ -110,7 +110,7 @@ void DrawCard(const BoxArray& boxes, int index, int card, int mode)
                 box->SetBackColor(gDeckColor);
             }
         }
-        if (mode > 0 && mode < 6 && gSoundOff != 2)
+        if (mode > 0 && mode < 6 && gSoundOff != kSoundOff)
             PlaySoundEffect(mode);
     } catch (const RuntimeError& e) {
         ShowDrawError(boxes, index, card, e);
@@ -208,7 +208,7 @@ void MoveCard(const BoxArray& fromBoxes, int fromIndex, int card, const BoxArray
 
         if (fromBoxes.Name() != QStringLiteral("picStock"))
             from->hide();
-        if (toBoxes.Name() == QStringLiteral("picCenter") && toIndex != 0 && gBuildKind[toIndex] == 0)
+        if (toBoxes.Name() == QStringLiteral("picCenter") && toIndex != 0 && gBuildKind[toIndex] == kPlainCard)
             to->SetBorderStyle(0);
         from->Move(gMoveFromLeft, gMoveFromTop);
     } catch (const RuntimeError&) {
@@ -246,7 +246,7 @@ void ShuffleDeck()
             const int r = static_cast<int>(Rnd() * 52) + 1;
             std::swap(gDeck[0][j], gDeck[0][r]);
         }
-        PlaySoundEffect(6);
+        PlaySoundEffect(kEffectShuffle);
     }
     gStockCount = 52;
 }
@@ -258,26 +258,27 @@ void StartRound()
     gPlayNumber = 1;
     QString message;
     const bool sample = gSampleMode == -1 && gTutorialMode == 0;
-    const bool remote = gNetGame != 0 && gNetRole != 1;
+    const bool remote = gNetGame != kNetOffline && gNetRole != kNetHost;
     if (gFirstPlayer == 0) {
         if (sample)
             gFirstPlayer = gSampleGameNo % 2 == 1 ? 1 : 2;
         else if (!remote)
             gFirstPlayer = Rnd() < 0.5 ? 1 : 2;
         gTurn = gFirstPlayer;
-        if (gNetGame != 0) {
+        if (gNetGame != kNetOffline) {
             frmChat->WhoseTurn();
             // Without the toss from the other side there is nothing to deal.
-            if (gNetGame == 0 || gFirstPlayer == 0 || gClosing == -1)
+            if (gNetGame == kNetOffline || gFirstPlayer == 0 || gClosing == -1)
                 return;
         }
-        PlaySoundEffect(11);
-        const QString opponent = gNetGame != 0 ? gOpponentName : QStringLiteral("I");
+        PlaySoundEffect(kEffectToss);
+        const QString opponent = gNetGame != kNetOffline ? gOpponentName : QStringLiteral("I");
         if (gTurn == 1)
             message = opponent + QStringLiteral(" won the toss and dealt.\r\n\r\nYou go first.");
         else
             message = QStringLiteral("You won the toss and dealt.\r\n\r\n") +
-                      (gNetGame != 0 ? gOpponentName + QStringLiteral(" goes first.") : QStringLiteral("I go first."));
+                      (gNetGame != kNetOffline ? gOpponentName + QStringLiteral(" goes first.")
+                                               : QStringLiteral("I go first."));
     } else {
         if (sample)
             gFirstPlayer = (gRoundsPlayed + gSampleGameNo) % 2 == 1 ? 1 : 2;
@@ -285,11 +286,11 @@ void StartRound()
             gFirstPlayer = gFirstPlayer == 1 ? 2 : 1;
         gTurn = gFirstPlayer;
         const QString whose = gTurn == 1 ? QStringLiteral("your")
-                              : gNetGame != 0 ? gOpponentName + QStringLiteral("'s")
+                              : gNetGame != kNetOffline ? gOpponentName + QStringLiteral("'s")
                                               : QStringLiteral("my");
         message = QStringLiteral("It's ") + whose + QStringLiteral(" turn to go first this round.");
     }
-    (gNetGame != 0 ? w.lblTurn : w.lblMessage)->setText(message);
+    (gNetGame != kNetOffline ? w.lblTurn : w.lblMessage)->setText(message);
 
     Pause(1.3F);
     DealCards();
@@ -352,7 +353,7 @@ void AnimateDeal()
     if (gFirstDeal == -1) {
         for (int t : {3, 4, 9, 10}) {
             MoveCard(w.picStock, 0, 0, w.picCenter, t);
-            DrawCard(w.picCenter, t, gCenter[t][1], 3);
+            DrawCard(w.picCenter, t, gCenter[t][1], kEffectCardDealt);
             w.picCenter(t)->show();
             Pause(0.1F);
         }
@@ -362,7 +363,7 @@ void AnimateDeal()
         PlaySoundFile(gAppPath + QStringLiteral("/Data/LastRound.wav"));
         DrawCard(w.picStock, 0, 0, kDrawEmptySlot);
         w.picSmoke(0)->hide();
-        if (gNetGame != 0)
+        if (gNetGame != kNetOffline)
             Pause(0.5F);
         UpdateStatusBar(false);
     }
@@ -376,7 +377,7 @@ void AnimateDealTwo(int player, int place)
         const int box = 4 * player + s - 4;
         MoveCard(w.picStock, 0, 0, w.picPlay, box);
         const bool faceUp = player == 1 || gShowOpponentCards == -1;
-        DrawCard(w.picPlay, box, faceUp ? gHands[player][s] : 0, 3);
+        DrawCard(w.picPlay, box, faceUp ? gHands[player][s] : 0, kEffectCardDealt);
         w.picPlay(box)->show();
         Pause(0.2F);
     }
@@ -390,7 +391,7 @@ void PlayHandCard(int box)
     gMovingCard = gHands[gTurn][slot];
     AddCardToPile(0);
     MoveCard(w.picPlay, box, gMovingCard, w.picCenter, 0);
-    PlaySoundEffect(4);
+    PlaySoundEffect(kEffectHandCardPlayed);
     w.picCenter(0)->show();
     gHands[gTurn][slot] = 0;
     gInPlaySlot = slot;
@@ -430,7 +431,7 @@ void PlaceOnFreeSpot()
         return;
     }
     gTableFull = -1;
-    ShowRuleMessage(16);
+    ShowRuleMessage(kRuleTableFull);
 }
 
 namespace {
@@ -438,7 +439,7 @@ namespace {
 // Online, the human's selections are what the move line carries.
 void RecordNetSelections()
 {
-    if (gNetGame != 0 && gTurn == 1 && gRoundOver == 0)
+    if (gNetGame != kNetOffline && gTurn == 1 && gRoundOver == 0)
         for (int t = 1; t <= 12; ++t)
             gNetMove.Table[t] = gSelected[t];
 }
@@ -456,7 +457,7 @@ void CaptureSelected(int player)
         for (int k = gPileCount[t]; k >= 1; --k) {
             const int card = gCenter[t][k];
             MoveCard(w.picCenter, t, card, w.picCapture, player);
-            DrawCard(w.picCapture, player, 0, 1);
+            DrawCard(w.picCapture, player, 0, kEffectCapture);
             gCaptured[player][++gCapturedCount[player]] = card;
             gCenter[t][k] = 0;
         }
@@ -464,7 +465,7 @@ void CaptureSelected(int player)
         gCenter[t][1] = 0;
         gPileCount[t] = 0;
         w.picCenter(t)->SetBorderStyle(0);
-        gBuildKind[t] = 0;
+        gBuildKind[t] = kPlainCard;
         ReleaseOwnership(t);
     }
     if (gRoundOver != 0)
@@ -515,9 +516,9 @@ void MakeBuild()
             setAside.push_back(gCenter[first][k]);
             gCenter[first][k] = 0;
         }
-        if (gBuildKind[first] != 0)
+        if (gBuildKind[first] != kPlainCard)
             ReleaseOwnership(first);
-        gBuildKind[first] = 0;
+        gBuildKind[first] = kPlainCard;
         gCenter[first][0] = 0;
         gPileCount[first] = 0;
         gSelected[first] = 0;
@@ -535,9 +536,9 @@ void MakeBuild()
             gCenter[b][++gPileCount[b]] = gCenter[t][k];
             gCenter[t][k] = 0;
         }
-        if (gBuildKind[t] != 0)
+        if (gBuildKind[t] != kPlainCard)
             ReleaseOwnership(t);
-        gBuildKind[t] = 0;
+        gBuildKind[t] = kPlainCard;
         MoveCard(w.picCenter, t, gCenter[b][1], w.picCenter, b);
         gCenter[t][0] = 0;
         gPileCount[t] = 0;

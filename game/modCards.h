@@ -65,7 +65,20 @@ void RememberMoveOrigin(const BoxArray& boxes, int index);
 // The cards a build made now of the card in play and the selected piles would hold.
 int BuildCardCount();
 
-// DrawCard modes besides the sound effects 1..5.
+// The numbered card sound effects that PlaySoundEffect plays.
+enum SoundEffect : int {
+    kEffectCapture = 1,
+    kEffectCardLaid = 2,          // a card laid on a table position
+    kEffectCardDealt = 3,
+    kEffectHandCardPlayed = 4,
+    kEffectShuffle = 6,
+    kEffectRefusedMove = 8,
+    kEffectTurnPasses = 10,
+    kEffectToss = 11,             // the toss for the first player
+};
+
+// DrawCard's modes: draw only, draw and play sound effect 1..5 (the effect's
+// own number), or show the empty-slot picture.
 constexpr int kDrawOnly = 0;
 constexpr int kDrawEmptySlot = 88;
 

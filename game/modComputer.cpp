@@ -79,7 +79,7 @@ bool SeveralPiles(ComputerState& st, int b, int c, int w, int played)
     int sum = 0;
     for (int r = 1; r <= st.TestCount; ++r) {
         TestRow& row = st.TestArray[r];
-        if (row.Used != 0 || gBuildKind[row.Pile] == 2 || sum + row.Value + played > w)
+        if (row.Used != 0 || gBuildKind[row.Pile] == kMultipleBuild || sum + row.Value + played > w)
             continue;
         row.Used = -1;
         sum += row.Value;
@@ -166,7 +166,7 @@ ComputerMove BestCapture(const ComputerState& st, int slot)
     int candidates[12];
     int n = 0;
     for (int t = 1; t <= 12; ++t)
-        if (!IsEmpty(t) && (PileValue(t) == v || (v <= 10 && PileValue(t) < v && gBuildKind[t] == 0)))
+        if (!IsEmpty(t) && (PileValue(t) == v || (v <= 10 && PileValue(t) < v && gBuildKind[t] == kPlainCard)))
             candidates[n++] = t;
     ComputerMove capture;
     capture.kind = ComputerMove::Capture;
@@ -218,7 +218,7 @@ void AddBuildsOf(const ComputerState& st, int c, bool firstOnly, std::vector<Com
         int candidates[12];
         int n = 0;
         for (int t = 1; t <= 12; ++t)
-            if (!IsEmpty(t) && PileValue(t) <= w && (gBuildKind[t] != 2 || PileValue(t) == w))
+            if (!IsEmpty(t) && PileValue(t) <= w && (gBuildKind[t] != kMultipleBuild || PileValue(t) == w))
                 candidates[n++] = t;
         ComputerMove build;
         build.kind = ComputerMove::Build;
@@ -253,7 +253,7 @@ int ListBuildCaptures(ComputerState& st, int opponentBuild, int& matchedBuild)
                 continue;
             if (PileValue(t) == v && st.TablePileCount == 2 && opponentBuild != 0)
                 st.PairValue = v;
-            if (gBuildKind[t] == 0 || PileValue(t) != v)
+            if (gBuildKind[t] == kPlainCard || PileValue(t) != v)
                 continue;
             st.CompCapture[s][0] = std::min(gPileCount[t], kCaptureListSize);
             st.CompCapture[s][1] = t;
@@ -485,7 +485,7 @@ bool MoveCkforCapture(ComputerState& st, int HandPos, int HandVal)
         }
     }
 
-    const auto free = [&](int t) { return !IsEmpty(t) && gBuildKind[t] == 0 && used[t] == 0; };
+    const auto free = [&](int t) { return !IsEmpty(t) && gBuildKind[t] == kPlainCard && used[t] == 0; };
     const int firstNew = list[0] + 1;
     bool found = false;
     for (int i = 1; i <= 12; ++i) {
@@ -636,7 +636,7 @@ bool TrailBuildCk(const ComputerState& st, int handCardPos)
     const int v = Value(st.SortedHand[handCardPos]);
     if (v > 10)
         return false;
-    const auto usable = [](int t) { return !IsEmpty(t) && gBuildKind[t] != 2 && PileValue(t) <= 10; };
+    const auto usable = [](int t) { return !IsEmpty(t) && gBuildKind[t] != kMultipleBuild && PileValue(t) <= 10; };
     for (int p = 1; p <= gPlayerCount; ++p) {
         const int build = gHands[p][0];
         if (p == gTurn || build == 0)
@@ -767,11 +767,11 @@ ComputerMove ChooseComputerMove(ComputerState& st)
     const int own = gHands[gTurn][0];
     int opponentBuild = 0;
     for (int t = 1; t <= 12; ++t)
-        if (!IsEmpty(t) && gBuildKind[t] != 0 && t != own)
+        if (!IsEmpty(t) && gBuildKind[t] != kPlainCard && t != own)
             opponentBuild = t;
 
     // Raise the opponent's single build when a hand card can take it higher.
-    if (opponentBuild != 0 && gBuildKind[opponentBuild] == 1 && PileValue(opponentBuild) < 10) {
+    if (opponentBuild != 0 && gBuildKind[opponentBuild] == kSingleBuild && PileValue(opponentBuild) < 10) {
         ClearSelection(st);
         MoveCkForBuild(st);
         if (st.BuildChosen != 0 && st.Selected[opponentBuild] != 0 &&

@@ -171,7 +171,7 @@ void RestoreGame(int recNo, int /*fileNo*/, int mode)
     ClearTable();
     w.cmdDeal->hide();
     RecordToGame();
-    if (mode == 99)
+    if (mode == kRestoreOtherToMove)
         gTurn = gTurn == 1 ? 2 : 1;
     RedrawTable();
     gRoundOver = 0;
@@ -204,9 +204,9 @@ void RestoreGame(int recNo, int /*fileNo*/, int mode)
     }
     ShowTurnIndicator();
     // A position where the human has no move left ends its round at once.
-    if (gNetGame == 0 && gTurn == 1 && gTutorialMode == 0)
+    if (gNetGame == kNetOffline && gTurn == 1 && gTutorialMode == 0)
         EndRoundIfBlocked();
-    if (gNetGame == 0 && gTurn == 2) {
+    if (gNetGame == kNetOffline && gTurn == 2) {
         if (gTutorialMode == -1) {
             PutGameRecord(kRoundStartRecord);
             gTurnCount = 1;
@@ -289,6 +289,6 @@ void UndoMove()
     if (gUndoRequested != -1)
         return;
     gSaveSlot = gTurnCount % 2 == 1 ? kOddTurnSnapshot : kEvenTurnSnapshot;
-    RestoreGame(gSaveSlot, kBackupChannel, 0);
+    RestoreGame(gSaveSlot, kBackupChannel, kRestoreAsStored);
     gUndoRequested = 0;
 }

@@ -43,6 +43,9 @@ void SetLiveGameState(const GameState& s);
 void GameToRecord();
 void RecordToGame();
 void SaveTurnSnapshot();
+// RestoreGame's modes: the game as stored, or with the other player to move.
+constexpr int kRestoreAsStored = 0;
+constexpr int kRestoreOtherToMove = 99;
 void RestoreGame(int recNo, int fileNo, int mode);
 void ClearGameRecord();
 // The tutorial's positions ship beside the program ("Data/TutorialPositions.sav",

@@ -26,6 +26,25 @@ void RegisterSharedGroup(std::function<void()> reset);
 // Every group of shared variables back to its values at program start.
 void ResetSharedGroups();
 
+// gBuildKind: what a table pile is.
+constexpr int kPlainCard = 0;
+constexpr int kSingleBuild = 1;
+constexpr int kMultipleBuild = 2;
+
+// gSoundOff: the card sound effects play, or are silent.
+constexpr int kSoundOn = 0;
+constexpr int kSoundOff = 2;
+
+// gNetGame: no online game, a connection being set up, or two copies joined.
+constexpr int kNetOffline = 0;
+constexpr int kNetJoined = 1;
+constexpr int kNetConnecting = 99;
+// gNetRole: this copy hosts, joins the host (or plays offline), or its
+// connection failed.
+constexpr int kNetRemote = 0;
+constexpr int kNetHost = 1;
+constexpr int kNetFailed = 9;
+
 struct GlobalsShared {
     // ---- Folders and the program's modes ---------------------------------------
     QString gAppPath;     // the program folder, no trailing '/'
@@ -59,7 +78,7 @@ struct GlobalsShared {
     int gCenter[13][11] = {};     // (t, 0) pile value, (t, 1..10) its cards bottom first; t = 0 the card in play
     int gInPlaySlot = 0;          // the hand slot (1..4) the card in play came from
     int gPileCount[13] = {};
-    int gBuildKind[13] = {};      // 0 plain card, 1 single build, 2 multiple build
+    int gBuildKind[13] = {};      // kPlainCard, kSingleBuild or kMultipleBuild
     int gSelected[13] = {};
     int gCaptured[5][53] = {};    // each player's captured cards in capture order
     int gCapturedCount[5] = {};
@@ -91,7 +110,7 @@ struct GlobalsShared {
     int32_t gFontColor = 0xFFFFFF;
     int gFontSize = 14;
     int gCardSoundStyle = 0;   // 0 wood, 1 metallic
-    int gSoundOff = 0;         // 0 on, 2 off
+    int gSoundOff = kSoundOn;   // kSoundOn or kSoundOff
     int gMenuStyle = 0;        // 0 wood, 1 stone
     int gPlaceHolderStyle = -1; // -1 gold, 0 steel
     int gCompactLayout = 0;
@@ -104,8 +123,8 @@ struct GlobalsShared {
     int gDialogCancelled = 0;   // -1 when the last modal dialog was cancelled
 
     // ---- Online play ------------------------------------------------------------
-    int gNetGame = 0;   // 0 offline, 99 connecting, else joined
-    int gNetRole = 0;   // 1 host, 0 remote or offline, 9 failed
+    int gNetGame = kNetOffline;   // kNetOffline, kNetConnecting or kNetJoined
+    int gNetRole = kNetRemote;    // kNetHost, kNetRemote (also offline) or kNetFailed
     QString gOpponentName;
     QString gHostName = QStringLiteral("Verrano");   // the host's player name, as the remote side knows it
 };

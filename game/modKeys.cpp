@@ -48,7 +48,7 @@ bool IsDeveloper(const QString& name)
     return name == QStringLiteral("Zevi") || name == QStringLiteral("Vizova Zevi");
 }
 
-bool Hosting() { return gNetGame != 0 && gNetRole == 1; }
+bool Hosting() { return gNetGame != kNetOffline && gNetRole == kNetHost; }
 
 // A step of the keyboard whose run-time error is passed over: the next key
 // works as before.
@@ -66,12 +66,12 @@ void PlainKey(int keyCode)
     switch (keyCode) {
     case kF1: HelpMenuCommand(0, 0); break;
     case kF2:
-        if (gNetGame == 0 || Hosting())
+        if (gNetGame == kNetOffline || Hosting())
             GameMenuCommand(0);
         break;
     case kF3: GameMenuCommand(1); break;
     case kF4:
-        if (gNetGame == 0)
+        if (gNetGame == kNetOffline)
             GameMenuCommand(7);
         else if (Hosting())
             InternetMenuCommand(6);
@@ -88,7 +88,7 @@ void PlainKey(int keyCode)
     case vbKeyBack:
     case vbKeyDelete:
         // The move in progress is taken back, never while an action runs.
-        if (gNetGame == 0 && gTurn == 1 && gBusy != -1) {
+        if (gNetGame == kNetOffline && gTurn == 1 && gBusy != -1) {
             gUndoRequested = -1;
             UndoMove();
         }
@@ -104,7 +104,7 @@ void CtrlKey(int keyCode)
     case vbKeyDown: CycleBackground(kWindowTarget, gWindowBackground, keyCode); break;
     case vbKeyBack:
         // While hosting this backs up to the previous turn as F4 does.
-        if (gNetGame == 0)
+        if (gNetGame == kNetOffline)
             GameMenuCommand(7);
         else if (Hosting())
             InternetMenuCommand(6);
@@ -114,7 +114,7 @@ void CtrlKey(int keyCode)
             break;
         if (MsgBox(QStringLiteral("Restart this game?"), vbYesNo, QStringLiteral("Restart")) == vbYes) {
             gSaveSlot = 13;
-            RestoreGame(kRoundStartRecord, kBackupChannel, 0);
+            RestoreGame(kRoundStartRecord, kBackupChannel, kRestoreAsStored);
         }
         break;
     case kF5:
@@ -163,7 +163,7 @@ void CtrlShiftKey(int keyCode)
         const int n = TypedRecordNumber(InputBox(QStringLiteral("Enter the record number to retore a game (31-)"),
                                                  QStringLiteral("Tutorial Game"), QStringLiteral("0")));
         if (n != 0)
-            RestoreGame(n, kBackupChannel, 0);
+            RestoreGame(n, kBackupChannel, kRestoreAsStored);
         break;
     }
     default: break;
@@ -269,7 +269,7 @@ void HandleShortcutKey(int keyCode, int shift)
     case 0:
         if (gTutorialMode == -1)
             return;
-        if (gNetGame == 99 && keyCode > 40)
+        if (gNetGame == kNetConnecting && keyCode > 40)
             return;
         Step([keyCode] { PlainKey(keyCode); });
         break;

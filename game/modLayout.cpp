@@ -252,7 +252,7 @@ void RedrawTable()
             box->hide();
             continue;
         }
-        if (gBuildKind[n] != 0) {
+        if (gBuildKind[n] != kPlainCard) {
             DrawBuildPile(n, gCenter[n][0]);
             box->SetBorderStyle(1);
         } else {
@@ -349,7 +349,7 @@ void ClearTable()
 void DrawBuildPile(int pile, int value)
 {
     PictureBox* box = W().picCenter(pile);
-    if (gBuildKind[pile] == 1) {
+    if (gBuildKind[pile] == kSingleBuild) {
         box->SetPicture(frmPic->Image2(value)->Picture());
         box->SetBackColor(0xDFDFDF);
     } else {

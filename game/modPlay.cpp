@@ -81,7 +81,7 @@ void NewGame()
     w.cmdUndo->hide();
     w.cmdDone->hide();
     // The remote keeps the whole state it has just received.
-    const bool received = gNetGame != 0 && gNetRole != 1 && gNetCode == kCodeRC;
+    const bool received = gNetGame != kNetOffline && gNetRole != kNetHost && gNetCode == kCodeRC;
     if (!received)
         ClearTable();
     gTurnCount = 0;
@@ -118,16 +118,16 @@ void NewGame()
         ResetGameTotals();
         ResetStatusBar();
     }
-    if (gNetGame != 0 && gNetRole != 1) {
+    if (gNetGame != kNetOffline && gNetRole != kNetHost) {
         frmChat->RemoteGameStart();
     } else {
         ShuffleDeck();
-        if (gNetGame != 0)
+        if (gNetGame != kNetOffline)
             frmChat->HostGameStart();
     }
     // A start the other side did not complete deals nothing: the clean-up, the
     // recovery or the next start takes over.
-    if (gNetGame != 0 && gNetStartDone == 0) {
+    if (gNetGame != kNetOffline && gNetStartDone == 0) {
         gBusy = 0;
         return;
     }
@@ -144,7 +144,7 @@ void NewGame()
     if (gTurn == 2) {
         w.ImgTurn2->show();
         if (gTutorialMode == 0) {
-            if (gNetGame != 0)
+            if (gNetGame != kNetOffline)
                 frmChat->Opponent();
             else
                 ComputerTurn();
@@ -173,14 +173,14 @@ void HandBoxClicked(int index, int button)
     const int player = index <= 4 ? 1 : 2;
     if (gHands[player][index - 4 * (player - 1)] == 0)
         return;
-    if (gNetGame == 0)
+    if (gNetGame == kNetOffline)
         w.lblMessage->clear();
     if (index > 4) {
         QApplication::beep();
         return;
     }
     if (gCenter[0][0] != 0) {
-        ShowRuleMessage(17);
+        ShowRuleMessage(kRuleCardAlreadyInPlay);
         return;
     }
     if (button == vbRightButton || gBuildCard != 0) {
@@ -216,14 +216,14 @@ void HandBoxClicked(int index, int button)
         w.lblCombineSelected->hide();
         index = gBuildCard;
     }
-    if (gNetGame != 0)
+    if (gNetGame != kNetOffline)
         gNetMove.Card = index;
     PlayHandCard(index);
 }
 
 void TablePileClicked(int index, int button)
 {
-    if (button == vbRightButton && gBuildKind[index] != 0) {
+    if (button == vbRightButton && gBuildKind[index] != kPlainCard) {
         ViewBuildPile(index);
         return;
     }
@@ -353,7 +353,7 @@ void EndTurn()
             gSelected[0] = 0;
             return;
         }
-        if (gNetGame != 0) {
+        if (gNetGame != kNetOffline) {
             gNetMove.Kind = 2;
             gNetMove.Build = gBuildValue;
         }
@@ -367,7 +367,7 @@ void EndTurn()
         gBuildCard = 0;
         gBuildValue = 0;
     } else if (CheckCapture() != 0) {
-        if (gNetGame != 0)
+        if (gNetGame != kNetOffline)
             gNetMove.Kind = 1;
         CaptureSelected(gTurn);
         PlaceCenterCards();
@@ -378,7 +378,7 @@ void EndTurn()
             return;
         }
         // A trail onto a full table is refused where the card would be laid.
-        if (TrailVerdict(TableNow(), gCenter[gLastPile][1]).Message == 15) {
+        if (TrailVerdict(TableNow(), gCenter[gLastPile][1]).Message == kRuleOwnBuildOnTable) {
             if (gTurn == 1) {
                 gUndoRequested = -1;
                 UndoMove();
@@ -386,10 +386,10 @@ void EndTurn()
                 ReturnCardToHand();
             }
             TurnDone = -1;
-            ShowRuleMessage(15);
+            ShowRuleMessage(kRuleOwnBuildOnTable);
             return;
         }
-        if (gNetGame != 0) {
+        if (gNetGame != kNetOffline) {
             gNetMove.Kind = 3;
             gNetMove.Build = 0;
             std::fill(std::begin(gNetMove.Table), std::end(gNetMove.Table), 0);
@@ -403,18 +403,18 @@ void EndTurn()
     gLastPile = 0;
     gBuildCard = 0;
     w.lblMessage->clear();
-    gBuildKind[0] = 0;
+    gBuildKind[0] = kPlainCard;
     TurnDone = -1;
 
     if (gTurn == 1) {
         w.cmdDone->hide();
         w.cmdUndo->hide();
-        if (gNetGame != 0) {
+        if (gNetGame != kNetOffline) {
             const int step = gNetFlowStep;
             frmChat->Move_Transmit_PlayCard();
             // A connection lost meanwhile has been cleaned up, and a new start
             // or a recovery from the host takes over: no turn passes.
-            if (gNetGame == 0 || gClosing == -1 || gNetFlowStep != step)
+            if (gNetGame == kNetOffline || gClosing == -1 || gNetFlowStep != step)
                 return;
         }
         gTurn = 2;
@@ -423,7 +423,7 @@ void EndTurn()
         ++gTurnCount;
         w.lblTurn->setText(QStringLiteral("\r\nYour turn"));
     }
-    PlaySoundEffect(10);
+    PlaySoundEffect(kEffectTurnPasses);
     w.ImgTurn1->setVisible(gTurn == 1);
     w.ImgTurn2->setVisible(gTurn == 2);
 
@@ -433,7 +433,7 @@ void EndTurn()
         SaveTurnSnapshot();
     gBusy = 0;
     EnableHand(true);
-    if (gNetGame == 0)
+    if (gNetGame == kNetOffline)
         Pause(0.5F);
     if (gTutorialMode == -1) {
         // The tutorial moves the computer when the player asks for the next
@@ -447,7 +447,7 @@ void EndTurn()
         return;
     }
     if (gTurn == 2) {
-        if (gNetGame != 0)
+        if (gNetGame != kNetOffline)
             frmChat->Opponent();
         else
             ComputerTurn();

@@ -126,10 +126,10 @@ void LoadPlayer(int recNo)
     gDeckFaceStyle = r.FaceStyle;
     gMenuStyle = r.MenuStyle != 0 ? 1 : 0;
     if (r.CardSound == 2) {
-        gSoundOff = 2;
+        gSoundOff = kSoundOff;
         gCardSoundStyle = 1;
     } else {
-        gSoundOff = 0;
+        gSoundOff = kSoundOn;
         gCardSoundStyle = r.CardSound;
     }
     gCompactLayout = r.CompactLayout;
@@ -183,7 +183,7 @@ void SavePlayer()
     PlayerRecord& r = gPlayerRecord;
     r.BackStyle = gBackStyle;
     r.FaceStyle = gDeckFaceStyle;
-    r.CardSound = gSoundOff == 2 ? 2 : gCardSoundStyle;
+    r.CardSound = gSoundOff == kSoundOff ? 2 : gCardSoundStyle;
     r.CompactLayout = gCompactLayout;
     r.NoIntroMusic = gNoIntroMusic;
     r.MoveSteps = gMoveSteps;

@@ -75,31 +75,31 @@ RuleVerdict CaptureVerdict(const RuleTable& table, int played, const Selection& 
         if (value == 0)
             return RuleVerdict::Refuse();   // nothing lies there to take
         if (value > v)
-            return RuleVerdict::Refuse(7);
+            return RuleVerdict::Refuse(kRuleCaptureDoesNotAddUp);
         if (value == v)
             ++same;
         if (v > 10 && same == 0)
-            return RuleVerdict::Refuse(8);
+            return RuleVerdict::Refuse(kRuleFaceCardTakesItsKind);
         sum += value;
         ++count;
         if (v > 10 && count == 2)
-            return RuleVerdict::Refuse(6);
+            return RuleVerdict::Refuse(kRuleFaceCardTakesOne);
         if (table.Kind[t] != 0 && value != v)
-            return RuleVerdict::Refuse(12);
+            return RuleVerdict::Refuse(kRuleBuildCapturedByItsValue);
     }
     if (count == 0 || v == 0)
         return RuleVerdict::Refuse();
     if (count == 1)
-        return sum == v ? RuleVerdict::Allow() : RuleVerdict::Refuse(7);
-    return sum % v == 0 ? RuleVerdict::Allow() : RuleVerdict::Refuse(7);
+        return sum == v ? RuleVerdict::Allow() : RuleVerdict::Refuse(kRuleCaptureDoesNotAddUp);
+    return sum % v == 0 ? RuleVerdict::Allow() : RuleVerdict::Refuse(kRuleCaptureDoesNotAddUp);
 }
 
 RuleVerdict CreateBuildVerdict(const RuleTable& table, int B, int P)
 {
     if (P > B)
-        return RuleVerdict::Refuse(14);
+        return RuleVerdict::Refuse(kRuleCardCannotBuild);
     if (B > 10 || P > 10)
-        return RuleVerdict::Refuse(9);
+        return RuleVerdict::Refuse(kRuleNoFaceCardBuild);
     const auto card = [&table](int t) { return IsTableCard(table, t); };
     const auto value = [&table](int t) { return table.Value[t]; };
     if (P == B) {
@@ -124,12 +124,12 @@ RuleVerdict CreateBuildVerdict(const RuleTable& table, int B, int P)
             if (card(i) && value(i) + P < B && RunMakes(table, value(i) + P, i, B, true))
                 return RuleVerdict::Allow();
     }
-    return RuleVerdict::Refuse(13);
+    return RuleVerdict::Refuse(kRuleNothingToBuildWith);
 }
 
 RuleVerdict BuildValueVerdict(int buildValue)
 {
-    return buildValue >= 1 && buildValue <= 10 ? RuleVerdict::Allow() : RuleVerdict::Refuse(9);
+    return buildValue >= 1 && buildValue <= 10 ? RuleVerdict::Allow() : RuleVerdict::Refuse(kRuleNoFaceCardBuild);
 }
 
 RuleVerdict DeclareBuildVerdict(const RuleTable& table, int buildValue, int playedValue)
@@ -143,7 +143,7 @@ RuleVerdict BuildSelectionVerdict(const RuleTable& table, int played, int buildV
     // The card in play is part of the build's total, so it can never be
     // worth more than the build (the hand-card click checks this too).
     if (played <= 10 && played > buildValue && buildValue != 0)
-        return RuleVerdict::Refuse(14);
+        return RuleVerdict::Refuse(kRuleCardCannotBuild);
     int total = played;
     int count = 0;
     for (int t = 1; t <= 12; ++t) {
@@ -153,21 +153,21 @@ RuleVerdict BuildSelectionVerdict(const RuleTable& table, int played, int buildV
         if (value == 0)
             return RuleVerdict::Refuse();   // nothing lies there to build on
         if (played > 10)
-            return RuleVerdict::Refuse(9);
+            return RuleVerdict::Refuse(kRuleNoFaceCardBuild);
         if (value > buildValue)
-            return RuleVerdict::Refuse(4);
+            return RuleVerdict::Refuse(kRuleTableCardAboveBuild);
         if (table.Kind[t] == 2 && value != buildValue)
-            return RuleVerdict::Refuse(11);
+            return RuleVerdict::Refuse(kRuleMultipleBuildKeepsItsValue);
         total += value;
         ++count;
     }
     if (count == 0 || buildValue == 0)
         return RuleVerdict::Refuse();
     if (total == buildValue)
-        return RuleVerdict::Allow(1);
+        return RuleVerdict::Allow(kSingleBuild);
     if (total % buildValue == 0)
-        return RuleVerdict::Allow(2);
-    return RuleVerdict::Refuse(10);
+        return RuleVerdict::Allow(kMultipleBuild);
+    return RuleVerdict::Refuse(kRuleBuildDoesNotAddUp);
 }
 
 RuleVerdict BuildSizeVerdict(const RuleTable& table, const Selection& selected)
@@ -176,7 +176,7 @@ RuleVerdict BuildSizeVerdict(const RuleTable& table, const Selection& selected)
     for (int t = 1; t <= 12; ++t)
         if (selected[t] != 0)
             cards += table.Cards[t];
-    return cards <= kPileCapacity ? RuleVerdict::Allow() : RuleVerdict::Refuse(18);
+    return cards <= kPileCapacity ? RuleVerdict::Allow() : RuleVerdict::Refuse(kRuleBuildTooBig);
 }
 
 RuleVerdict HandForBuildVerdict(const RuleTable& table)
@@ -185,7 +185,7 @@ RuleVerdict HandForBuildVerdict(const RuleTable& table)
     for (int s = 1; s <= 4; ++s)
         if (table.Hand[s] != 0)
             ++cards;
-    return cards > 1 ? RuleVerdict::Allow() : RuleVerdict::Refuse(3);
+    return cards > 1 ? RuleVerdict::Allow() : RuleVerdict::Refuse(kRuleOneHandCard);
 }
 
 RuleVerdict TrailVerdict(const RuleTable& table, int card)
@@ -196,12 +196,12 @@ RuleVerdict TrailVerdict(const RuleTable& table, int card)
         for (int s = 1; s <= 4; ++s)
             holdsIt = holdsIt || (table.Hand[s] != 0 && CardValue(table.Hand[s]) == buildValue);
         if (holdsIt)
-            return RuleVerdict::Refuse(15);
+            return RuleVerdict::Refuse(kRuleOwnBuildOnTable);
     }
     for (int t = 1; t <= 12; ++t)
         if (!IsTableCard(table, t))
             return RuleVerdict::Allow();
-    return RuleVerdict::Refuse(16);
+    return RuleVerdict::Refuse(kRuleTableFull);
 }
 
 int ShowVerdict(const RuleVerdict& verdict)
@@ -232,36 +232,40 @@ int CheckHandForBuild() { return ShowVerdict(HandForBuildVerdict(TableNow())); }
 QString RuleMessageText(int n)
 {
     switch (n) {
-    case 3: return QStringLiteral("You only have one hand card so it is impossible to create a Build.");
-    case 4:
+    case kRuleOneHandCard: return QStringLiteral("You only have one hand card so it is impossible to create a Build.");
+    case kRuleTableCardAboveBuild:
         return kCannotCapture + kCrLf +
                QStringLiteral("A table card you selected has a greater value than your declared build value, so "
                               "you cannot include it in your build.");
-    case 6: return kCannotCapture + kCrLf + QStringLiteral("You can only capture one card with a Jack, Queen or King.");
-    case 7:
+    case kRuleFaceCardTakesOne:
+        return kCannotCapture + kCrLf + QStringLiteral("You can only capture one card with a Jack, Queen or King.");
+    case kRuleCaptureDoesNotAddUp:
         return kCannotCapture + kCrLf + QStringLiteral("The card(s) you captured don't add up to the card you played.");
-    case 8: return QStringLiteral("You can only capture a Jack, Queen or King with the same card (J, Q or K).");
-    case 9: return QStringLiteral("You cannot create a BUILD with a Jack, Queen or King.");
-    case 10:
+    case kRuleFaceCardTakesItsKind:
+        return QStringLiteral("You can only capture a Jack, Queen or King with the same card (J, Q or K).");
+    case kRuleNoFaceCardBuild: return QStringLiteral("You cannot create a BUILD with a Jack, Queen or King.");
+    case kRuleBuildDoesNotAddUp:
         return QStringLiteral("The cards you have selected, when added to your card in play, do not add up to your "
                               "declared build value of ") +
                QString::number(gBuildValue);
-    case 11: return QStringLiteral("You cannot change the value of an existing Multiple Build.");
-    case 12:
+    case kRuleMultipleBuildKeepsItsValue:
+        return QStringLiteral("You cannot change the value of an existing Multiple Build.");
+    case kRuleBuildCapturedByItsValue:
         return QStringLiteral(
             "You cannot combine a build with other cards to create a capture that doesn't equal the build's value.");
-    case 13:
+    case kRuleNothingToBuildWith:
         return QStringLiteral("There are no cards on the table that you could combine with the card you selected to "
                               "create the build value.");
-    case 14: return QStringLiteral("It's not possible to create a build with the card you selected.");
-    case 15:
+    case kRuleCardCannotBuild: return QStringLiteral("It's not possible to create a build with the card you selected.");
+    case kRuleOwnBuildOnTable:
         return QStringLiteral("You can not just Trail a card and end you turn because you have created a Build that "
                               "is still on the table. You must capture that build, add to it or capture other cards.");
-    case 16: return QStringLiteral("The Centers are all full. Capture card(s), undo your move or start a new game.");
-    case 18:
+    case kRuleTableFull:
+        return QStringLiteral("The Centers are all full. Capture card(s), undo your move or start a new game.");
+    case kRuleBuildTooBig:
         return QStringLiteral("A build can hold no more than 10 cards. Select fewer table cards for this build, or "
                               "capture them instead.");
-    case 17:
+    case kRuleCardAlreadyInPlay:
         return QStringLiteral("You already have a card in play. Click the Table cards you want to capture, or click "
                               "the End Turn button to Trail that card, or use the Undo button above your Hand cards "
                               "if you wish to play a different card.");
@@ -274,7 +278,7 @@ void ShowRuleMessage(int n)
     QLabel* label = frmVorano->lblMessage;
     label->clear();
     const QString text = gTurn > 2 ? QStringLiteral("It's NOT your turn!") : RuleMessageText(n);
-    if (gSoundOff != 2)
+    if (gSoundOff != kSoundOff)
         PlaySoundFile(gDataPath + QStringLiteral("~109.tmp"));
     label->setText(text);
 }

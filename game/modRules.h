@@ -25,12 +25,31 @@ struct RuleTable {
 // The shared table and the hand of the player to move (gTurn), as they stand.
 RuleTable TableNow();
 
+// The numbered rule messages that tell the player why a move is refused.
+enum RuleMessage : int {
+    kRuleOneHandCard = 3,                 // one hand card cannot make a build
+    kRuleTableCardAboveBuild = 4,         // a selected pile is above the declared build value
+    kRuleFaceCardTakesOne = 6,            // a Jack, Queen or King captures one pile only
+    kRuleCaptureDoesNotAddUp = 7,
+    kRuleFaceCardTakesItsKind = 8,        // a face card is captured by the same face card only
+    kRuleNoFaceCardBuild = 9,
+    kRuleBuildDoesNotAddUp = 10,          // the selection does not make the declared value
+    kRuleMultipleBuildKeepsItsValue = 11,
+    kRuleBuildCapturedByItsValue = 12,    // a build is captured only by a card of its value
+    kRuleNothingToBuildWith = 13,
+    kRuleCardCannotBuild = 14,            // the card in play is above the declared value
+    kRuleOwnBuildOnTable = 15,            // no trail while the player's own build stands
+    kRuleTableFull = 16,
+    kRuleCardAlreadyInPlay = 17,
+    kRuleBuildTooBig = 18,                // a build holds at most 10 cards
+};
+
 // What a rule says of a move: allowed, or refused with the rule message that
 // tells the player why (0: refused without a word, as when nothing is selected).
 struct RuleVerdict {
     bool Allowed = false;
     int Message = 0;
-    int BuildKind = 0;   // an allowed build selection: 1 single, 2 multiple build
+    int BuildKind = 0;   // an allowed build selection: kSingleBuild or kMultipleBuild
 
     static RuleVerdict Allow(int buildKind = 0) { return {true, 0, buildKind}; }
     static RuleVerdict Refuse(int message = 0) { return {false, message, 0}; }

@@ -32,7 +32,7 @@ QString PlayerName(int player)
 {
     if (player == 1)
         return QStringLiteral("You");
-    return gNetGame != 0 ? gOpponentName : QStringLiteral("I");
+    return gNetGame != kNetOffline ? gOpponentName : QStringLiteral("I");
 }
 
 // The cards still on the table go to whoever captured last, without a sweep.
@@ -111,7 +111,7 @@ void EndGame()
     FitMatchLabel();
     w.lblMatch->show();
     gSampleMode = 0;
-    if (gNetGame != 0)
+    if (gNetGame != kNetOffline)
         RecordNetGameResult(gGameWinner == 1);
     else if (gPlayerNo != 0)
         RecordGameStatistics();
@@ -148,7 +148,7 @@ void EndRound()
                Str(gRoundPoints[1][0]) + QStringLiteral("  -Your score for this round") + kCrLf +
                Str(gRoundPoints[2][0]) + QStringLiteral("  -Opponent's score for this round");
     w.lblMessage->setText(gMessage);
-    if (gNetGame != 0)
+    if (gNetGame != kNetOffline)
         AppendChatLog(kCrLf + QStringLiteral("VERRANO: ") + gMessage);
 
     gTurn = 0;
@@ -156,7 +156,7 @@ void EndRound()
     frmScoreDisplay->Show();
     w.imgLogo->show();
     EnableHand(false);
-    if (gNetGame == 0)
+    if (gNetGame == kNetOffline)
         w.cmdDeal->show();
     gBusy = 0;
 }
@@ -273,7 +273,7 @@ void TotalRound()
     if (stored)
         PutRoundsRecord(gPlayerNo);
     StoreRoundEnd();
-    if (gNetGame != 0)
+    if (gNetGame != kNetOffline)
         SaveNetMatchState();
     if (game.Tied)
         MsgBox(QStringLiteral("Tie Score -- please play another round to determine the winner of this game!"),

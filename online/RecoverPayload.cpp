@@ -189,6 +189,6 @@ void ApplyRecoverPayload(const RecoverPayload& p)
     for (auto& row : gRoundHistory)
         std::fill(std::begin(row), std::end(row), 0);
     SetLiveGameState(state);
-    gBuildKind[0] = 0;
+    gBuildKind[0] = kPlainCard;
     std::fill(std::begin(gSelected), std::end(gSelected), 0);
 }

@@ -104,7 +104,7 @@ void FrmChat::Form_Load() { LoadChatWindow(); }
 // question whether to end it: the connection ends only through its clean-up.
 void FrmChat::Form_QueryUnload(int& cancel, int unloadMode)
 {
-    if (unloadMode != vbFormControlMenu || gNetGame == 0)
+    if (unloadMode != vbFormControlMenu || gNetGame == kNetOffline)
         return;
     cancel = -1;
     QTimer::singleShot(0, this, [this] { RunHandler([this] { SetupInternet(); }); });
@@ -138,7 +138,7 @@ void FrmChat::UnloadSocket(int index)
 void FrmChat::SetupInternet()
 {
     QPointer<FrmChat> self(this);
-    if (gNetGame != 0) {
+    if (gNetGame != kNetOffline) {
         if (MsgBox(QStringLiteral("Do you want to end this Verrano Online Game?"), vbYesNo,
                    QStringLiteral("TERMINATE Verrano Connection")) != vbYes)
             return;
@@ -158,7 +158,7 @@ void FrmChat::SetupInternet()
             mQuitting = false;
             Unload();
         }
-        gNetRole = 0;
+        gNetRole = kNetRemote;
         return;
     }
 
@@ -166,7 +166,7 @@ void FrmChat::SetupInternet()
     frmConnect->ShowModal();
     if (!self)
         return;
-    if (gNetGame == 0) {
+    if (gNetGame == kNetOffline) {
         frmConnect.Unload();
         Unload();
         return;
@@ -182,25 +182,25 @@ void FrmChat::SetupInternet()
     // the default picture now, not only once its opponent has joined.
     PlaceAvatar();
     Show();
-    if (gNetRole == 1) {
+    if (gNetRole == kNetHost) {
         Text1->setFocus();
         Text1->MoveCaretToEnd();
     }
     gVersionText = Str(kVersionMajor) + QStringLiteral(".") + Str(kVersionMinor) + QStringLiteral(".") +
                    Str(kVersionRevision);
 
-    if (gNetRole == 1) {
+    if (gNetRole == kNetHost) {
         gSocketCount = 0;
         Server_Listen();
         if (!self)
             return;
-        if (gNetRole != 1) {
+        if (gNetRole != kNetHost) {
             MsgBox(QStringLiteral("Network connection failed."), vbExclamation);
             if (!self)
                 return;
             if (Winsock1.Exists(gSocketIndex))
                 Winsock1(gSocketIndex)->Close();
-            gNetRole = 0;
+            gNetRole = kNetRemote;
             NetCleanUp();
             return;
         }
@@ -208,9 +208,9 @@ void FrmChat::SetupInternet()
         Client_Connect();
         if (!self)
             return;
-        if (gNetRole == 9) {
+        if (gNetRole == kNetFailed) {
             MsgBox(QStringLiteral("Network connection failed."), vbExclamation);
-            gNetRole = 0;
+            gNetRole = kNetRemote;
             if (!self)
                 return;
             if (Winsock1.Exists(gSocketIndex))
@@ -223,7 +223,7 @@ void FrmChat::SetupInternet()
     WaitForNetEvent();
     if (!self)
         return;
-    if (gNetGame != 0)
+    if (gNetGame != kNetOffline)
         gNetSetupDone = 1;
     else
         Unload();
@@ -249,7 +249,7 @@ void FrmChat::Server_Listen()
         MsgBox(QStringLiteral("Here's the problem:") + kCrLf + QStringLiteral("Error ") + Str(e.Number()) + kCrLf +
                    e.Description(),
                vbInformation);
-        gNetRole = 0;
+        gNetRole = kNetRemote;
         if (e.Number() == sckAddressInUse)
             MsgBox(QStringLiteral("If you have changed the Port number, that Port number is already in use by "
                                   "another application."),
@@ -284,7 +284,7 @@ void FrmChat::Client_Connect()
         MsgBox(QStringLiteral("We're sorry, that number is not in service at this time.") + kCrLf +
                    QStringLiteral("Please check your number and dial again."),
                vbExclamation, QStringLiteral("Verrano"));
-        gNetRole = 9;
+        gNetRole = kNetFailed;
     }
 }
 
@@ -292,7 +292,7 @@ void FrmChat::NotOnline()
 {
     MsgBox(QStringLiteral("Nobody to connect to!") + kCrLf + QStringLiteral("You must be on the Internet first."),
            vbCritical);
-    gNetRole = 9;
+    gNetRole = kNetFailed;
 }
 
 void FrmChat::ConnectionHandShake(int ThisSocket)
@@ -360,7 +360,7 @@ void FrmChat::Winsock1_ConnectionRequest(int /*Index*/, long requestID)
 
 void FrmChat::tmrJoin_Timer()
 {
-    if (gNetRole != 1 || gPeerNamed != 0 || !Winsock1.Exists(1)) {
+    if (gNetRole != kNetHost || gPeerNamed != 0 || !Winsock1.Exists(1)) {
         tmrJoin->stop();
         return;
     }
@@ -381,7 +381,7 @@ void FrmChat::DropSilentCaller()
     gSocketCount = 0;
     gSocketIndex = 0;
     gPeerSlots[1] = PeerSlot{};
-    gNetGame = 99;
+    gNetGame = kNetConnecting;
     gPeerVersion.clear();
     gOpponentVersion.clear();
     gPartialLine[1] = NetInbox{};
@@ -414,7 +414,7 @@ void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
     // pass of the event loop, so the window keeps answering during a flood.
     const int n = static_cast<int>(SliceLength(socket->PeekData(), kNetLinesPerSlice));
     mRecvChunk[Index] = FromAnsi(socket->GetData(n));
-    const QString chunk = TakeArrival(gPartialLine[Index], mRecvChunk[Index], gNetGame != 0);
+    const QString chunk = TakeArrival(gPartialLine[Index], mRecvChunk[Index], gNetGame != kNetOffline);
     if (chunk.isEmpty() || n <= 0)
         return;
 
@@ -434,7 +434,7 @@ void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
         mRecvRest[Index] = chunk.mid(dispatched);
         gRecvLine[Index] = line;
         HandOn(Index, line);
-        if (!self || gNetGame == 0)
+        if (!self || gNetGame == kNetOffline)
             return;
     }
     if (mRecvChunk[Index].startsWith(QLatin1String("RC")))
@@ -467,7 +467,7 @@ void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
     const QString title = QStringLiteral("Verrano");
     switch (Number) {
     case sckConnectionRefused:
-        if (gNetRole == 0)
+        if (gNetRole == kNetRemote)
             MsgBox(QStringLiteral("The HOST is not listening!") + kCrLf +
                        QStringLiteral("HOST must obtain IP ADDRESS first and have started their Connection.") + kCrLf +
                        QStringLiteral("Check that you have the correct IP ADDRESS from the HOST.") + kCrLf,
@@ -479,7 +479,7 @@ void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
         MsgBox(QStringLiteral("Restart Verrano to connect correctly.") + kCrLf + errorLine, vbInformation, title);
         if (self)
             NetCleanUp();
-        gNetRole = 9;
+        gNetRole = kNetFailed;
         break;
     case sckAddressInUse:
         MsgBox(QStringLiteral("Resetting the Local Port!") + kCrLf + errorLine + kCrLf +
@@ -500,7 +500,7 @@ void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
     }
     if (FrmVorano* w = Main())
         w->StatusMsg->hide();
-    if (self && gNetRole != 9)
+    if (self && gNetRole != kNetFailed)
         NetCleanUp();
 }
 
@@ -533,7 +533,7 @@ void FrmChat::NetCleanUp()
             imgIcon->hide();
     });
     Step([&] {
-        gNetGame = 0;
+        gNetGame = kNetOffline;
         for (NetInbox& inbox : gPartialLine)
             inbox = NetInbox{};
         gPeerNamed = 0;

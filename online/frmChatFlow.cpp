@@ -34,7 +34,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 FrmVorano& W() { return *frmVorano; }
 
-bool Offline() { return gNetGame == 0; }
+bool Offline() { return gNetGame == kNetOffline; }
 
 bool IsOneOf(int code, std::initializer_list<int> codes)
 {
@@ -185,7 +185,7 @@ void FrmChat::RemoteGameStart()
         // The host's first move may come right behind its RS.
         if (!WaitForCode(kCodeRS, {kCodeEG, kCodeGO}) && gRecoverCompleted == 0)
             return;
-        PlaySoundEffect(1);
+        PlaySoundEffect(kEffectCapture);
     }
     gNetEventDone = -1;
     if (gRecoverCompleted != 0 && (gNetCode == kCodeRS || gNetCode == kCodePC)) {
@@ -218,7 +218,7 @@ void FrmChat::RemoteGameStart()
 
 void FrmChat::WhoseTurn()
 {
-    if (gNetRole == 1) {
+    if (gNetRole == kNetHost) {
         gNetOut = QStringLiteral("TR ") + Str(gTurn == 1 ? 2 : 1);
         const int moves = gNetMovesReceived;
         NetSend(gNetOut, 1);
@@ -342,7 +342,7 @@ void FrmChat::Opponent()
     std::fill(std::begin(gSelected), std::end(gSelected), 0);
     gLastPile = 0;
     gBuildCard = 0;
-    gBuildKind[0] = 0;
+    gBuildKind[0] = kPlainCard;
 
     if (gNetCode == kCodeGO || gClosing == -1 || Offline()) {
         gBusy = 0;
@@ -350,7 +350,7 @@ void FrmChat::Opponent()
     }
     ++gTurnCount;
     gTurn = 1;
-    PlaySoundEffect(10);
+    PlaySoundEffect(kEffectTurnPasses);
     w.ImgTurn1->show();
     w.ImgTurn2->hide();
 
@@ -390,7 +390,7 @@ void FrmChat::SendRecover()
         return;
     NetSend(QStringLiteral("RS"), 1);
     w.StatusMsg->hide();
-    PlaySoundEffect(1);
+    PlaySoundEffect(kEffectCapture);
     RedrawTable();
     gDealText.clear();
     w.lblTurn->clear();
@@ -412,7 +412,7 @@ void FrmChat::GetRecover()
     // its clock, any other state counts from its arrival.
     const bool roundClockRuns = gRoundOver == 0 && gGameStart.isValid();
     ClearTable();
-    if (gSoundOff != 2)
+    if (gSoundOff != kSoundOff)
         PlaySoundFile(gDataPath + QStringLiteral("~121.tmp"));
     gStateSynced = 1;
     gDealParsePos = 0;

@@ -298,7 +298,7 @@ void FrmChat::LoadChatWindow()
 
 void FrmChat::PlaceAvatar()
 {
-    if (gNetRole == 1)
+    if (gNetRole == kNetHost)
         ScaleAvatar(gOpponentAvatar);
     SetLeft(imgSlap, Left(ImgAvatar) - 50);
     SetTop(imgSlap, Top(ImgAvatar) + Height(ImgAvatar) - Height(imgSlap) + Height(imgSlap) / 3);
@@ -672,7 +672,7 @@ void FrmChat::lstWavs_Click()
         PlaySoundFile(gUserPath + QStringLiteral("Sounds/slap.wav"));
     }
     mSoundFile = entry + QStringLiteral(".wav");
-    if (gNetGame == 99) {
+    if (gNetGame == kNetConnecting) {
         PlaySoundFile(gUserPath + QStringLiteral("Sounds/") + mSoundFile);
         return;
     }
@@ -721,7 +721,7 @@ void FrmChat::Text2_KeyPress(int& KeyAscii)
 
 void FrmChat::Command1_Click()
 {
-    if (gNetGame == 99)
+    if (gNetGame == kNetConnecting)
         return;
     // A line on the wire ends only where the program ends it: a pasted line
     // break travels as a blank.
@@ -751,7 +751,7 @@ void FrmChat::Command1_Click()
         NetSend(QStringLiteral("SY ") + Str(gChatMsgCount) + QStringLiteral("#") + mOutText, 1);
         if (!self)
             return;
-        if (gNetGame == 0) {
+        if (gNetGame == kNetOffline) {
             Unload();
             return;
         }

@@ -229,7 +229,7 @@ void FrmConnect::cmdConnect_Click()
     if (remote)
         gHostAddress = address;
 
-    gNetGame = 99;
+    gNetGame = kNetConnecting;
     if (frmVorano.IsLoaded()) {
         if (gShowOpponentCards == -1)
             gShowOpponentCards = 0;
@@ -249,11 +249,11 @@ void FrmConnect::cmdConnect_Click()
 
     if (!remote) {
         Label5->setText(QStringLiteral("WAIT... Your IP Address will appear when ready:"));
-        gNetRole = 1;
+        gNetRole = kNetHost;
         SocketsInitialize();
         GetIPAddress();
     } else {
-        gNetRole = 0;
+        gNetRole = kNetRemote;
     }
     if (self)
         Unload();
@@ -261,7 +261,7 @@ void FrmConnect::cmdConnect_Click()
 
 void FrmConnect::cmdCancel_Click()
 {
-    gNetGame = 0;
+    gNetGame = kNetOffline;
     Unload();
 }
 
@@ -270,7 +270,7 @@ void FrmConnect::cmdHelp_Click() { ShowHelp(QStringLiteral("Connect")); }
 void FrmConnect::Form_QueryUnload(int& /*cancel*/, int unloadMode)
 {
     if (unloadMode == vbFormControlMenu)
-        gNetGame = 0;
+        gNetGame = kNetOffline;
     if (mSocketsStarted == -1)
         SocketsCleanup();
 }

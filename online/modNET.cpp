@@ -38,13 +38,13 @@ void EnableSendButton()
 // taken as lines without a code: nothing reacts to them.
 bool ExpectedNow(int code)
 {
-    const bool joining = gNetGame == 99;
-    const bool connected = gNetGame != 0 && !joining;
+    const bool joining = gNetGame == kNetConnecting;
+    const bool connected = gNetGame != kNetOffline && !joining;
     switch (code) {
     case kCodeNone:
     case kCodeGO: return true;
     case kCodeIP: return joining;
-    case kCodeNM: return connected && (gPeerNamed == 0 || (gNetRole != 0 && gNetGame >= 2));
+    case kCodeNM: return connected && (gPeerNamed == 0 || (gNetRole != kNetRemote && gNetGame >= 2));
     default: return connected && gPeerNamed != 0;
     }
 }
@@ -52,10 +52,10 @@ bool ExpectedNow(int code)
 void ApplyLine(const NetLine& line)
 {
     if (line.code == kCodeIP) {
-        if (gNetRole == 1)
-            gNetGame = (gNetGame == 99 ? 0 : gNetGame) + 1;
+        if (gNetRole == kNetHost)
+            gNetGame = (gNetGame == kNetConnecting ? 0 : gNetGame) + 1;
         gPeerVersion = line.peerVersion;
-        if (gNetGame == 1 || gNetRole == 0)
+        if (gNetGame == kNetJoined || gNetRole == kNetRemote)
             gOpponentVersion = gPeerVersion;
     }
     if (line.setsText)
@@ -95,7 +95,7 @@ QString GameLineProblem(const NetLine& line)
         return QStringLiteral("The move line carries no move.");
     if (line.code == kCodePC && gMoveAwaitedAt == gNetFlowStep)
         return NetMoveProblem(line.move);
-    if (line.code == kCodeRC && gNetRole == 0) {
+    if (line.code == kCodeRC && gNetRole == kNetRemote) {
         RecoverPayload checked;
         return ReadRecoverPayload(line.text, checked);
     }
@@ -162,7 +162,7 @@ bool HostReaction(int& socket)
             slot->Reserved.clear();
         }
         frmChat->NetCleanUp();
-        gNetRole = 0;
+        gNetRole = kNetRemote;
         gNetEventDone = -1;
         return false;
     }
@@ -205,7 +205,7 @@ bool RemoteReaction(int& /*socket*/)
     case kCodeIP:
         w.ShowStatusMsg(QStringLiteral("Waiting for dealer to start game..."));
         NetSend(QStringLiteral("IP ") + NetReservedField() + QStringLiteral("^") + gVersionText, 1);
-        gNetGame = 1;
+        gNetGame = kNetJoined;
         break;
     case kCodeNM: {
         const QString name = gNetText;
@@ -227,7 +227,7 @@ bool RemoteReaction(int& /*socket*/)
         const int step = ++gNetFlowStep;
         const int points = gNetNumber;
         WhenHandlersDone([step, points] {
-            if (gNetFlowStep == step && gNetGame != 0 && gClosing != -1 && frmVorano.IsLoaded())
+            if (gNetFlowStep == step && gNetGame != kNetOffline && gClosing != -1 && frmVorano.IsLoaded())
                 ShowHostNewStart(points);
         });
         break;
@@ -280,7 +280,7 @@ bool RemoteReaction(int& /*socket*/)
 void EndBrokenConnection(int socket)
 {
     gNetCode = kCodeGO;
-    const bool host = gNetRole != 0;
+    const bool host = gNetRole != kNetRemote;
     try {
         if (host)
             HostReaction(socket);
@@ -297,7 +297,7 @@ void EndBrokenConnection(int socket)
 void DropBrokenConnection(int number, const QString& where, const QString& description)
 {
     ShowNetProblem(number, where, description);
-    EndBrokenConnection(gNetRole != 0 ? gSocketIndex : 0);
+    EndBrokenConnection(gNetRole != kNetRemote ? gSocketIndex : 0);
 }
 
 void ShowNetProblem(int number, const QString& where, const QString& description, const QString& tail)
@@ -312,7 +312,7 @@ void NetSend(const QString& line, int& socket)
     const QString text = line + QLatin1Char('\n');
     if (socket < 0)
         socket = 1;
-    if (gNetRole == 0)
+    if (gNetRole == kNetRemote)
         socket = 0;
     if (!frmChat.IsLoaded())
         return;   // without the chat window there is no connection to send on
@@ -382,7 +382,7 @@ void WaitForNetEvent()
     // The whole online game runs inside this wait: meanwhile the table takes clicks.
     const HandlerAtRest rest;
     gNetEventDone = 0;
-    while (gNetGame != 0) {
+    while (gNetGame != kNetOffline) {
         PumpNetMessages(0);
         YieldToEvents();
         if (gClosing == -1)
@@ -403,7 +403,7 @@ void PumpNetMessages(int socket)
     if (gClosing == -1)
         return;
     for (;;) {
-        if (gNetGame == 0) {
+        if (gNetGame == kNetOffline) {
             gNetCode = kCodeGO;
             return;
         }
@@ -442,7 +442,7 @@ void GetMessage(int& socket)
     }
 
     bool remember = true;
-    const bool host = gNetRole != 0;
+    const bool host = gNetRole != kNetRemote;
     try {
         remember = host ? HostReaction(socket) : RemoteReaction(socket);
     } catch (const RuntimeError& e) {
@@ -479,7 +479,7 @@ void RefuseConnection(int socket)
     }
     if (socket == 0 || socket == 1)
         gPeerSlots[socket] = PeerSlot{};
-    if (gNetGame == 0)
+    if (gNetGame == kNetOffline)
         gNetCode = kCodeGO;
 }
 
@@ -499,7 +499,7 @@ void NetEndGameHandshake()
         if (gNetCode == kCodeEG)
             return;
         YieldToEvents();
-        if (gNetGame == 0)
+        if (gNetGame == kNetOffline)
             gNetCode = kCodeGO;
         if (gNetCode == kCodeGO || gClosing == -1)
             return;
@@ -508,7 +508,7 @@ void NetEndGameHandshake()
 
 void NetRestartGame()
 {
-    if (gNetGame == 0 || gNetGame == 99) {
+    if (gNetGame == kNetOffline || gNetGame == kNetConnecting) {
         MsgBox(QStringLiteral("You have to connect to another player first!"), vbOKOnly,
                QStringLiteral("Verrano Not Online"));
         return;
@@ -517,12 +517,12 @@ void NetRestartGame()
     ++gNetFlowStep;
     if (gNetRestart == -1 || gRestoringTurn == -1) {
         NetEndGameHandshake();
-        if (gNetGame == 0 || gClosing == -1) {
+        if (gNetGame == kNetOffline || gClosing == -1) {
             gStateSynced = 0;
             gRestoringTurn = 0;
             return;
         }
-        RestoreGame(gSaveSlot, kBackupChannel, 0);
+        RestoreGame(gSaveSlot, kBackupChannel, kRestoreAsStored);
     } else {
         GameMenuCommand(5);
         if (gDialogCancelled == -1) {
@@ -532,7 +532,7 @@ void NetRestartGame()
         }
         NetEndGameHandshake();
     }
-    if (gNetGame == 0 || gClosing == -1 || !frmChat.IsLoaded()) {
+    if (gNetGame == kNetOffline || gClosing == -1 || !frmChat.IsLoaded()) {
         gStateSynced = 0;
         gRestoringTurn = 0;
         return;
@@ -541,7 +541,7 @@ void NetRestartGame()
     gStateSynced = 0;
     gRestoringTurn = 0;
     ShowTurnIndicator();
-    if (gNetGame == 0 || gClosing == -1)
+    if (gNetGame == kNetOffline || gClosing == -1)
         return;
     if (gTurn == 2)
         frmChat->Opponent();

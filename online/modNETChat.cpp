@@ -45,7 +45,7 @@ void GetChatLine(QString& line, int /*socket*/)
         w->imgIcon->hide();
 
     ChatContext context;
-    context.online = gNetGame != 0;
+    context.online = gNetGame != kNetOffline;
     context.role = gNetRole;
     context.joined = !gOpponentVersion.isEmpty();
     context.iconExists = [](const QString& name) { return InUserFolder(QStringLiteral("Icons/"), name); };

@@ -333,7 +333,7 @@ void OpenNetOpponent()
                                   !avatar.startsWith(QLatin1Char('.'));
                 if (!avatar.isEmpty() && bare && QFileInfo::exists(gUserPath + QStringLiteral("Avatars/") + avatar))
                     gOpponentAvatar = avatar;
-                if (gNetRole == 1 && gNetRecord.Finished == 0)
+                if (gNetRole == kNetHost && gNetRecord.Finished == 0)
                     OfferResume(gNetRecord);
             } else {
                 addOpponent(n);
@@ -430,7 +430,7 @@ void NetConnectionLost()
     } catch (const RuntimeError&) {
         CloseChannel(kNetRoundChannel);
     }
-    if (gNetGame == 99)
+    if (gNetGame == kNetConnecting)
         return;
     try {
         gNetRecord.Stats[0].D = gGamePoints;

@@ -70,7 +70,7 @@ void FrmMatch::Form_Load()
 {
     // The host decides the target of an online game: the remote side's would
     // be ignored there, and the two copies would end the game at different scores.
-    if (gNetGame != 0 && gNetRole == 0) {
+    if (gNetGame != kNetOffline && gNetRole == kNetRemote) {
         MsgBox(QStringLiteral("Only the host of an Internet game can set its game points."), vbInformation,
                QStringLiteral("Verrano Online"));
         gDialogCancelled = -1;
@@ -109,7 +109,7 @@ void FrmMatch::cmdCancel_Click()
 {
     if (!CheckPoints())
         return;
-    if (gNetGame != 0) {
+    if (gNetGame != kNetOffline) {
         int socket = 1;
         SendLine(GamePointsLine(gGamePoints), socket);
     }

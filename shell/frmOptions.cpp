@@ -549,7 +549,7 @@ void FrmOptions::ShowFontTab()
 
 void FrmOptions::ShowSoundsTab()
 {
-    shownSound_ = gSoundOff == 2 ? 2 : gCardSoundStyle;
+    shownSound_ = gSoundOff == kSoundOff ? 2 : gCardSoundStyle;
     if (OptSound.Exists(shownSound_))
         OptSound(shownSound_)->setChecked(true);
     OptMenu(gMenuStyle == 0 ? 0 : 1)->setChecked(true);
@@ -651,7 +651,7 @@ void FrmOptions::CmdRestore_Click()
 void FrmOptions::OptSound_Click(int index)
 {
     shownSound_ = index;
-    if (index != gCardSoundStyle || gSoundOff == 2)
+    if (index != gCardSoundStyle || gSoundOff == kSoundOff)
         cmdApply->setEnabled(true);
 }
 
@@ -724,10 +724,10 @@ void FrmOptions::ApplyTab(int tab)
         break;
     default:
         if (shownSound_ == 2) {
-            gSoundOff = 2;
+            gSoundOff = kSoundOff;
         } else {
             gCardSoundStyle = shownSound_;
-            gSoundOff = 0;
+            gSoundOff = kSoundOn;
         }
         gMenuStyle = OptMenu(0)->isChecked() ? 0 : 1;
         gNoIntroMusic = ckIntro->isChecked() ? -1 : 0;

@@ -55,8 +55,8 @@ QString DefaultSaveDescription(const QDateTime& now)
         return QStringLiteral("Sample Game ") + QString::number(gSampleGameNo);
     const QString stamp = QLocale::system().toString(now.date(), QLocale::ShortFormat) + QStringLiteral("_") +
                           now.time().toString(QStringLiteral("HH:mm"));
-    if (gNetGame != 0)
-        return QStringLiteral("NET ") + stamp + (gNetRole == 1 ? gOpponentName : gHostName);
+    if (gNetGame != kNetOffline)
+        return QStringLiteral("NET ") + stamp + (gNetRole == kNetHost ? gOpponentName : gHostName);
     return stamp;
 }
 
@@ -127,7 +127,7 @@ void FrmSave::LoadForm(int whichForm)
             gSlotDescriptions[n] = SaveSlotText(ReadSlot(n), n);
             Text1(n)->setText(gSlotDescriptions[n]);
         }
-        cmdSave->setText(gNetGame != 0 ? kNetSaveCaption : QStringLiteral("Save"));
+        cmdSave->setText(gNetGame != kNetOffline ? kNetSaveCaption : QStringLiteral("Save"));
         Text1(kPreviousTurnBox)->hide();
         return;
     }
@@ -144,7 +144,7 @@ void FrmSave::LoadForm(int whichForm)
     for (int n = 1; n <= kPreviousTurnBox; ++n)
         Text1(n)->setReadOnly(true);
     cmdSave->setText(kRestoreCaption);
-    Text1(kPreviousTurnBox)->setVisible(gNetGame == 0);
+    Text1(kPreviousTurnBox)->setVisible(gNetGame == kNetOffline);
 }
 
 bool FrmSave::RestoreMode() const { return cmdSave->text() == kRestoreCaption; }
@@ -167,7 +167,7 @@ void FrmSave::Text1_MouseDown(int index)
 {
     // The click that follows fills in the default; a box already chosen is
     // being edited and keeps what was typed.
-    if (!RestoreMode() && gNetGame == 0 && index != selected_)
+    if (!RestoreMode() && gNetGame == kNetOffline && index != selected_)
         Text1(index)->clear();
 }
 
@@ -195,7 +195,7 @@ void FrmSave::Text1_Click(int index)
     gNetRestore = 0;
     if (!IsNetSave(ReadSlot(index)))
         return;
-    if (gDevMode != -1 && gNetGame == 0) {
+    if (gDevMode != -1 && gNetGame == kNetOffline) {
         MsgBox(QStringLiteral("Saved Internet games can only be restored online from the Internet Menu."),
                vbInformation, QStringLiteral("Internet Game"));
         ShowColours(index, kNormalColours);
@@ -219,7 +219,7 @@ void FrmSave::cmdSave_Click()
     gDialogCancelled = 0;
     gSaveSlot = selected_;
     gSaveDescription = box->text().trimmed();
-    if (cmdSave->text() == kNetSaveCaption && gNetGame != 0)
+    if (cmdSave->text() == kNetSaveCaption && gNetGame != kNetOffline)
         gSaveDescription = kNetMark + gSaveDescription;
     Unload();
 }

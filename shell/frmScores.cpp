@@ -291,7 +291,7 @@ void FrmScores::Form_Load()
     SSTab1->Bar()->setCurrentIndex(0);
     Tab0->show();
     Tab1->hide();
-    if (gNetGame != 0) {
+    if (gNetGame != kNetOffline) {
         SSTab1->Bar()->setCurrentIndex(1);
         Tab0->hide();
         Tab1->show();
@@ -653,7 +653,7 @@ void FrmScores::NetMaintain_Click(int Index)
                QStringLiteral("Net Scores"));
         return;
     }
-    if ((Index == 0 || Index == 1) && gNetGame != 0) {
+    if ((Index == 0 || Index == 1) && gNetGame != kNetOffline) {
         MsgBox(QStringLiteral("You can't delete players while playing online.") + QStringLiteral("\r\n") +
                    QStringLiteral("You can clear scores now if you would like, but to delete a player, return here "
                                   "after you have ended your online game."),

@@ -379,11 +379,11 @@ QString FrmTip::ReadEnableInfo(const QString& TipString)
                         EnableCardBox(frmVorano->picPlay, box);
             }
         } else {
-            PlaySoundEffect(1);
+            PlaySoundEffect(kEffectCapture);
         }
         if (command.l2 == QLatin1String("R") && table) {
             gSaveSlot = command.n2;
-            RestoreGame(command.n2, kBackupChannel, 0);
+            RestoreGame(command.n2, kBackupChannel, kRestoreAsStored);
             EnableHand(false);
         }
         if (IsUnloaded())
@@ -420,7 +420,7 @@ void FrmTip::StepTutorial(bool goBack)
             // The round's start comes back and the computer plays its
             // opening card again at once, as it did after the deal.
             gTutorialGo = -1;
-            RestoreGame(kRoundStartRecord, kBackupChannel, 0);
+            RestoreGame(kRoundStartRecord, kBackupChannel, kRestoreAsStored);
             if (IsUnloaded())
                 return;
             EnableHand(false);

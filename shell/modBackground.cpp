@@ -174,14 +174,14 @@ void CycleBackground(int target, int& index, int keyCode)
     index = StepBackground(index, gBackgroundCount, keyCode);
     if (!IsNone(index)) {
         ApplyBackground(target, index);
-        if (target == kWindowTarget && gNetGame != 0)
+        if (target == kWindowTarget && gNetGame != kNetOffline)
             ShowOnChat(index);
     } else if (target == kTableTarget) {
         ShowMat(kTableTarget);
     } else {
         ShowMat(kWindowTarget);
         gTableBackgroundName = kNone;
-        if (gNetGame != 0)
+        if (gNetGame != kNetOffline)
             ShowOnChat(index);
     }
     (target == kWindowTarget ? gWindowBackground : gTableBackground) = index;

@@ -120,7 +120,7 @@ void RestoreSavedGame()
     ClearOnExit clear(gRestoringTurn);
     if (frmVorano->cmdDeal->isVisible())
         frmVorano->cmdDeal->hide();
-    ReportingRecordErrors([] { RestoreGame(gSaveSlot, kBackupChannel, 0); });
+    ReportingRecordErrors([] { RestoreGame(gSaveSlot, kBackupChannel, kRestoreAsStored); });
 }
 
 void PreviousTurn()
@@ -131,7 +131,9 @@ void PreviousTurn()
     }
     gRestoringTurn = -1;
     ClearOnExit clear(gRestoringTurn);
-    ReportingRecordErrors([] { RestoreGame(gTurnCount % 2 != 0 ? kEvenTurnSnapshot : kOddTurnSnapshot, kBackupChannel, 0); });
+    ReportingRecordErrors([] {
+        RestoreGame(gTurnCount % 2 != 0 ? kEvenTurnSnapshot : kOddTurnSnapshot, kBackupChannel, kRestoreAsStored);
+    });
 }
 
 void AddBackground()
@@ -177,11 +179,11 @@ void AddBackground()
 // the End Turn button until the computer has replied and paused after its
 // move. The window's close box waits for the action instead, and closes the
 // program after it.
-bool ExitRefused() { return gBusy == -1 || (gNetGame == 0 && MoveRunning()); }
+bool ExitRefused() { return gBusy == -1 || (gNetGame == kNetOffline && MoveRunning()); }
 
 bool OnlineHelpRefused(int item)
 {
-    if (gNetGame == 0 || gDevMode == -1)
+    if (gNetGame == kNetOffline || gDevMode == -1)
         return false;
     if (item == 1 || item == 2) {
         MsgBox(QStringLiteral("The tutorial and Sample Games are not available while playing online."), vbInformation,
@@ -254,7 +256,7 @@ void GameMenuCommand(int item)
     case 7: PreviousTurn(); break;
     case 8:
         gSaveSlot = 13;
-        ReportingRecordErrors([] { RestoreGame(kRoundStartRecord, kBackupChannel, 0); });
+        ReportingRecordErrors([] { RestoreGame(kRoundStartRecord, kBackupChannel, kRestoreAsStored); });
         break;
     case 10: frmScores->Show(); break;
     case 12: frmVorano.Unload(); break;
@@ -338,12 +340,12 @@ void InternetMenuCommand(int item)
     switch (item) {
     case 0:
         frmChat->SetupInternet();
-        if (gNetGame == 0)
+        if (gNetGame == kNetOffline)
             frmChat.Unload();
         break;
     case 1: frmScores->Show(); break;
     case 3:
-        if (gTurn != 0 && gNetGame != 0) {
+        if (gTurn != 0 && gNetGame != kNetOffline) {
             GameMenuCommand(4);
         } else {
             gMessage = QStringLiteral("There's no Internet game to save!");

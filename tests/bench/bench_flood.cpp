@@ -152,8 +152,8 @@ bool StartProgramAsRemote(FloodingHost& host)
     socket->Connect();
     if (!WaitUntil([socket] { return socket->State() == sckConnected; }, 10))
         return false;
-    gNetRole = 0;
-    gNetGame = 1;
+    gNetRole = kNetRemote;
+    gNetGame = kNetJoined;
     gPeerNamed = -1;
     gSocketIndex = 0;
     gOpponentName = QStringLiteral("Carol");

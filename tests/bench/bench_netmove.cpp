@@ -53,8 +53,8 @@ bool StartProgramAsRemote()
     if (!WaitUntil([socket] { return socket->State() == sckConnected && server.hasPendingConnections(); }, 10))
         return false;
     gHost = server.nextPendingConnection();
-    gNetRole = 0;
-    gNetGame = 1;
+    gNetRole = kNetRemote;
+    gNetGame = kNetJoined;
     gPeerNamed = -1;
     gSocketIndex = 0;
     gOpponentName = QStringLiteral("Alice");

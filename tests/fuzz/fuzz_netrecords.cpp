@@ -65,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gOpponentAvatar.clear();
     gResumeText.clear();
     gNetRecordNo = 0;
-    gNetRole = 1;
-    gNetGame = 1;
+    gNetRole = kNetHost;
+    gNetGame = kNetJoined;
     gPlayerNo = 0;
     CloseChannel(kNetChannel);
     WriteFile(gUserPath + QStringLiteral("Net/Fuzz.net"), net);

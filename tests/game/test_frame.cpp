@@ -368,7 +368,7 @@ TEST_F(FrameTest, RefusedMenus)
 {
     W().picPanel->show();
     // Online the Game menu points to the Internet menu.
-    gNetGame = 1;
+    gNetGame = kNetJoined;
     DialogScript::AnswerButton(vbOK);
     ClickBar(kGameMenu);
     EXPECT_FALSE(frmMenu.IsLoaded());
@@ -376,7 +376,7 @@ TEST_F(FrameTest, RefusedMenus)
     EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Use the Internet Menu during Internet games"));
     EXPECT_EQ(DialogScript::Log()[0].title, QStringLiteral("Verrano Online"));
     EXPECT_EQ(DialogScript::Log()[0].style, vbInformation);
-    gNetGame = 0;
+    gNetGame = kNetOffline;
 
     // Offline the Internet menu waits for the human's turn, silently.
     gTurn = 2;

@@ -464,7 +464,7 @@ TEST_F(ScoringTest, TheGameOverNoticeShowsWholeAndTheTurnMarkersGo)
         w.ImgTurn1->setVisible(c.turn == 1);
         w.ImgTurn2->setVisible(c.turn == 2);
         FinishRound();
-        gNetGame = 0;
+        gNetGame = kNetOffline;
         frmScoreDisplay.Unload();
 
         ASSERT_EQ(gGameOver, -1);
@@ -709,7 +709,7 @@ TEST(ScoreDisplay, AWindowKeptOnTopOverTheTablesFootPushesTheBreakdownUp)
 
 TEST_F(ScoringTest, OnlineTheOpponentIsNamedAndTheStatisticsAreLeftAlone)
 {
-    gNetGame = 1;
+    gNetGame = kNetJoined;
     gOpponentName = QStringLiteral("Bea");
     const QByteArray players = ReadFile(DataPath() + "players.sav");
     GiveCaptured(1, Cards(28, 52));
@@ -717,7 +717,7 @@ TEST_F(ScoringTest, OnlineTheOpponentIsNamedAndTheStatisticsAreLeftAlone)
     gGameScore[2] = 20;
     frmVorano->cmdDeal->hide();
     FinishRound();
-    gNetGame = 0;
+    gNetGame = kNetOffline;
 
     EXPECT_EQ(gMessage.left(gMessage.indexOf(kCrLf)), QStringLiteral("Round over: Bea won this round!"));
     EXPECT_EQ(frmVorano->lblMatch->text(), QStringLiteral("\r\nGame Over!\r\nBea won the game!"));

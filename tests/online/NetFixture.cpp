@@ -211,7 +211,7 @@ void OnlineTest::During(const std::function<void()>& call, const std::function<v
     start->setInterval(5);
     QObject::connect(start, &QTimer::timeout, &context_, [start, done, script] {
         const bool socketOpen = frmChat.IsLoaded() && frmChat->Winsock1(0)->State() != sckClosed;
-        if (frmConnect.IsLoaded() || !(socketOpen || gNetGame == 0))
+        if (frmConnect.IsLoaded() || !(socketOpen || gNetGame == kNetOffline))
             return;
         start->stop();
         start->deleteLater();

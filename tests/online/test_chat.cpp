@@ -76,7 +76,7 @@ protected:
     // The window alone, as joined to a host, without a connection.
     void LoadAsJoined(int role)
     {
-        gNetGame = 1;
+        gNetGame = kNetJoined;
         gNetRole = role;
         gOpponentVersion = QStringLiteral("10");
         frmChat.get();
@@ -261,8 +261,8 @@ TEST_F(ChatTest, ReceivedLinesAreShownPlayedAndAskedAbout)
 
 TEST_F(ChatTest, TheBusyRefusalEndsTheAttemptOfARemoteNotYetJoined)
 {
-    gNetGame = 99;
-    gNetRole = 0;
+    gNetGame = kNetConnecting;
+    gNetRole = kNetRemote;
     gOpponentVersion.clear();
     frmChat.get();
     DialogScript::AnswerButton(vbOK);

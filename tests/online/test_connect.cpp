@@ -168,7 +168,7 @@ TEST_F(ConnectDialogTest, CancelAndTheCloseBoxLeaveTheProgramOffline)
     EXPECT_EQ(gNetGame, 0);
     EXPECT_EQ(gGameScore[1], 9);
 
-    gNetGame = 99;   // whatever it held, the close box counts as Cancel
+    gNetGame = kNetConnecting;   // whatever it held, the close box counts as Cancel
     Dialog().close();
     EXPECT_FALSE(frmConnect.IsLoaded());
     EXPECT_EQ(gNetGame, 0);
@@ -198,7 +198,7 @@ TEST_F(ConnectDialogTest, EnterPressesConnectUnlessAnotherButtonHasTheFocus)
         {"the Help button", false, [](FrmConnect& d) { return d.cmdHelp; }, kStillOpen},
     };
     for (const auto& c : cases) {
-        gNetGame = 0;
+        gNetGame = kNetOffline;
         frmChat->Text1->SetText(QString());
         FrmConnect& d = Dialog();
         d.show();

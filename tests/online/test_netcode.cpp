@@ -17,7 +17,7 @@ const QString kR19 = QStringLiteral("Verrano            ");
 void Joined(int role)
 {
     gNetRole = role;
-    gNetGame = 1;
+    gNetGame = kNetJoined;
     gPeerNamed = -1;
 }
 
@@ -51,8 +51,8 @@ protected:
 
 TEST_F(NetDecodeTest, TheHostCountsTheRemoteThatJoinsAndKeepsItsVersion)
 {
-    gNetRole = 1;
-    gNetGame = 99;
+    gNetRole = kNetHost;
+    gNetGame = kNetConnecting;
     EXPECT_EQ(Decode(QStringLiteral("IP ") + kR19 + QStringLiteral("^ 3. 0. 0")), kCodeIP);
     EXPECT_EQ(gNetGame, 1);
     EXPECT_EQ(gPeerVersion, QStringLiteral("30"));
@@ -155,14 +155,14 @@ TEST_F(NetDecodeTest, ABrokenLineIsReportedAndChangesNothing)
 TEST_F(NetDecodeTest, LinesOutOfTurnDecodeToNoCode)
 {
     // Connecting: nothing but the join and the end is taken.
-    gNetRole = 0;
-    gNetGame = 99;
+    gNetRole = kNetRemote;
+    gNetGame = kNetConnecting;
     gGamePoints = 21;
     EXPECT_EQ(Decode(QStringLiteral("GS  25")), kCodeNone);
     EXPECT_EQ(Decode(QStringLiteral("NM Carol^") + kR19), kCodeNone);
     EXPECT_EQ(Decode(QStringLiteral("GO")), kCodeGO);
     // Joined but not yet named: the name comes first.
-    gNetGame = 1;
+    gNetGame = kNetJoined;
     EXPECT_EQ(Decode(QStringLiteral("MP # 30")), kCodeNone);
     EXPECT_EQ(Decode(QStringLiteral("NM Carol^") + kR19), kCodeNM);
     // Named: a second name is out of turn.
@@ -194,8 +194,8 @@ protected:
 
 TEST_F(NetReactionTest, TheHostGreetsTheRemoteByName)
 {
-    gNetRole = 1;
-    gNetGame = 1;
+    gNetRole = kNetHost;
+    gNetGame = kNetJoined;
     gGameOver = -1;
     frmChat->Text1->SetText(QStringLiteral("HOST IP ADDRESS:"));
     Receive(1, QStringLiteral("NM Bob"));
@@ -221,8 +221,8 @@ TEST_F(NetReactionTest, TheStartPromptOffersTheNextRoundOfAGameInProgress)
 
 TEST_F(NetReactionTest, TheRemoteIsToldItsHost)
 {
-    gNetRole = 0;
-    gNetGame = 1;
+    gNetRole = kNetRemote;
+    gNetGame = kNetJoined;
     frmChat->Text1->SetText(QStringLiteral("something earlier"));
     Receive(0, QStringLiteral("NM Carol^") + kR19);
     EXPECT_EQ(gOpponentName, QStringLiteral("Carol"));
@@ -451,7 +451,7 @@ TEST_F(NetReactionTest, TheChatWindowsCloseBoxAsksBeforeTheConnectionEnds)
     EXPECT_EQ(gNetGame, 1);
 
     // Offline it simply closes.
-    gNetGame = 0;
+    gNetGame = kNetOffline;
     frmChat->close();
     EXPECT_FALSE(frmChat.IsLoaded());
 }

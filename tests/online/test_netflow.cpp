@@ -131,7 +131,7 @@ protected:
 
     static void EndConnection()
     {
-        if (gNetGame == 0)
+        if (gNetGame == kNetOffline)
             return;
         DialogScript::AnswerButton(vbYes);
         // With a game on the table the player is offered to save it: no.
@@ -282,7 +282,7 @@ TEST_F(NetFlowTest, AHostileOrBrokenLineChangesNothingAndEndsTheConnection)
                 std::copy(std::begin(now), std::end(now), seen);
             });
             StartGame(carol);
-            ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
+            ASSERT_TRUE(Eventually([] { return gNetGame == kNetOffline; }));
             EXPECT_TRUE(carol.WaitClosed());
             DialogScript::OnShown(nullptr);
             const QStringList boxes = Boxes();
@@ -422,7 +422,7 @@ TEST_F(NetFlowTest, AMoveTheRulesRefuseIsRefusedAsItArrivesEvenWithADialogOpen)
         bool endedWithTheDialogOpen = false;
         ModalScript::Act(QStringLiteral("frmSpeed"), [&](Form& dialog) {
             carol.Send("PC #1#2#0#9#0#0#0#0#0#0#0#0#0#0#0#\n");
-            endedWithTheDialogOpen = Eventually([] { return gNetGame == 0; });
+            endedWithTheDialogOpen = Eventually([] { return gNetGame == kNetOffline; });
             dialog.Unload();
         });
         DialogScript::AnswerButton(vbOK);   // the problem
@@ -439,7 +439,7 @@ TEST_F(NetFlowTest, AMoveTheRulesRefuseIsRefusedAsItArrivesEvenWithADialogOpen)
         onHerTurn.start();
         StartGame(carol);
         EXPECT_TRUE(endedWithTheDialogOpen);
-        ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
+        ASSERT_TRUE(Eventually([] { return gNetGame == kNetOffline; }));
         EXPECT_TRUE(carol.WaitClosed());
         const QStringList boxes = Boxes();
         ASSERT_FALSE(boxes.isEmpty());

@@ -103,7 +103,7 @@ protected:
     static void Meet(const QString& opponent, int role = 0, const QString& avatar = QString())
     {
         gNetRole = role;
-        gNetGame = 1;
+        gNetGame = kNetJoined;
         gOpponentName = opponent;
         gOpponentAvatar = avatar;
         OpenNetOpponent();
@@ -330,13 +330,13 @@ TEST_F(NetRecordsTest, ALossBeforeAnyRoundOrWhileConnectingWritesNothing)
     gGameOver = 0;
     gRoundsPlayed = 0;
     gGamePoints = 31;
-    gNetGame = 99;
+    gNetGame = kNetConnecting;
     NetConnectionLost();
     EXPECT_EQ(NetFile(), before);
     EXPECT_FALSE(QFileInfo::exists(Net(QStringLiteral("Bob.rnd"))));
 
     // Joined, but no round played: only the match's points reach the record.
-    gNetGame = 1;
+    gNetGame = kNetJoined;
     NetConnectionLost();
     EXPECT_FALSE(QFileInfo::exists(Net(QStringLiteral("Bob.rnd"))));
     EXPECT_EQ(I16At(NetFile(), 70), -1);
@@ -558,7 +558,7 @@ TEST_F(NetResumeTest, TheRemoteTakesTheSwappedMatchAndItsHistoryFromTheResumeLin
 
         DialogScript::AnswerButton(vbOK);
         carol.Send("GO\n");
-        ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
+        ASSERT_TRUE(Eventually([] { return gNetGame == kNetOffline; }));
     });
     EXPECT_TRUE(Boxes().filter(QStringLiteral("Resume")).isEmpty());
 }
@@ -566,7 +566,7 @@ TEST_F(NetResumeTest, TheRemoteTakesTheSwappedMatchAndItsHistoryFromTheResumeLin
 TEST_F(NetResumeTest, YesToSavingTheCutOffGameOpensTheSaveDialog)
 {
     StartOnline(QStringLiteral("Alice"));
-    gNetGame = 1;
+    gNetGame = kNetJoined;
     gTurn = 1;
     bool saveShown = false;
     ModalScript::Act(QStringLiteral("frmSave"), [&saveShown](Form& form) {
@@ -577,5 +577,5 @@ TEST_F(NetResumeTest, YesToSavingTheCutOffGameOpensTheSaveDialog)
     NetConnectionLost();
     EXPECT_TRUE(saveShown);
     EXPECT_EQ(Boxes().size(), 1);
-    gNetGame = 0;
+    gNetGame = kNetOffline;
 }

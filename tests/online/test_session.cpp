@@ -164,7 +164,7 @@ TEST_F(SessionTest, TheRemoteJoinsItsHostAndHearsOfTheNewGame)
         // The host quits: its quit notice, then its end line.
         DialogScript::AnswerButton(vbOK);
         carol.Send("SY  1#Carol Quit!^\nGO\n");
-        ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
+        ASSERT_TRUE(Eventually([] { return gNetGame == kNetOffline; }));
         EXPECT_EQ(W().lblTurn->text(), QString());   // cleared by the clean-up after the box
         EXPECT_EQ(gLastNetCode[0], kCodeGO);
         EXPECT_TRUE(carol.WaitClosed());
@@ -409,7 +409,7 @@ TEST_F(SessionTest, TheHostSeesAKilledOpponentQuit)
     HostAndJoin(bob, [&] {
         DialogScript::AnswerButton(vbOK);
         bob.Drop();
-        ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
+        ASSERT_TRUE(Eventually([] { return gNetGame == kNetOffline; }));
         EXPECT_EQ(gNetRole, 0);
     });
     EXPECT_TRUE(Boxes().contains(QStringLiteral("Verrano|Bob quit the game.")));
@@ -422,7 +422,7 @@ TEST_F(SessionTest, TheRemoteSeesAKilledHost)
     JoinAsRemote(carol, [&] {
         DialogScript::AnswerButton(vbOK);
         carol.Drop();
-        ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
+        ASSERT_TRUE(Eventually([] { return gNetGame == kNetOffline; }));
     });
     EXPECT_TRUE(Boxes().contains(QStringLiteral("Verrano|Dealer has terminated game.")));
 }
@@ -474,7 +474,7 @@ TEST_F(SessionTest, DataThatArrivesWhileABoxIsOpenWaitsAndABrokenLineEndsTheConn
         carol.Send("TR  9\n");
         // The line cannot be used: after its box the connection ends as a lost
         // one, and nothing that came after it is taken.
-        ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
+        ASSERT_TRUE(Eventually([] { return gNetGame == kNetOffline; }));
         EXPECT_TRUE(hooked);
         EXPECT_EQ(pointsWhileOpen, 21);
         EXPECT_EQ(gGamePoints, 21);

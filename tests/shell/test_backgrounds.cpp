@@ -236,7 +236,7 @@ TEST_F(BackgroundsTest, AnEmptyFolderLeavesOnlyTheMat)
 TEST_F(BackgroundsTest, OnlineTheChatWindowShowsTheWindowsBackground)
 {
     StartWithPlayer();
-    gNetGame = 1;
+    gNetGame = kNetJoined;
     CycleBackground(kWindowTarget, gWindowBackground, vbKeyDown);
     ASSERT_EQ(gWindowBackground, 2);
     const QImage damask = QImage(BackgroundsPath() + "Blue Damask.gif").convertToFormat(QImage::Format_RGB32);

@@ -162,14 +162,14 @@ TEST_F(CommandsTest, TheRefusalsOfEveryMenu)
         EXPECT_EQ(gShowOpponentCards, peek) << c.what;
         EXPECT_FALSE(frmTip.IsLoaded()) << c.what;
     }
-    gNetGame = gNetRole = 0;
+    gNetGame = gNetRole = kNetRemote;
     gTurn = 0;
 }
 
 TEST_F(CommandsTest, OnlineTheDeveloperModeLetsTheHelpItemsThrough)
 {
-    gNetGame = 1;
-    gNetRole = 1;
+    gNetGame = kNetJoined;
+    gNetRole = kNetHost;
     gRoundOver = 0;
     gDevMode = -1;
     HelpMenuCommand(3, 0);   // peek
@@ -180,7 +180,7 @@ TEST_F(CommandsTest, OnlineTheDeveloperModeLetsTheHelpItemsThrough)
     HelpMenuCommand(3, 0);
     EXPECT_EQ(gShowOpponentCards, -1) << "refused without the developer mode";
     EXPECT_EQ(DialogScript::Log().size(), 1U);
-    gNetGame = gNetRole = 0;
+    gNetGame = gNetRole = kNetRemote;
 }
 
 TEST_F(CommandsTest, InTheTutorialTheMenusAreLeftAloneButTheDeveloperPreviousTurnAsksForATurn)
@@ -649,8 +649,8 @@ TEST_F(CommandsTest, TheTutorialAndOnlineLeaveOutKeys)
     gTutorialMode = 0;
 
     // The remote side of an online game: F2, F4 and Ctrl+Backspace do nothing.
-    gNetGame = 1;
-    gNetRole = 0;
+    gNetGame = kNetJoined;
+    gNetRole = kNetRemote;
     DialogScript::ClearLog();
     Key(Qt::Key_F2);
     Key(Qt::Key_F4);
@@ -659,11 +659,11 @@ TEST_F(CommandsTest, TheTutorialAndOnlineLeaveOutKeys)
     EXPECT_TRUE(DialogScript::Log().empty()) << Shown().join(QStringLiteral(" | ")).toStdString();
 
     // While connecting, plain keys above 40 are ignored.
-    gNetGame = 99;
-    gNetRole = 1;
+    gNetGame = kNetConnecting;
+    gNetRole = kNetHost;
     Key(Qt::Key_F11);
     EXPECT_FALSE(W().StatusBar1->isHidden());
-    gNetGame = gNetRole = 0;
+    gNetGame = gNetRole = kNetRemote;
     Key(Qt::Key_F11);
     EXPECT_TRUE(W().StatusBar1->isHidden());
 }

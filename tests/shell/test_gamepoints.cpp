@@ -183,8 +183,8 @@ TEST_F(GamePointsTest, OnlineContinuingTellsTheOtherSide)
     std::vector<std::pair<QString, int>> sent;
     const auto realSender = FrmMatch::SendLine;
     FrmMatch::SendLine = [&](const QString& line, int& socket) { sent.emplace_back(line, socket); };
-    gNetGame = 1;
-    gNetRole = 1;
+    gNetGame = kNetJoined;
+    gNetRole = kNetHost;
     Enter(QStringLiteral("25"), &FrmMatch::cmdCancel);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].first, QStringLiteral("MP # 25")) << "the sending routine ends it with a line feed";
@@ -192,7 +192,7 @@ TEST_F(GamePointsTest, OnlineContinuingTellsTheOtherSide)
 
     // Starting a new game sends nothing, nor does continuing offline.
     Enter(QStringLiteral("26"), &FrmMatch::cmdStart);
-    gNetGame = 0;
+    gNetGame = kNetOffline;
     gGameOver = 0;
     Enter(QStringLiteral("27"), &FrmMatch::cmdCancel);
     EXPECT_EQ(sent.size(), 1u);
@@ -201,8 +201,8 @@ TEST_F(GamePointsTest, OnlineContinuingTellsTheOtherSide)
 
 TEST_F(GamePointsTest, TheRemoteSideOfAnOnlineGameCannotSetTheTarget)
 {
-    gNetGame = 1;
-    gNetRole = 0;
+    gNetGame = kNetJoined;
+    gNetRole = kNetRemote;
     gDialogCancelled = 0;
     DialogScript::AnswerButton(vbOK);
     frmMatch->ShowModal();   // a dialog that opened would go unanswered and fail the test
@@ -214,7 +214,7 @@ TEST_F(GamePointsTest, TheRemoteSideOfAnOnlineGameCannotSetTheTarget)
 
     // The host can.
     FlushDeletes();
-    gNetRole = 1;
+    gNetRole = kNetHost;
     frmMatch.get();
     EXPECT_TRUE(frmMatch.IsLoaded());
 }

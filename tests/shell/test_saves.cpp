@@ -77,12 +77,12 @@ TEST(SaveSlots, TheDefaultDescriptionOfAClickedSlot)
     EXPECT_EQ(DefaultSaveDescription(t), Stamp(t));
     EXPECT_TRUE(DefaultSaveDescription(t).endsWith(QStringLiteral("_21:05")));
 
-    gNetGame = 1;
-    gNetRole = 1;
+    gNetGame = kNetJoined;
+    gNetRole = kNetHost;
     gOpponentName = QStringLiteral("Bob");
     gHostName = QStringLiteral("Hal");
     EXPECT_EQ(DefaultSaveDescription(t), QStringLiteral("NET ") + Stamp(t) + QStringLiteral("Bob"));
-    gNetRole = 0;
+    gNetRole = kNetRemote;
     EXPECT_EQ(DefaultSaveDescription(t), QStringLiteral("NET ") + Stamp(t) + QStringLiteral("Hal"));
 
     gSampleMode = -1;
@@ -154,7 +154,7 @@ TEST_F(SavesTest, ThePreviousTurnIsOfferedOfflineInRestoreModeWhileAGameRuns)
         frmSave.Unload();
         FlushDeletes();
     }
-    gNetGame = 0;
+    gNetGame = kNetOffline;
     gTurn = 1;
     FrmSave& f = Open(1);
     Click(f.Text1(kPreviousTurnBox));
@@ -216,8 +216,8 @@ TEST_F(SavesTest, OnlineASlotIsSavedWithTheMarkAndTheOtherPlayersName)
 {
     StartProgram();
     gTurn = 1;
-    gNetGame = 1;
-    gNetRole = 1;
+    gNetGame = kNetJoined;
+    gNetRole = kNetHost;
     gOpponentName = QStringLiteral("Bob");
     FrmSave& f = Open(0);
     EXPECT_EQ(f.cmdSave->text(), QStringLiteral("NET Save"));

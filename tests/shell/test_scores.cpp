@@ -431,7 +431,7 @@ TEST_F(ScoresTest, OwnRowAndOnlineDeletionsAreRefusedButClearingGoesOnOnline)
     EXPECT_EQ(DialogScript::Log().back().prompt,
               QStringLiteral("You can't delete or clear your own scores, only your opponents' scores."));
 
-    gNetGame = 1;
+    gNetGame = kNetJoined;
     DialogScript::AnswerButton(vbOK);
     f.NetMaintain[1]->click();
     EXPECT_EQ(DialogScript::Log().back().title, QStringLiteral("Online Game"));
@@ -442,7 +442,7 @@ TEST_F(ScoresTest, OwnRowAndOnlineDeletionsAreRefusedButClearingGoesOnOnline)
 
     Command(f.NetMaintain[3]);
     EXPECT_EQ(Row(*f.GridNetScores, 2), (QStringList{"Bob", "0", "0", "0"}));
-    gNetGame = 0;
+    gNetGame = kNetOffline;
 }
 
 TEST_F(ScoresTest, DeletingAllOpponentsRemovesTheFileAndEmptiesTheTab)
@@ -481,11 +481,11 @@ TEST_F(ScoresTest, OpenedOnlineTheWindowShowsTheInternetTab)
     Players({{"Ann", 0, 0}}, 1);
     WriteNetFile("Ann", {Opponent("Bob", 10, 7)});
     StartProgram();
-    gNetGame = 1;
+    gNetGame = kNetJoined;
     FrmScores& f = *frmScores;
     EXPECT_EQ(f.SSTab1->SelectedIndex(), 2);
     EXPECT_EQ(Row(*f.GridNetScores, 2), (QStringList{"Bob", "10", "3", "7"}));
-    gNetGame = 0;
+    gNetGame = kNetOffline;
 }
 
 TEST_F(ScoresTest, BothTabsOnScreen)
