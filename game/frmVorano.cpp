@@ -1070,7 +1070,7 @@ void FrmVorano::StatusBar1_PanelClick(int button, int x)
 
 void FrmVorano::Form_Resize()
 {
-    if (gNetGame > 0 && frmChat.IsLoaded()) {
+    if (gNetGame != kNetOffline && frmChat.IsLoaded()) {
         if (isMinimized())
             frmChat->showMinimized();
         else

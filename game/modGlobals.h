@@ -36,6 +36,8 @@ constexpr int kSoundOn = 0;
 constexpr int kSoundOff = 2;
 
 // gNetGame: no online game, a connection being set up, or two copies joined.
+// The host counts the callers that have sent their join line from
+// kNetJoined up, so a value above it means another caller is knocking.
 constexpr int kNetOffline = 0;
 constexpr int kNetJoined = 1;
 constexpr int kNetConnecting = 99;

@@ -44,7 +44,7 @@ bool ExpectedNow(int code)
     case kCodeNone:
     case kCodeGO: return true;
     case kCodeIP: return joining;
-    case kCodeNM: return connected && (gPeerNamed == 0 || (gNetRole != kNetRemote && gNetGame >= 2));
+    case kCodeNM: return connected && (gPeerNamed == 0 || (gNetRole != kNetRemote && gNetGame > kNetJoined));
     default: return connected && gPeerNamed != 0;
     }
 }
@@ -53,7 +53,7 @@ void ApplyLine(const NetLine& line)
 {
     if (line.code == kCodeIP) {
         if (gNetRole == kNetHost)
-            gNetGame = (gNetGame == kNetConnecting ? 0 : gNetGame) + 1;
+            gNetGame = (gNetGame == kNetConnecting ? kNetOffline : gNetGame) + 1;
         gPeerVersion = line.peerVersion;
         if (gNetGame == kNetJoined || gNetRole == kNetRemote)
             gOpponentVersion = gPeerVersion;
@@ -117,7 +117,7 @@ bool HostReaction(int& socket)
         NetSend(QStringLiteral("NM ") + gPlayerName + QStringLiteral("^") + NetReservedField(), socket);
         break;
     case kCodeNM: {
-        if (gNetGame >= 2) {
+        if (gNetGame > kNetJoined) {
             gNetCode = gLastNetCode[socket];
             return false;
         }

@@ -200,7 +200,7 @@ void FrmSave::Text1_Click(int index)
                vbInformation, QStringLiteral("Internet Game"));
         ShowColours(index, kNormalColours);
         selected_ = 0;
-    } else if (gNetGame > 0) {
+    } else if (gNetGame != kNetOffline) {
         gNetRestore = -1;
     }
 }
