@@ -6,6 +6,13 @@
 
 #include <QProcess>
 
+void UseHome(const QString& root)
+{
+    qputenv("HOME", root.toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (root + QStringLiteral("/share")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toLocal8Bit());
+}
+
 bool InstallWithPlayer(const QString& name)
 {
     QProcess installer;

@@ -5,5 +5,9 @@
 
 #include <QString>
 
+// Points HOME, XDG_DATA_HOME and XDG_CONFIG_HOME at the folder root and
+// folders below it, for the benchmark's whole run.
+void UseHome(const QString& root);
+
 // False when the installer failed.
 bool InstallWithPlayer(const QString& name);

@@ -348,9 +348,7 @@ int RunChat(FloodingHost& host, int seconds, int perSecond)
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/share")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    UseHome(home.path());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verrano"));
     QApplication::setOrganizationName(QStringLiteral("Brindlow"));
