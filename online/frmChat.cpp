@@ -12,6 +12,7 @@
 #include "online/modNET.h"
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
+#include "platform/NestedLoop.h"
 #include "platform/RecordIO.h"
 #include "platform/RuntimeError.h"
 #include "platform/Screen.h"
@@ -96,7 +97,11 @@ void FrmChat::Form_QueryUnload(int& cancel, int unloadMode)
     if (unloadMode != vbFormControlMenu || gNetGame == 0)
         return;
     cancel = -1;
-    QTimer::singleShot(0, this, [this] { RunHandler([this] { SetupInternet(); }); });
+    // Asked from the event loop; a window unloaded by then asks nothing.
+    QTimer::singleShot(0, this, [this] {
+        if (!IsUnloaded())
+            RunHandler([this] { SetupInternet(); });
+    });
 }
 
 Winsock* FrmChat::LoadSocket(int index)
@@ -121,7 +126,7 @@ void FrmChat::UnloadSocket(int index)
     Winsock* socket = Winsock1(index);
     Winsock1.Set(index, nullptr);
     socket->Close();
-    socket->deleteLater();
+    DeleteWhenLoopsEnd(socket);
 }
 
 void FrmChat::SetupInternet()
@@ -131,7 +136,13 @@ void FrmChat::SetupInternet()
         if (MsgBox(QStringLiteral("Do you want to end this Verrano Online Game?"), vbYesNo,
                    QStringLiteral("TERMINATE Verrano Connection")) != vbYes)
             return;
-        if (self && Winsock1.Exists(gSocketIndex) && Winsock1(gSocketIndex)->State() == sckConnected) {
+        // The connection may have ended while the box was open: the window
+        // is then unloaded already, and there is nothing left to end.
+        if (!StillLoaded(self)) {
+            gNetRole = 0;
+            return;
+        }
+        if (Winsock1.Exists(gSocketIndex) && Winsock1(gSocketIndex)->State() == sckConnected) {
             // The peer closes its end when it hears GO; the player who chose to
             // leave is not told that the other side has gone.
             mQuitting = true;
@@ -142,7 +153,7 @@ void FrmChat::SetupInternet()
             NetSend(QStringLiteral("GO"), 1);
             Pause(0.5F);
         }
-        if (self) {
+        if (StillLoaded(self)) {
             NetCleanUp();
             mQuitting = false;
             Unload();
@@ -380,7 +391,7 @@ void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
         mRecvRest[Index] = QStringList(lines.mid(i + 1)).join(QString());
         gRecvLine[Index] = lines[i];
         HandOn(Index, lines[i]);
-        if (!self || gNetGame == 0)
+        if (!StillLoaded(self) || gNetGame == 0)
             return;
     }
     if (mRecvChunk[Index].startsWith(QLatin1String("RC")))
@@ -423,7 +434,7 @@ void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
                        QStringLiteral("Change your Firewall settings to allow Verrano to act as a server.") + kCrLf,
                    vbCritical, title);
         MsgBox(QStringLiteral("Restart Verrano to connect correctly.") + kCrLf + errorLine, vbInformation, title);
-        if (self)
+        if (StillLoaded(self))
             NetCleanUp();
         gNetRole = 9;
         break;
@@ -446,7 +457,7 @@ void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
     }
     if (FrmVorano* w = Main())
         w->StatusMsg->hide();
-    if (self && gNetRole != 9)
+    if (StillLoaded(self) && gNetRole != 9)
         NetCleanUp();
 }
 

@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Color.h"
+#include "NestedLoop.h"
 #include "Screen.h"
 
 #include <QCloseEvent>
@@ -146,7 +147,7 @@ bool Form::Unload(int mode)
     hide();
     emit Unloaded();
     if (holds_ == 0)
-        deleteLater();
+        DeleteWhenLoopsEnd(this);
     return true;
 }
 
@@ -155,7 +156,7 @@ Form::KeepAlive::KeepAlive(Form* form) : form_(form) { ++form_->holds_; }
 Form::KeepAlive::~KeepAlive()
 {
     if (--form_->holds_ == 0 && form_->unloaded_)
-        form_->deleteLater();
+        DeleteWhenLoopsEnd(form_);
 }
 
 void Form::Show()
@@ -168,6 +169,7 @@ void Form::ShowModal()
 {
     if (unloaded_)
         return;
+    NestedLoop loop;
     setWindowModality(Qt::ApplicationModal);
     show();
     QPointer<Form> guard(this);

@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 #include "platform/Folders.h"
 #include "platform/Form.h"
+#include "platform/NestedLoop.h"
 #include "platform/RecordFile.h"
 #include "platform/Screen.h"
 #include "shell/frmMenu.h"
@@ -115,7 +116,11 @@ void SetSongs(const QStringList& songs)
         gSongs.Add(song);
 }
 
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void FlushDeletes()
+{
+    DeleteReleasedObjects();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void GameTest::SetUp()
 {
