@@ -64,11 +64,11 @@ class FrmTip : public Form {
 public:
     FrmTip();
 
-    PictureBox* Picture1;
-    QLabel* lblTipText;
-    PictureButton* cmdNextTip;
-    PictureButton* cmdBack;
-    QPushButton* cmdOK;
+    PictureBox* Picture1 = nullptr;
+    QLabel* lblTipText = nullptr;
+    PictureButton* cmdNextTip = nullptr;
+    PictureButton* cmdBack = nullptr;
+    QPushButton* cmdOK = nullptr;
 
     // Reads the script and shows tip 1; false when the file does not exist.
     bool LoadTips(const QString& sFile);
