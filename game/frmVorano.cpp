@@ -72,6 +72,22 @@ const std::vector<int>& SoundResourceNumbers()
     return numbers;
 }
 
+QString ScreenWarningText(int32_t screenWidthTw, int largeFonts)
+{
+    if (screenWidthTw >= 12000)
+        return {};
+    QString text = QStringLiteral("Verrano was designed for a minimum 800x600 screen resolution.") + kCrLf +
+                   QStringLiteral("The game will not display properly on your monitor.");
+    if (largeFonts == -1)
+        text += kCrLf + kCrLf +
+                QStringLiteral("Your display is set to use Large Fonts. This reduces your screen "
+                               "resolution to below 800x600.") +
+                kCrLf +
+                QStringLiteral("To change your font setting open your desktop's Display settings and "
+                               "set the scale to 100%.");
+    return text;
+}
+
 bool StoredGeometryFits(int height, int left, int top, int width, int32_t screenWidthTw, int32_t screenHeightTw)
 {
     return 8000 < height && height <= screenHeightTw && 11000 < width && width <= screenWidthTw && 0 <= top &&
@@ -430,18 +446,9 @@ void FrmVorano::Form_Load()
             gLargeFonts = IsNormalDpi() == 0 ? -1 : 0;
         },
         [] {
-            if (gScreenWidthTw >= 12000)
-                return;
-            QString text = QStringLiteral("Verrano was designed for a minimum 800x600 screen resolution.") + kCrLf +
-                           QStringLiteral("The game will not display properly on your monitor.");
-            if (gLargeFonts == -1)
-                text += kCrLf + kCrLf +
-                        QStringLiteral("Your display is set to use Large Fonts. This reduces your screen "
-                                       "resolution to below 800x600.") +
-                        kCrLf +
-                        QStringLiteral("To change your font setting open your desktop's Display settings and "
-                                       "set the scale to 100%.");
-            MsgBox(text, vbCritical);
+            const QString warning = ScreenWarningText(gScreenWidthTw, gLargeFonts);
+            if (!warning.isEmpty())
+                MsgBox(warning, vbCritical);
         },
         [this] {
             resize(ScreenWidthPx, height());

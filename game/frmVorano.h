@@ -185,6 +185,11 @@ QPointF MusicMenuPlace(const QRectF& windowTw, int statusBarHeightPx, int button
 // running tally: the right button, from 9000 up to 12500 twips.
 bool IsRunningTallyClick(int button, double xTw);
 
+// The warning start-up shows for a screen narrower than 12000 twips (800
+// pixels at 96 dpi), with the hint for large fonts when they are on (-1);
+// empty for a screen wide enough.
+QString ScreenWarningText(int32_t screenWidthTw, int largeFonts);
+
 // The stored window geometry (twips) is restored only when it fits the screen.
 bool StoredGeometryFits(int height, int left, int top, int width, int32_t screenWidthTw, int32_t screenHeightTw);
 

@@ -399,9 +399,11 @@ void EndTurn()
         w.cmdDone->hide();
         w.cmdUndo->hide();
         if (gNetGame != 0) {
+            const int step = gNetFlowStep;
             frmChat->Move_Transmit_PlayCard();
-            // A connection lost meanwhile has been cleaned up: no turn passes.
-            if (gNetGame == 0 || gClosing == -1)
+            // A connection lost meanwhile has been cleaned up, and a new start
+            // or a recovery from the host takes over: no turn passes.
+            if (gNetGame == 0 || gClosing == -1 || gNetFlowStep != step)
                 return;
         }
         gTurn = 2;

@@ -213,6 +213,14 @@ public:
         return true;
     }
     int Total() const { return static_cast<int>(std::count(std::begin(seen_), std::end(seen_), true)); }
+    // The lowest card found nowhere; 0 when every card lies somewhere.
+    int FirstMissing() const
+    {
+        for (int card = 1; card <= 52; ++card)
+            if (!seen_[card])
+                return card;
+        return 0;
+    }
 
 private:
     bool seen_[53] = {};
@@ -273,9 +281,9 @@ QString TableProblem(const GameRecord& g, CardCount& cards)
 // While a round runs (someone is to move) the hands are those the deal and
 // the plays so far leave: at play n the first player holds 5 - n cards when it
 // is to move and 4 - n after its play, the other player 5 - n. The player to
-// move may hold one card fewer: the card it had put in play when the game was
-// stored is not part of the record.
-QString DealProblem(const GameRecord& g)
+// move may hold one card fewer when a card may be in play: the card it had put
+// in play when the game was stored is not part of the record.
+QString DealProblem(const GameRecord& g, bool cardInPlay)
 {
     const int first = g.FirstPlayer;
     const int second = 3 - first;
@@ -288,15 +296,15 @@ QString DealProblem(const GameRecord& g)
     expected[first] = g.Turn == first ? 5 - g.PlayNumber : 4 - g.PlayNumber;
     for (int p = 1; p <= 2; ++p) {
         const int held = CardsIn(g.Hands[p]);
-        if (held != expected[p] && !(p == g.Turn && held == expected[p] - 1))
+        if (held != expected[p] && !(cardInPlay && p == g.Turn && held == expected[p] - 1))
             return QStringLiteral("hands that do not agree with the deal");
     }
     return QString();
 }
 
-} // namespace
-
-QString GameRecordProblem(const GameRecord& g)
+// The check of a game record; with everyCard, each of the 52 cards must lie
+// in exactly one place (no card is in play).
+QString RecordProblem(const GameRecord& g, bool everyCard)
 {
     if (Outside(g.Turn, 0, 2))
         return QStringLiteral("an impossible turn (%1)").arg(g.Turn);
@@ -353,12 +361,20 @@ QString GameRecordProblem(const GameRecord& g)
     const QString table = TableProblem(g, cards);
     if (!table.isEmpty())
         return table;
+    if (everyCard && cards.Total() != 52)
+        return QStringLiteral("only %1 of the 52 cards (card %2 is missing)").arg(cards.Total()).arg(cards.FirstMissing());
 
     // A record never written holds no cards and no number of players; any
     // other game is one of two players.
     if (g.PlayerCount != 2 && !(g.PlayerCount == 0 && cards.Total() == 0))
         return QStringLiteral("an impossible number of players (%1)").arg(g.PlayerCount);
     if (g.Turn != 0)
-        return DealProblem(g);
+        return DealProblem(g, !everyCard);
     return QString();
 }
+
+} // namespace
+
+QString GameRecordProblem(const GameRecord& g) { return RecordProblem(g, false); }
+
+QString WholeGameRecordProblem(const GameRecord& g) { return RecordProblem(g, true); }

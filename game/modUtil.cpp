@@ -19,6 +19,7 @@
 #include <exception>
 #include <limits>
 #include <new>
+#include <vector>
 
 void HookWaitsToClosing() { SetWaitAbortFlag(&gClosing); }
 
@@ -129,6 +130,16 @@ namespace {
 
 int gHandlerDepth = 0;     // handlers running, each inside a wait of the one before
 int gHandlersAtRest = 0;   // of them, those that only wait
+std::vector<std::function<void()>> gWhenDone;   // waiting for the working handlers to return
+
+void RunWhenDone()
+{
+    while (!gWhenDone.empty() && HandlersRunning() == 0) {
+        const std::function<void()> action = gWhenDone.front();
+        gWhenDone.erase(gWhenDone.begin());
+        RunHandler(action);
+    }
+}
 
 // Shows what went wrong; once no other handler works below this one, the
 // action it was running is over and nothing is running any more.
@@ -168,6 +179,16 @@ void RunHandler(const std::function<void()>& handler)
         Failed(errInvalidCall, QString::fromLocal8Bit(e.what()));
     }
     --gHandlerDepth;
-    if (HandlersRunning() == 0)
+    if (HandlersRunning() == 0) {
+        RunWhenDone();
         CloseMainWindowIfRequested();
+    }
+}
+
+void WhenHandlersDone(const std::function<void()>& action)
+{
+    if (HandlersRunning() <= 1)
+        action();
+    else
+        gWhenDone.push_back(action);
 }

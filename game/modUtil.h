@@ -67,6 +67,12 @@ void RunHandler(const std::function<void()>& handler);
 // (a handler at rest is not counted).
 int HandlersRunning();
 
+// Runs action, from the handler that calls this, once no other handler is at
+// work: at once when none is, otherwise when the last of them returns, so that
+// what it does to the table never lands in the middle of a deal, a replayed
+// move or a wait that is still to see how it ended.
+void WhenHandlersDone(const std::function<void()>& action);
+
 // While one lives, the handler that made it is at rest: it only waits, for
 // the player (an open drop-down menu) or for the music (a play list), and
 // meanwhile the table takes clicks and a close goes through as when nothing

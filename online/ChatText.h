@@ -27,6 +27,9 @@ QString ChatBlanks(const QString& text);
 constexpr int kTranscriptLimit = 4000;
 constexpr int kTranscriptKept = 3700;
 QString CutTranscript(const QString& transcript);
+// Received lines are appended without a cut; the transcript box holds at most
+// this many characters and lets its oldest lines go beyond them.
+constexpr int kTranscriptCapacity = 65536;
 
 // ---- Received lines ----------------------------------------------------------
 

@@ -239,6 +239,17 @@ NetLine ParseNetLine(const QString& line, int netRole)
     return r;
 }
 
+qsizetype SliceLength(const QByteArray& waiting, int lines)
+{
+    qsizetype end = -1;
+    for (int i = 0; i < lines; ++i) {
+        end = waiting.indexOf('\n', end + 1);
+        if (end < 0)
+            return waiting.size();
+    }
+    return end + 1;
+}
+
 QString TakeArrival(NetInbox& inbox, const QString& data, bool online)
 {
     const QChar lf = QLatin1Char('\n');
@@ -253,7 +264,7 @@ QString TakeArrival(NetInbox& inbox, const QString& data, bool online)
     inbox.pending = true;
     // A stream that never ends a chunk on a line's end hands on its complete
     // lines once it has held enough of them.
-    if (inbox.held.size() <= kMaxNetHeldText)
+    if (inbox.held.size() <= kMaxNetHeldText && inbox.held.count(lf) < kNetLinesPerSlice)
         return QString();
     const int last = inbox.held.lastIndexOf(lf);
     if (last < 0)

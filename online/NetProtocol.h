@@ -37,6 +37,10 @@ struct NetMove {
 constexpr int kMaxNetLineLength = 8192;
 // Text held for a line not yet complete never grows beyond this.
 constexpr int kMaxNetHeldText = 65536;
+// Received lines are handled this many at a time, each batch from a pass of
+// the event loop of its own, so that key presses and painting go on during a
+// flood.
+constexpr int kNetLinesPerSlice = 32;
 // The longest player name, as the records keep it.
 constexpr int kNetNameLength = 20;
 // The reserved field of the join lines: exactly 19 characters that no receiver reads.
@@ -91,11 +95,16 @@ struct NetInbox {
     QString held;
     bool pending = false;
 };
+// How much of the data waiting on a socket to take for one batch of lines:
+// through the LF that ends its lines-th line when that many are waiting, else
+// all of it.
+qsizetype SliceLength(const QByteArray& waiting, int lines);
 // Takes one arrival of data on a socket. Returns the text to hand on now, or
 // an empty text while a line is still incomplete. Online, a chunk that does not
 // end with LF is held whole until an arrival ending with LF completes it;
 // offline it is handed on at once. Lines are cut to kMaxNetLineLength, and
-// held text beyond kMaxNetHeldText gives up its complete lines at once.
+// held text that holds kNetLinesPerSlice complete lines, or more than
+// kMaxNetHeldText characters, gives up its complete lines at once.
 QString TakeArrival(NetInbox& inbox, const QString& data, bool online);
 // The lines of text to hand on, one at a time: each with its LF, the last as it is.
 QStringList SplitArrival(const QString& text);

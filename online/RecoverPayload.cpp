@@ -1,6 +1,7 @@
 #include "online/RecoverPayload.h"
 
 #include "game/modGlobals.h"
+#include "game/modRecords.h"
 #include "game/modUtil.h"
 
 #include <QStringList>
@@ -63,18 +64,6 @@ public:
         return value;
     }
 
-    // A card that may appear only once in the whole state.
-    int Card(const char* what)
-    {
-        const int card = Next(1, 52, what);
-        if (problem_.isEmpty()) {
-            if (seen_[card])
-                Fail(QStringLiteral("The game state holds card %1 twice.").arg(card));
-            seen_[card] = true;
-        }
-        return card;
-    }
-
     void Finish()
     {
         if (problem_.isEmpty() && at_ != fields_.size())
@@ -92,11 +81,42 @@ private:
 
     QStringList fields_;
     int at_ = 0;
-    bool seen_[53] = {};
     QString problem_;
 };
 
 constexpr int kMax16 = std::numeric_limits<int16_t>::max();
+
+// The received state as this copy would store it, for the check every game
+// record passes before play goes on from it.
+GameRecord RecordOf(const RecoverPayload& p)
+{
+    GameRecord g;
+    g.Turn = p.Turn;
+    g.PlayerCount = p.PlayerCount;
+    g.FirstPlayer = p.FirstPlayer;
+    g.LastCapturer = p.LastCapturer;
+    g.PlayNumber = p.PlayNumber;
+    g.GameOver = 0;
+    g.GamePoints = p.GamePoints;
+    g.RoundsPlayed = p.RoundsPlayed;
+    for (int pl = 1; pl <= 2; ++pl) {
+        g.GameScore[pl] = p.GameScore[pl];
+        g.RoundTable[0][pl] = p.RoundsWon[pl];
+        std::copy(std::begin(p.RoundPoints[pl]), std::end(p.RoundPoints[pl]), g.RoundTable[pl]);
+        std::copy(std::begin(p.Hands[pl]), std::end(p.Hands[pl]), g.Hands[pl]);
+        g.CapturedCount[pl] = p.CapturedCount[pl];
+        std::copy(p.Captured[pl] + 1, p.Captured[pl] + 1 + p.CapturedCount[pl], g.Captured[pl] + 1);
+    }
+    g.StockCount = p.StockCount;
+    std::copy(p.Deck + 1, p.Deck + 1 + p.StockCount, g.Deck[0] + 1);
+    for (int t = 1; t <= 12; ++t) {
+        g.PileCount[t] = p.PileCount[t];
+        g.BuildKind[t] = p.BuildKind[t];
+        if (p.PileCount[t] != 0)
+            std::copy(p.Center[t], p.Center[t] + 1 + p.PileCount[t], g.Centre[t]);
+    }
+    return g;
+}
 
 } // namespace
 
@@ -161,11 +181,11 @@ QString ReadRecoverPayload(const QString& text, RecoverPayload& out)
     }
     p.StockCount = r.Next(0, 52, "stock count");
     for (int i = 1; i <= p.StockCount; ++i)
-        p.Deck[i] = r.Card("stock card");
+        p.Deck[i] = r.Next(1, 52, "stock card");
     for (int pl : {2, 1}) {
         p.CapturedCount[pl] = r.Next(0, 52, "captured count");
         for (int i = 1; i <= p.CapturedCount[pl]; ++i)
-            p.Captured[pl][i] = r.Card("captured card");
+            p.Captured[pl][i] = r.Next(1, 52, "captured card");
     }
     for (int t = 1; t <= 12; ++t) {
         p.PileCount[t] = r.Next(0, 10, "pile count");
@@ -174,32 +194,15 @@ QString ReadRecoverPayload(const QString& text, RecoverPayload& out)
             continue;
         p.Center[t][0] = r.Next(1, 13, "pile value");
         for (int k = 1; k <= p.PileCount[t]; ++k)
-            p.Center[t][k] = r.Card("table card");
+            p.Center[t][k] = r.Next(1, 52, "table card");
     }
     r.Finish();
-    // A hand card is checked against everything else too.
-    if (r.Problem().isEmpty()) {
-        bool seen[53] = {};
-        const auto mark = [&seen](int card) {
-            const bool twice = seen[card];
-            seen[card] = true;
-            return twice;
-        };
-        for (int i = 1; i <= p.StockCount; ++i)
-            mark(p.Deck[i]);
-        for (int pl = 1; pl <= 2; ++pl)
-            for (int i = 1; i <= p.CapturedCount[pl]; ++i)
-                mark(p.Captured[pl][i]);
-        for (int t = 1; t <= 12; ++t)
-            for (int k = 1; k <= p.PileCount[t]; ++k)
-                mark(p.Center[t][k]);
-        for (int pl = 1; pl <= 2; ++pl)
-            for (int s = 1; s <= 4; ++s)
-                if (p.Hands[pl][s] != 0 && mark(p.Hands[pl][s]))
-                    return QStringLiteral("The game state holds card %1 twice.").arg(p.Hands[pl][s]);
-    }
     if (!r.Problem().isEmpty())
         return r.Problem();
+    // The state must be a whole game this copy could store and play on from.
+    const QString problem = WholeGameRecordProblem(RecordOf(p));
+    if (!problem.isEmpty())
+        return QStringLiteral("The game state holds ") + problem + QStringLiteral(".");
     out = p;
     return QString();
 }

@@ -5,7 +5,10 @@
 // followed by "#" (the first with no "#" before it).
 //
 // Reading a received payload fills a RecoverPayload apart from the game and
-// checks all of it; only a sound payload is ever applied, and then whole.
+// checks all of it; only a sound payload is ever applied, and then whole. A
+// sound payload is a whole game: every value in its range, and the game it
+// makes passes the check of a stored game with each of the 52 cards in
+// exactly one place.
 
 #include <QString>
 

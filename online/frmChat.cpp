@@ -8,8 +8,10 @@
 #include "game/modStatus.h"
 #include "game/modUtil.h"
 #include "game/modVersion.h"
+#include "online/ChatText.h"
 #include "online/frmConnect.h"
 #include "online/modNET.h"
+#include "platform/Clock.h"
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
 #include "platform/NestedLoop.h"
@@ -73,6 +75,10 @@ FrmChat::FrmChat() : Form(QStringLiteral("frmChat"))
     Text1->setGeometry(TwipsRect(4080, 300, 3900, 1530));
     Text1->setFont(DesignFont(QStringLiteral("Times New Roman"), 8.25));
     Text1->setReadOnly(true);
+    // The transcript only grows from the program: it keeps no undo history,
+    // and a flood of lines cannot make it grow without bound.
+    Text1->setUndoRedoEnabled(false);
+    Text1->SetCapacity(kTranscriptCapacity);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette grey = Text1->palette();
     grey.setColor(QPalette::Base, ColorFromBgr(0x00E0E0E0));
@@ -83,6 +89,11 @@ FrmChat::FrmChat() : Form(QStringLiteral("frmChat"))
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(TwipsRect(105, 1440, 3870, 345));
     Command1->setEnabled(false);
+
+    tmrJoin = new QTimer(this);
+    tmrJoin->setObjectName(QStringLiteral("tmrJoin"));
+    tmrJoin->setInterval(1000);
+    connect(tmrJoin, &QTimer::timeout, this, [this] { RunHandler([this] { tmrJoin_Timer(); }); });
 
     LoadSocket(0);
     MakeChatControls();
@@ -348,9 +359,45 @@ void FrmChat::Winsock1_ConnectionRequest(int /*Index*/, long requestID)
     gPeerSlots[index].State = sckConnected;
     gPeerSlots[index].Socket = 1;
     gSocketIndex = 1;
+    mCallerSince = Now();
+    tmrJoin->start();
     ConnectionHandShake(1);
     if (gNetSetupDone == 1)
         WaitForNetEvent();
+}
+
+void FrmChat::tmrJoin_Timer()
+{
+    if (gNetRole != 1 || gPeerNamed != 0 || !Winsock1.Exists(1)) {
+        tmrJoin->stop();
+        return;
+    }
+    // A further caller being turned away is seen off first.
+    if (mCallerSince.secsTo(Now()) < kJoinSeconds || gSocketCount > 1)
+        return;
+    tmrJoin->stop();
+    DropSilentCaller();
+}
+
+// The caller that never completed its join is told the connection has ended
+// and forgotten; the listener stays open for the real opponent.
+void FrmChat::DropSilentCaller()
+{
+    if (Winsock1(1)->State() == sckConnected)
+        Winsock1(1)->SendData(QByteArrayLiteral("GO\n"));
+    UnloadSocket(1);
+    gSocketCount = 0;
+    gSocketIndex = 0;
+    gPeerSlots[1] = PeerSlot{};
+    gNetGame = 99;
+    gPeerVersion.clear();
+    gOpponentVersion.clear();
+    gPartialLine[1] = NetInbox{};
+    gRecvLine[1].clear();
+    mRecvChunk[1].clear();
+    mRecvRest[1].clear();
+    // The next caller's join line on this socket is no repeat of this one's.
+    gLastNetCode[1] = 0;
 }
 
 void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
@@ -371,7 +418,9 @@ void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
         return;
     }
 
-    const int n = socket->BytesReceived();
+    // One batch of lines now; the control offers the rest again from a later
+    // pass of the event loop, so the window keeps answering during a flood.
+    const int n = static_cast<int>(SliceLength(socket->PeekData(), kNetLinesPerSlice));
     mRecvChunk[Index] = FromAnsi(socket->GetData(n));
     const QString chunk = TakeArrival(gPartialLine[Index], mRecvChunk[Index], gNetGame != 0);
     if (chunk.isEmpty() || n <= 0)
@@ -386,11 +435,13 @@ void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
 
     QPointer<FrmChat> self(this);
     const QStringList lines = SplitArrival(chunk);
-    for (int i = 0; i < lines.size(); ++i) {
-        mRecvChunk[Index] = lines[i];
-        mRecvRest[Index] = QStringList(lines.mid(i + 1)).join(QString());
-        gRecvLine[Index] = lines[i];
-        HandOn(Index, lines[i]);
+    qsizetype dispatched = 0;
+    for (const QString& line : lines) {
+        dispatched += line.size();
+        mRecvChunk[Index] = line;
+        mRecvRest[Index] = chunk.mid(dispatched);
+        gRecvLine[Index] = line;
+        HandOn(Index, line);
         if (!StillLoaded(self) || gNetGame == 0)
             return;
     }
@@ -464,6 +515,7 @@ void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
 void FrmChat::NetCleanUp()
 {
     QPointer<FrmChat> self(this);
+    tmrJoin->stop();
     for (int i = 0; i < static_cast<int>(std::size(gRecvLine)); ++i) {
         Step([&] {
             if (!self || !Winsock1.Exists(i))

@@ -16,9 +16,11 @@
 #include "shell/Class1.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 
 class FrmChat : public Form {
     Q_OBJECT
@@ -65,6 +67,13 @@ public:
     void Winsock1_ConnectionRequest(int Index, long requestID);
     void Winsock1_DataArrival(int Index, long bytesTotal);
     void Winsock1_Error(int Index, int Number, const QString& Description);
+
+    // Ticks while the host's caller has not yet joined (its join and name
+    // lines): a caller still silent kJoinSeconds after it was accepted is
+    // dropped and the host listens for the next one.
+    QTimer* tmrJoin = nullptr;
+    static constexpr int kJoinSeconds = 15;
+    void tmrJoin_Timer();
 
     // Creates element index of Winsock1, wired to the events above.
     Winsock* LoadSocket(int index);
@@ -119,7 +128,6 @@ public:
     // The icon list's entry shown, as the shortcuts and the picks set it.
     void SelectIcon(const QString& entry);
     bool IconAttached() const { return mIconAttached != 0; }
-    const QStringList& IconFiles() const { return mIconFiles; }
 
 protected:
     void Form_Load() override;
@@ -133,6 +141,7 @@ private:
     void Server_Listen();
     void Client_Connect();
     void HandOn(int Index, const QString& line);
+    void DropSilentCaller();
 
     // ---- The chat's own state ----
     void MakeChatControls();
@@ -159,6 +168,7 @@ private:
     QString mRecvChunk[5];
     QString mRecvRest[5];
     bool mQuitting = false;   // this side has said GO: what the peer does now is not reported
+    QDateTime mCallerSince;   // when the host accepted the caller that is joining
 };
 
 inline FormRef<FrmChat> frmChat;

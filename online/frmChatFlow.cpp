@@ -80,6 +80,18 @@ bool OpponentHoldsValue(int value, int played)
 }
 
 
+// Marks the table as waiting for the opponent's move at a flow step while it lives.
+class MoveAwaited {
+public:
+    explicit MoveAwaited(int step) : before_(gMoveAwaitedAt) { gMoveAwaitedAt = step; }
+    ~MoveAwaited() { gMoveAwaitedAt = before_; }
+    MoveAwaited(const MoveAwaited&) = delete;
+    MoveAwaited& operator=(const MoveAwaited&) = delete;
+
+private:
+    int before_;
+};
+
 } // namespace
 
 QString NetMoveProblem(const NetMove& move)
@@ -265,6 +277,8 @@ void FrmChat::Opponent()
     const auto ended = [step] {
         return gNetFlowStep != step || Offline() || gClosing == -1 || IsOneOf(gNetCode, {kCodeGO, kCodeEG, kCodeGS});
     };
+    // While this waits, a move that arrives is checked as it arrives.
+    const MoveAwaited awaited(step);
     for (;;) {
         // The code is read before every step that may sleep until the next event.
         if (gNetCode == kCodePC && gNetFlowStep == step)

@@ -87,10 +87,14 @@ void ApplyLine(const NetLine& line)
 // A whole state must hold together before it is taken.
 QString GameLineProblem(const NetLine& line)
 {
-    // A move is checked against the table when it is replayed (the table may
-    // still be dealing when the line arrives); a line without one never is.
+    // A line without a move never is one. A move is checked against the table
+    // at once when the table waits for it, whatever else runs meanwhile (a
+    // dialog the player has open); otherwise (the table still dealing, this
+    // side's own move not yet answered) when it is replayed.
     if (line.code == kCodePC && !line.setsMove)
         return QStringLiteral("The move line carries no move.");
+    if (line.code == kCodePC && gMoveAwaitedAt == gNetFlowStep)
+        return NetMoveProblem(line.move);
     if (line.code == kCodeRC && gNetRole == 0) {
         RecoverPayload checked;
         return ReadRecoverPayload(line.text, checked);
@@ -172,6 +176,27 @@ bool HostReaction(int& socket)
     return true;
 }
 
+// The remote's table when the host has begun a new game or round: cleared,
+// with the Deal button for its player.
+void ShowHostNewStart(int points)
+{
+    FrmVorano& w = W();
+    if (points != 0) {
+        gGamePoints = points;
+        UpdateStatusBar(true);
+    }
+    ClearTable();
+    w.ShowStatusMsg(QStringLiteral("HOST began a NEW game/round!") + kCrLf +
+                    QStringLiteral("Click the DEAL button to begin."));
+    EnableHand(false);
+    w.lblMessage->setText(QStringLiteral("Click the DEAL button to begin:"));
+    w.lblTurn->setText(QStringLiteral("HOST began a NEW game/round!"));
+    AppendChatLog(kCrLf + QStringLiteral("VERRANO: Host began a NEW game/round."));
+    QApplication::beep();
+    w.cmdDeal->show();
+    w.Label9(0)->hide();
+}
+
 // The remote's reactions; false when the code is not to be remembered.
 bool RemoteReaction(int& /*socket*/)
 {
@@ -195,22 +220,18 @@ bool RemoteReaction(int& /*socket*/)
         EnableSendButton();
         break;
     }
-    case kCodeGS:
-        if (gNetNumber != 0) {
-            gGamePoints = gNetNumber;
-            UpdateStatusBar(true);
-        }
-        ClearTable();
-        w.ShowStatusMsg(QStringLiteral("HOST began a NEW game/round!") + kCrLf +
-                        QStringLiteral("Click the DEAL button to begin."));
-        EnableHand(false);
-        w.lblMessage->setText(QStringLiteral("Click the DEAL button to begin:"));
-        w.lblTurn->setText(QStringLiteral("HOST began a NEW game/round!"));
-        AppendChatLog(kCrLf + QStringLiteral("VERRANO: Host began a NEW game/round."));
-        QApplication::beep();
-        w.cmdDeal->show();
-        w.Label9(0)->hide();
+    case kCodeGS: {
+        // Whatever this side was doing is overtaken: its waits end, and the
+        // table is cleared for the new start once the step under way (a
+        // deal, a replayed move) is over.
+        const int step = ++gNetFlowStep;
+        const int points = gNetNumber;
+        WhenHandlersDone([step, points] {
+            if (gNetFlowStep == step && gNetGame != 0 && gClosing != -1 && frmVorano.IsLoaded())
+                ShowHostNewStart(points);
+        });
         break;
+    }
     case kCodeDK:
         gDealText = gNetText;
         break;

@@ -92,6 +92,7 @@ inline int gNetLineBroken = 0;    // -1 when the line just decoded failed its ch
 inline int gNetMovesReceived = 0; // counts the move lines taken
 inline int gRecoverCompleted = 0; // -1 once the host's RS has completed the recovery this side acknowledged
 inline int gNetFlowStep = 0;      // counts recoveries and replayed moves: a wait that sees it change has been overtaken
+inline int gMoveAwaitedAt = -1;   // the flow step at which the table waits for the opponent's move; -1 while it does not
 
 // Empty when the opponent's move can be replayed on this table as the rules
 // allow it; otherwise what is wrong with it. Nothing changes either way.

@@ -10,7 +10,7 @@
 //   [Interface]         {interface id} = interface name
 // (QSettings stores the braces of section names and keys percent-escaped.)
 
-#include "cardset/trelkin.h"
+#include "ComponentModel.h"
 
 #include <QString>
 #include <utility>

@@ -16,6 +16,11 @@
 #include <functional>
 #include <memory>
 
+// What a connection holds of the data that has arrived and is not read yet:
+// beyond it the rest waits in the system, and once the system's buffers are
+// full TCP holds the sender back.
+constexpr qint64 kNetReadBufferBytes = 64 * 1024;
+
 // What a connection reports, from the event loop.
 struct NetConnectionEvents {
     std::function<void()> connected;          // a connection attempt succeeded
@@ -39,9 +44,10 @@ public:
     // (which may be reported from inside this call).
     virtual void ConnectToHost(const QString& host, int port) = 0;
     virtual bool IsConnected() const = 0;
-    // Everything that has arrived and is not read yet; empty once the
-    // connection has been cut off.
-    virtual QByteArray ReadAll() = 0;
+    // Up to maxBytes (everything with a negative count) of what has arrived
+    // and is not read yet; empty once the connection has been cut off. Reading
+    // makes room: what the system holds comes in, and readyRead tells of it.
+    virtual QByteArray Read(qint64 maxBytes) = 0;
     virtual void Write(const QByteArray& data) = 0;
     // The other end's address in dotted form; empty when not connected.
     virtual QString PeerAddress() const = 0;

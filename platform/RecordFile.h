@@ -26,7 +26,6 @@ public:
     void Close();
     bool IsOpen() const;
     QString Path() const;
-    int RecordLength() const { return length_; }
 
     // Raises errBadRecordNumber for n < 1.
     QByteArray Get(int32_t n);

@@ -125,6 +125,7 @@ void Winsock::Connect()
     });
     if (socket_ == nullptr)
         RaiseError(sckNetworkNotReady, SocketErrorDescription(sckNetworkNotReady));
+    peerGone_ = false;
     if (connectTimer_ == nullptr) {
         connectTimer_ = new QTimer(this);
         connectTimer_->setSingleShot(true);
@@ -157,6 +158,7 @@ void Winsock::Accept(long requestID)
 void Winsock::Adopt(std::unique_ptr<NetConnection> socket)
 {
     socket_ = std::move(socket);
+    peerGone_ = false;
     state_ = sckConnected;
     socket_->SetEvents({
         .readyRead = [this] { Drain(); },
@@ -168,13 +170,19 @@ void Winsock::Adopt(std::unique_ptr<NetConnection> socket)
         OnPeerClosed();
 }
 
-// Everything that has arrived moves into the control's own buffer at once, so
-// nothing depends on when the handler reads it.
+// What has arrived moves into the control's own buffer, as far as its limit
+// allows; the rest waits in the connection until a handler takes some.
 void Winsock::Drain()
 {
-    if (socket_ == nullptr)
+    if (socket_ == nullptr || peerGone_)
         return;
-    const QByteArray data = socket_->ReadAll();
+    const qint64 room = kReceiveLimit - received_.size();
+    if (room > 0)
+        Hold(socket_->Read(room));
+}
+
+void Winsock::Hold(const QByteArray& data)
+{
     if (data.isEmpty())
         return;
     received_ += data;
@@ -186,7 +194,11 @@ void Winsock::OnPeerClosed()
     // A connection refused or broken before it was made is reported by the error event.
     if (socket_ == nullptr || state_ != sckConnected)
         return;
-    Drain();
+    // The connection has read everything up to the close (its own bounded
+    // buffer holds what the control had no room for): all of it comes in now,
+    // so that the close follows the last data.
+    Hold(socket_->Read(-1));
+    peerGone_ = true;
     socket_->Detach();
     Post({Event::PeerClosed});
 }
@@ -198,20 +210,25 @@ void Winsock::OnSocketError(int number)
     if (connectTimer_ != nullptr)
         connectTimer_->stop();
     if (state_ == sckConnected)
-        Drain();
+        Hold(socket_->Read(-1));
+    peerGone_ = true;
     socket_->Detach();
     Post({Event::Failure, 0, number, SocketErrorDescription(number)});
 }
 
 QByteArray Winsock::GetData(int count)
 {
+    QByteArray part;
     if (count < 0 || count >= received_.size()) {
-        QByteArray all;
-        all.swap(received_);
-        return all;
+        part.swap(received_);
+    } else {
+        part = received_.left(count);
+        received_.remove(0, count);
     }
-    QByteArray part = received_.left(count);
-    received_.remove(0, count);
+    taken_ += part.size();
+    // The room made lets more in from the connection.
+    if (!part.isEmpty())
+        Drain();
     return part;
 }
 
@@ -231,6 +248,11 @@ void Winsock::Post(Event event)
     if (event.kind == Event::Data && !events_.empty() && events_.back().kind == Event::Data)
         return;
     events_.push_back(std::move(event));
+    ScheduleDelivery();
+}
+
+void Winsock::ScheduleDelivery()
+{
     if (deliveryQueued_)
         return;
     deliveryQueued_ = true;
@@ -243,38 +265,46 @@ void Winsock::Post(Event event)
         Qt::QueuedConnection);
 }
 
+// Delivers the first event kept; the next one comes from a later pass of the
+// event loop.
 void Winsock::Deliver()
 {
-    if (delivering_)
+    if (delivering_ || events_.empty())
         return;   // the handler that is running hears of it when it returns
     QPointer<Winsock> self(this);
+    const Event event = events_.front();
+    events_.pop_front();
+    const qint64 takenBefore = taken_;
     delivering_ = true;
-    while (self && !events_.empty()) {
-        const Event event = events_.front();
-        events_.pop_front();
-        switch (event.kind) {
-        case Event::Data:
-            if (!received_.isEmpty())
-                emit DataArrival(received_.size());
-            break;
-        case Event::PeerClosed:
-            state_ = sckClosing;
+    switch (event.kind) {
+    case Event::Data:
+        if (!received_.isEmpty())
             emit DataArrival(received_.size());
-            break;
-        case Event::Failure:
-            state_ = sckError;
-            emit Error(event.number, event.description);
-            break;
-        case Event::Request:
-            emit ConnectionRequest(event.id);
-            // A caller the handler did not accept is turned away (destroying
-            // the connection cuts it off).
-            PendingRequests().erase(event.id);
-            break;
-        }
+        break;
+    case Event::PeerClosed:
+        state_ = sckClosing;
+        emit DataArrival(received_.size());
+        break;
+    case Event::Failure:
+        state_ = sckError;
+        emit Error(event.number, event.description);
+        break;
+    case Event::Request:
+        emit ConnectionRequest(event.id);
+        // A caller the handler did not accept is turned away (destroying
+        // the connection cuts it off).
+        PendingRequests().erase(event.id);
+        break;
     }
-    if (self)
-        delivering_ = false;
+    if (!self)
+        return;
+    delivering_ = false;
+    // Data a handler took part of is offered again before anything later; data
+    // it did not touch waits for the next arrival.
+    if (event.kind == Event::Data && taken_ != takenBefore && !received_.isEmpty())
+        events_.push_front({Event::Data});
+    if (!events_.empty())
+        ScheduleDelivery();
 }
 
 void Winsock::DropPendingRequests()
@@ -305,6 +335,7 @@ void Winsock::Close()
     ReleaseSocket();
     events_.clear();
     received_.clear();
+    peerGone_ = false;
     state_ = sckClosed;
 }
 

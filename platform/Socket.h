@@ -10,7 +10,15 @@
 // events runs (and whatever wait or message box it sits in), further events of
 // this control are kept and delivered, in order, once that handler returns.
 // Data that arrives meanwhile is therefore never lost, and a peer's close is
-// reported only after the data it sent before closing.
+// reported only after the data it sent before closing. Each event comes from a
+// pass of the event loop of its own, so that key presses and painting go on
+// between two of them.
+//
+// The control holds at most kReceiveLimit bytes that no handler has taken.
+// Beyond that it reads no more from the connection, and TCP holds the sender
+// back until a handler takes some. A data handler may take part of what is
+// waiting: what it leaves is offered again, by another data arrival from a
+// later pass, before any later event.
 //
 // A peer that closes its end (or whose connection breaks) is reported as a
 // data arrival on a socket in the closing state (8): nothing more can be read.
@@ -96,6 +104,8 @@ public:
     int BytesReceived() const { return static_cast<int>(received_.size()); }
     // Takes up to count bytes (all with a negative count) of what has arrived.
     QByteArray GetData(int count = -1);
+    // What has arrived and not been taken, left where it is.
+    QByteArray PeekData() const { return received_; }
     void Close();
 
     // The address Listen binds to, in dotted form: "0.0.0.0" (every IPv4
@@ -103,6 +113,8 @@ public:
     static void SetListenAddress(const QString& address);
     // How long a connection attempt may take before sckTimedOut.
     static constexpr int kConnectTimeoutMs = 20000;
+    // The most the control holds of what has arrived and not been taken.
+    static constexpr int kReceiveLimit = 64 * 1024;
 
 signals:
     void ConnectionRequest(long requestID);
@@ -118,9 +130,11 @@ private:
     };
 
     void Post(Event event);
+    void ScheduleDelivery();
     void Deliver();
     void Adopt(std::unique_ptr<NetConnection> socket);
     void Drain();
+    void Hold(const QByteArray& data);
     void OnPeerClosed();
     void OnSocketError(int number);
     void OnNewConnection(std::unique_ptr<NetConnection> caller);
@@ -135,6 +149,8 @@ private:
     std::unique_ptr<NetConnection> socket_;
     QTimer* connectTimer_ = nullptr;
     QByteArray received_;
+    qint64 taken_ = 0;          // bytes handlers have taken, ever
+    bool peerGone_ = false;     // the peer's close or a failure has been seen: nothing more comes
     std::deque<Event> events_;
     bool delivering_ = false;
     bool deliveryQueued_ = false;

@@ -46,7 +46,6 @@ void TabStrip::AddTab(const QString& caption, const QString& key, const QString&
 
 int TabStrip::Count() const { return bar_->count(); }
 int TabStrip::SelectedIndex() const { return bar_->currentIndex() + 1; }
-QString TabStrip::SelectedKey() const { return bar_->tabData(bar_->currentIndex()).toString(); }
 
 void TabStrip::Select(int index)
 {

@@ -17,7 +17,6 @@ public:
     void AddTab(const QString& caption, const QString& key, const QString& toolTip);
     int Count() const;
     int SelectedIndex() const;
-    QString SelectedKey() const;
     // Selects a tab as a click on it does; Click is raised even when it was
     // selected already.
     void Select(int index);

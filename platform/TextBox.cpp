@@ -1,7 +1,9 @@
 #include "TextBox.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -33,7 +35,23 @@ void TextBox::AppendText(const QString& text)
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(ToLines(text));
+    DropOldestLines();
     MoveCaretToEnd();
+}
+
+// Whole lines go from the top until the text is within the capacity; a last
+// line longer than the capacity loses its beginning.
+void TextBox::DropOldestLines()
+{
+    QTextDocument* doc = document();
+    const int excess = doc->characterCount() - 1 - capacity_;
+    if (capacity_ <= 0 || excess <= 0)
+        return;
+    const QTextBlock lastDropped = doc->findBlock(excess - 1);
+    const int cut = lastDropped.next().isValid() ? lastDropped.next().position() : excess;
+    QTextCursor cursor(doc);
+    cursor.setPosition(cut, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 void TextBox::MoveCaretToEnd()

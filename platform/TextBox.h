@@ -14,8 +14,16 @@ public:
     QString Text() const;
     // CR LF, a lone CR and a lone LF all start a new line.
     void SetText(const QString& text);
-    // Adds text at the end and puts the caret after it, in view.
+    // Adds text at the end and puts the caret after it, in view; beyond the
+    // capacity the oldest lines go.
     void AppendText(const QString& text);
+    // The most characters AppendText leaves in the box (a line break counts
+    // as one); 0, the default, sets no bound.
+    void SetCapacity(int characters) { capacity_ = characters; }
     void MoveCaretToEnd();
     void SelectAllText();
+
+private:
+    void DropOldestLines();
+    int capacity_ = 0;
 };

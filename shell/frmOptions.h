@@ -101,7 +101,6 @@ public:
     // A key the dialog sees before its controls.
     void Form_KeyDown(int keyCode, int shift);
 
-    int ShownFaceStyle() const { return shownFace_; }
     int ShownBackStyle() const { return shownBack_; }
     int32_t ShownMatColor() const { return shownMat_; }
 

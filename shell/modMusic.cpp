@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -24,6 +25,10 @@ const QString kSongFilter = QStringLiteral("Music (*.mp3;*.mid;*.wav;*.au;*.snd)
 
 // How long one wait for the end of a song lasts before the loop looks again.
 constexpr double kSongWaitSeconds = 1.0;
+
+// The most of "MusicList.txt" that start-up reads. A longer file is read up to
+// its last whole line within that much, and left as it is.
+constexpr qint64 kMaxMusicListBytes = 1024 * 1024;
 
 QString MusicListPath() { return gUserPath + QStringLiteral("MusicList.txt"); }
 QString IntroMusicPath() { return gAppPath + QStringLiteral("/Data/marchmelody.mp3"); }
@@ -74,8 +79,11 @@ QStringList ParseMusicList(const QByteArray& text)
         // A byte-order mark that an editor put before a line is no part of a path.
         while (line.startsWith(QChar(0xFEFF)))
             line.remove(0, 1);
-        if (!IsBlank(line))
-            songs << line;
+        if (line.size() > kMaxSongPathLength || IsBlank(line))
+            continue;
+        songs << line;
+        if (songs.size() == kMaxSongs)
+            break;
     }
     return songs;
 }
@@ -96,14 +104,24 @@ void LoadMusicList()
     QFile file(MusicListPath());
     if (!file.open(QIODevice::ReadOnly))
         RaiseError(errPathFileAccess);
-    QStringList songs = ParseMusicList(file.readAll());
+    QByteArray text = file.read(kMaxMusicListBytes + 1);
+    const bool whole = text.size() <= kMaxMusicListBytes;
+    if (!whole) {
+        // The line the bound cuts through is no song.
+        text.truncate(kMaxMusicListBytes);
+        text.truncate(std::max(text.lastIndexOf('\n'), text.lastIndexOf('\r')) + 1);
+    }
+    QStringList songs = ParseMusicList(text);
     // The first entry is the intro march of the program folder: it stays.
     for (qsizetype i = songs.size() - 1; i >= 1; --i)
         if (FileExists(songs[i]) == 0)
             songs.removeAt(i);
     for (const QString& song : songs)
         gSongs.Add(song);
-    SaveMusicList();
+    // Written back only when that changes the file; a file longer than what
+    // was read stays as the user left it.
+    if (whole && MusicListText(songs) != text)
+        SaveMusicList();
 }
 
 void SaveMusicList() { WriteMusicList(gSongs.Items()); }

@@ -33,9 +33,16 @@ inline auto& gNewSongPath = gMusicShared.Values.gNewSongPath;
 inline auto& gMusicFolder = gMusicShared.Values.gMusicFolder;
 
 // ---- The play list -----------------------------------------------------------
+// The most songs a list read from the file holds, and the longest line it
+// takes as a song (no path on Linux is longer).
+constexpr qsizetype kMaxSongs = 2000;
+constexpr qsizetype kMaxSongPathLength = 4096;
+
 // Reads "MusicList.txt" into gSongs (creating it with the intro march when it
 // is missing), drops the entries after the first whose file is gone, and writes
-// the list back. Start-up calls it once.
+// the list back when that changes the file. Start-up calls it once. It reads at
+// most the file's first MiB, up to the last whole line within it; a longer
+// file is not written back.
 void LoadMusicList();
 // Writes every entry of gSongs, in order, as the whole file.
 void SaveMusicList();
@@ -48,7 +55,8 @@ void AddSong();
 QString GetFileTitle(const QString& path);
 
 // The entries of the file's text: one a line, lines that are empty or hold only
-// blanks skipped, every other line taken as it stands.
+// blanks skipped, and lines longer than kMaxSongPathLength characters; every
+// other line taken as it stands, up to kMaxSongs of them.
 QStringList ParseMusicList(const QByteArray& text);
 // The file's text for these entries: each on a line of its own, ending in CR LF.
 QByteArray MusicListText(const QStringList& songs);

@@ -53,3 +53,22 @@ int ErrorOf(F&& call)
 // Writes bytes to a file, creating its folder.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+
+// For a check that needs a process nothing else has run in (which libraries
+// the process has mapped, say): runs the current test again in a process of
+// its own. Returns true in the first process once the copy has run the test,
+// its failures reported here; returns false in the copy, which goes on to run
+// the test's body.
+//
+//     if (RanInFreshProcess())
+//         return;
+bool RanInFreshProcess();
+
+// Where a file's bytes lie on the disk: its inode (a file replaced whole gets a
+// new one) and the disk space given to it (a sparse file has little). Zeros
+// when there is no such file.
+struct FileOnDisk {
+    quint64 inode = 0;
+    qint64 allocated = 0;
+};
+FileOnDisk OnDisk(const QString& path);

@@ -3,6 +3,7 @@
 
 #include "platform/NetBackEnd.h"
 #include "platform/Socket.h"
+#include "platform/net/MachineAddresses.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -36,6 +37,7 @@ void ShutDownGracefully(QTcpSocket* socket)
     if (socket->state() == QAbstractSocket::ConnectedState) {
         // Unread data at the close would make the system reset the connection
         // and could cost the peer the last lines sent to it.
+        socket->setReadBufferSize(0);
         socket->waitForReadyRead(0);
         socket->readAll();
         socket->flush();
@@ -58,6 +60,7 @@ public:
     QtNetConnection(QTcpSocket* socket, NetConnectionEvents events) : socket_(socket), events_(std::move(events))
     {
         socket->setParent(QCoreApplication::instance());
+        socket->setReadBufferSize(kNetReadBufferBytes);
         QObject::connect(socket, &QAbstractSocket::connected, &relay_, [this] {
             if (events_.connected)
                 events_.connected();
@@ -113,11 +116,11 @@ public:
         return !socket_.isNull() && socket_->state() == QAbstractSocket::ConnectedState;
     }
 
-    QByteArray ReadAll() override
+    QByteArray Read(qint64 maxBytes) override
     {
         if (socket_.isNull() || !socket_->isReadable())
             return QByteArray();
-        return socket_->readAll();
+        return maxBytes < 0 ? socket_->readAll() : socket_->read(maxBytes);
     }
 
     void Write(const QByteArray& data) override
@@ -219,20 +222,17 @@ public:
 
     QStringList MachineIPv4Addresses() override
     {
-        QStringList reachable;
-        QStringList loopback;
+        std::vector<MachineInterface> interfaces;
         for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
             const auto flags = nic.flags();
-            if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning))
-                continue;
-            for (const QNetworkAddressEntry& entry : nic.addressEntries()) {
-                const QHostAddress ip = entry.ip();
-                if (ip.protocol() != QAbstractSocket::IPv4Protocol)
-                    continue;
-                (ip.isLoopback() ? loopback : reachable).append(ip.toString());
-            }
+            MachineInterface found;
+            found.running = flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning);
+            for (const QNetworkAddressEntry& entry : nic.addressEntries())
+                if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                    found.ipv4.append(entry.ip().toString());
+            interfaces.push_back(found);
         }
-        return reachable.isEmpty() ? loopback : reachable;
+        return ReachableAddressesFirst(interfaces);
     }
 };
 

@@ -3,6 +3,7 @@
 // run as a process, and a fixture that registers the library into a fresh
 // home and creates a clsCards object through the component registry.
 
+#include "cardset/trelkin.h"
 #include "platform/Component.h"
 #include "tests/TestSupport.h"
 

@@ -1,8 +1,12 @@
 // Fuzz target: whatever a peer sends, cut into arrivals of any size, framed
-// into lines online and offline, and every line decoded as host and as remote.
-// Besides no crash and no sanitizer report, the decoder's promises hold: a
-// line is never longer than its bound, and whatever a line sets is in range.
+// into lines online and offline, and every line decoded as host and as remote;
+// a whole state (an RC line) is read and checked as the remote reads it, and
+// one that is taken is put onto the live game. Besides no crash and no
+// sanitizer report, the decoder's promises hold: a line is never longer than
+// its bound, whatever a line sets is in range, and a whole state is taken
+// only when it holds each of the 52 cards once, and then whole.
 
+#include "game/modGlobals.h"
 #include "online/NetProtocol.h"
 #include "online/RecoverPayload.h"
 #include "platform/RecordIO.h"
@@ -18,6 +22,92 @@ void Check(bool promise)
 {
     if (!promise)
         __builtin_trap();
+}
+
+// Each card of 1..52 at most once; Total() tells how many were seen.
+class Cards {
+public:
+    void Add(int card)
+    {
+        Check(card >= 1 && card <= 52 && !seen_[card]);
+        seen_[card] = true;
+        ++total_;
+    }
+    int Total() const { return total_; }
+
+private:
+    bool seen_[53] = {};
+    int total_ = 0;
+};
+
+// The live game's cards as the game holds them: the stock, the hands, the
+// captured piles and the table's piles; nothing in play.
+int LiveCards()
+{
+    Cards live;
+    Check(gStockCount >= 0 && gStockCount <= 52);
+    for (int i = 1; i <= 52; ++i)
+        if (i <= gStockCount)
+            live.Add(gDeck[0][i]);
+        else
+            Check(gDeck[0][i] == 0);
+    for (int pl = 1; pl <= 2; ++pl) {
+        Check(gCapturedCount[pl] >= 0 && gCapturedCount[pl] <= 52);
+        for (int i = 1; i <= gCapturedCount[pl]; ++i)
+            live.Add(gCaptured[pl][i]);
+        for (int s = 1; s <= 4; ++s)
+            if (gHands[pl][s] != 0)
+                live.Add(gHands[pl][s]);
+    }
+    Check(gPileCount[0] == 0 && gCenter[0][0] == 0);
+    for (int t = 1; t <= 12; ++t) {
+        Check(gPileCount[t] >= 0 && gPileCount[t] <= 10);
+        for (int k = 1; k <= gPileCount[t]; ++k)
+            live.Add(gCenter[t][k]);
+    }
+    return live.Total();
+}
+
+// A whole state the remote would take: only a whole game is handed out (each
+// of the 52 cards in exactly one place, every count within its array, one of
+// the two players to move), and put onto the live game it is taken whole.
+void CheckWholeState(const QString& payload)
+{
+    RecoverPayload p;
+    p.StockCount = -1;
+    if (!ReadRecoverPayload(payload, p).isEmpty()) {
+        Check(p.StockCount == -1);
+        return;
+    }
+    Check(p.PlayerCount == 2 && (p.Turn == 1 || p.Turn == 2) && p.StockCount >= 0 && p.StockCount <= 40 &&
+          p.StockCount % 8 == 0);
+    Cards held;
+    for (int i = 1; i <= p.StockCount; ++i)
+        held.Add(p.Deck[i]);
+    for (int pl = 1; pl <= 2; ++pl) {
+        Check(p.CapturedCount[pl] >= 0 && p.CapturedCount[pl] <= 52 && p.Hands[pl][0] >= 0 && p.Hands[pl][0] <= 12);
+        for (int i = 1; i <= p.CapturedCount[pl]; ++i)
+            held.Add(p.Captured[pl][i]);
+        for (int s = 1; s <= 4; ++s)
+            if (p.Hands[pl][s] != 0)
+                held.Add(p.Hands[pl][s]);
+    }
+    for (int t = 1; t <= 12; ++t) {
+        Check(p.PileCount[t] >= 0 && p.PileCount[t] <= 10 && p.BuildKind[t] >= 0 && p.BuildKind[t] <= 2);
+        for (int k = 1; k <= p.PileCount[t]; ++k)
+            held.Add(p.Center[t][k]);
+    }
+    Check(held.Total() == 52);
+
+    ApplyRecoverPayload(p);
+    Check(LiveCards() == 52);
+    Check(gTurn == p.Turn && gFirstPlayer == p.FirstPlayer && gStockCount == p.StockCount);
+    for (int pl = 1; pl <= 2; ++pl)
+        for (int s = 0; s <= 4; ++s)
+            Check(gHands[pl][s] == p.Hands[pl][s]);
+    for (int t = 1; t <= 12; ++t)
+        for (int k = 0; k <= p.PileCount[t]; ++k)
+            Check(gCenter[t][k] == p.Center[t][k] && gBuildKind[t] == p.BuildKind[t]);
 }
 
 void CheckLine(const QString& line)
@@ -42,38 +132,8 @@ void CheckLine(const QString& line)
             Check(r.number == 1 || r.number == 2);
         if ((r.code == kCodeMP || r.code == kCodeGS) && role != 1 && r.setsNumber)
             Check(r.number == 0 || (r.number >= 21 && r.number <= 32767));
-        // A whole state the remote would take: only a sound one is handed out,
-        // and then every count fits its array and every card is held once.
-        if (r.code == kCodeRC && role == 0) {
-            RecoverPayload p;
-            p.StockCount = -1;
-            if (ReadRecoverPayload(r.text, p).isEmpty()) {
-                Check(p.StockCount >= 0 && p.StockCount <= 52 && p.PlayerCount == 2);
-                bool seen[53] = {};
-                const auto once = [&seen](int card) {
-                    Check(card >= 1 && card <= 52 && !seen[card]);
-                    seen[card] = true;
-                };
-                for (int i = 1; i <= p.StockCount; ++i)
-                    once(p.Deck[i]);
-                for (int pl = 1; pl <= 2; ++pl) {
-                    Check(p.CapturedCount[pl] >= 0 && p.CapturedCount[pl] <= 52);
-                    for (int i = 1; i <= p.CapturedCount[pl]; ++i)
-                        once(p.Captured[pl][i]);
-                    for (int s = 1; s <= 4; ++s)
-                        if (p.Hands[pl][s] != 0)
-                            once(p.Hands[pl][s]);
-                    Check(p.Hands[pl][0] >= 0 && p.Hands[pl][0] <= 12);
-                }
-                for (int t = 1; t <= 12; ++t) {
-                    Check(p.PileCount[t] >= 0 && p.PileCount[t] <= 10 && p.BuildKind[t] >= 0 && p.BuildKind[t] <= 2);
-                    for (int k = 1; k <= p.PileCount[t]; ++k)
-                        once(p.Center[t][k]);
-                }
-            } else {
-                Check(p.StockCount == -1);
-            }
-        }
+        if (r.code == kCodeRC && role == 0)
+            CheckWholeState(r.text);
         if (r.resume)
             for (int p = 1; p <= 2; ++p)
                 Check(r.won[p] >= 0 && r.won[p] <= r.rounds && r.score[p] >= 0);

@@ -5,6 +5,7 @@
 #include "game/modGlobals.h"
 #include "game/modRecords.h"
 #include "platform/Clock.h"
+#include "cardset/trelkin.h"
 #include "platform/Component.h"
 #include "platform/Folders.h"
 #include "platform/Form.h"
@@ -19,7 +20,13 @@
 #include "game/modRules.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QLockFile>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
@@ -258,6 +265,7 @@ bool InstallInto(const QString& root)
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
     }
     installer.setProcessEnvironment(env);
+    installer.setProcessChannelMode(QProcess::MergedChannels);   // what went wrong is on the standard error
     installer.start(QStringLiteral(VERRANO_STAGE_DIR "/verrano-install"), {});
     const bool ok = installer.waitForFinished(30000) && installer.exitCode() == 0;
     EXPECT_TRUE(ok) << installer.readAllStandardOutput().toStdString();
@@ -278,7 +286,87 @@ void AddPlayerRecord(const QString& dataPath, const QString& name, const std::fu
     players.Put(kAppRecord, app.ToBytes());
 }
 
-void GameTest::Install() { ASSERT_TRUE(InstallInto(QString())); }
+namespace {
+
+// Copies the files and folders below from into to, making the folders and
+// keeping every file that is there already, as the installer keeps them.
+bool CopyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString target = to + entry.filePath().mid(from.size());
+        const bool copied = entry.isDir() ? QDir().mkpath(target)
+                                          : QFileInfo::exists(target) || QFile::copy(entry.filePath(), target);
+        if (!copied)
+            return false;
+    }
+    return true;
+}
+
+// A name for what the program folder holds now: each file's path, size and
+// time, so that a new build of anything the installer lays down changes it.
+QString StagedFilesKey()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QStringList entries;
+    QDirIterator it(QStringLiteral(VERRANO_STAGE_DIR), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        entries << QStringLiteral("%1 %2 %3")
+                       .arg(file.filePath())
+                       .arg(file.size())
+                       .arg(file.lastModified().toMSecsSinceEpoch());
+    }
+    entries.sort();
+    hash.addData(entries.join(QLatin1Char('\n')).toUtf8());
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+// A home the staged installer laid down, made once for every test program
+// and test process of this build and kept in the build folder. Homes of
+// earlier builds are removed.
+QString PrepareInstalledHome()
+{
+    const QString folder = QStringLiteral(VERRANO_BINARY_DIR "/tests/installed-homes");
+    QDir().mkpath(folder);
+    QLockFile lock(folder + QStringLiteral("/lock"));
+    if (!lock.lock())
+        return {};
+    const QString name = StagedFilesKey();
+    const QString home = folder + QLatin1Char('/') + name;
+    if (QFileInfo::exists(home + QStringLiteral(".done")))
+        return home;
+    for (const QFileInfo& old : QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (old.isDir())
+            QDir(old.filePath()).removeRecursively();
+        else if (old.fileName().endsWith(QStringLiteral(".done")))
+            QFile::remove(old.filePath());
+    }
+    if (!InstallInto(home))
+        return {};
+    WriteFile(home + QStringLiteral(".done"), QByteArray());
+    return home;
+}
+
+QString InstalledHome()
+{
+    static const QString home = PrepareInstalledHome();
+    return home;
+}
+
+} // namespace
+
+void GameTest::Install()
+{
+    const QString installed = InstalledHome();
+    ASSERT_FALSE(installed.isEmpty()) << "the installer failed";
+    // Into the home the environment names now, as the installer would.
+    ASSERT_TRUE(CopyTree(installed + QStringLiteral("/share"), qEnvironmentVariable("XDG_DATA_HOME")));
+    ASSERT_TRUE(CopyTree(installed + QStringLiteral("/config"), qEnvironmentVariable("XDG_CONFIG_HOME")));
+}
+
+void GameTest::RunTheInstaller() { ASSERT_TRUE(InstallInto(QString())); }
 
 void GameTest::AddCurrentPlayer(const QString& name, const std::function<void(PlayerRecord&)>& change)
 {

@@ -20,8 +20,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the staged installer for this test's home.
+    // Lays down this test's home as the staged installer does: a copy of what
+    // it installed once for the whole test program.
     void Install();
+    // Runs the staged installer itself for this test's home.
+    void RunTheInstaller();
     // Makes a player of that name from the new-player template, as record 1,
     // and the current player; change sets options of the record first.
     void AddCurrentPlayer(const QString& name, const std::function<void(PlayerRecord&)>& change = {});

@@ -7,6 +7,7 @@
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
 #include "game/modRecords.h"
+#include "cardset/trelkin.h"
 #include "platform/Component.h"
 #include "platform/Dialogs.h"
 #include "shell/modMusic.h"

@@ -204,6 +204,35 @@ TEST(RecordCheck, EveryRecordTheGameWritesPasses)
         EXPECT_EQ(GameRecordProblem(c.record()).toStdString(), "") << c.what;
 }
 
+TEST(RecordCheck, AWholeGameHoldsEachCardInExactlyOnePlace)
+{
+    // With no card in play (the whole state the other copy sends) every one
+    // of the 52 cards lies somewhere, and the hands are exactly the deal's.
+    const struct {
+        const char* what;
+        std::function<GameRecord()> record;
+        const char* problem;   // empty for a whole game
+    } cases[] = {
+        {"the round just dealt", [] { return DealtRound(2); }, ""},
+        {"the other player to move after the first trail", [] { return AfterTheFirstTrail(); }, ""},
+        {"builds owned by each player", [] { return WithBuilds(); }, ""},
+        {"a record never written", [] { return GameRecord{}; }, "only 0 of the 52 cards (card 1 is missing)"},
+        {"the human's card in play left out", [] {
+             GameRecord g = DealtRound(1);
+             g.Hands[1][3] = 0;
+             return g;
+         }, "only 51 of the 52 cards (card 25 is missing)"},
+        {"a hand card moved among the captured cards", [] {
+             GameRecord g = DealtRound(1);
+             Capture(g, 1, g.Hands[1][3]);
+             g.Hands[1][3] = 0;
+             return g;
+         }, "hands that do not agree with the deal"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WholeGameRecordProblem(c.record()).toStdString(), c.problem) << c.what;
+}
+
 TEST(RecordCheck, RecordsFromWhichPlayWouldGoWrongAreRefused)
 {
     const auto midRound = [] { return AfterTheFirstTrail(); };

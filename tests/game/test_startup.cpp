@@ -336,44 +336,43 @@ TEST_F(StartupTest, AMinimisedWindowKeepsTheStoredGeometry)
     EXPECT_EQ(g.D, 12000);
 }
 
-TEST_F(StartupTest, ResolutionWarningBelow12000Twips)
+const QString kNarrowScreen = QStringLiteral("Verrano was designed for a minimum 800x600 screen resolution.\r\n"
+                                             "The game will not display properly on your monitor.");
+const QString kLargeFontsHint =
+    QStringLiteral("\r\n\r\nYour display is set to use Large Fonts. This reduces your screen resolution to below "
+                   "800x600.\r\nTo change your font setting open your desktop's Display settings and set the scale "
+                   "to 100%.");
+
+TEST(ScreenWarning, BelowTwelveThousandTwipsWithTheHintForLargeFonts)
 {
-    const QString warning = QStringLiteral("Verrano was designed for a minimum 800x600 screen resolution.") + kCrLf +
-                            QStringLiteral("The game will not display properly on your monitor.");
     const struct {
-        int widthPx;
-        int dpi;
-        bool warned;
-        bool largeFonts;
+        int32_t widthTw;
+        int largeFonts;
+        QString expected;
     } cases[] = {
-        {800, 96, false, false},   // 12000 twips exactly
-        {799, 96, true, false},    // 11985 twips
-        {960, 120, true, true},    // 11520 twips, and not at 96 dpi
-        {1100, 120, false, false}, // 13200 twips: no box at all
+        {12000, 0, QString()},                          // 800 pixels at 96 dpi
+        {11985, 0, kNarrowScreen},                      // 799 pixels at 96 dpi
+        {11520, -1, kNarrowScreen + kLargeFontsHint},   // 960 pixels at 120 dpi
+        {13200, -1, QString()},                         // 1100 pixels at 120 dpi: large fonts, but wide enough
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.widthPx);
-        ScopedHome home;
-        ResetGameState();
-        Install();
-        SetScreenOverride(ScreenMetrics{c.widthPx, 600, c.dpi, c.dpi, 24, 24});
-        DialogScript::ClearLog();
-        if (c.warned)
-            DialogScript::AnswerButton(vbOK);
-        StartProgram();
-        ASSERT_TRUE(frmVorano.IsLoaded());
-        EXPECT_EQ(gLargeFonts, c.dpi == 96 ? 0 : -1);
-        ASSERT_EQ(DialogScript::Log().size(), c.warned ? 1u : 0u);
-        if (c.warned) {
-            const QString& shown = DialogScript::Log()[0].prompt;
-            EXPECT_TRUE(shown.startsWith(warning));
-            EXPECT_EQ(shown.contains(QStringLiteral("Large Fonts")), c.largeFonts);
-        }
-        frmVorano->NoSaveOnClose = -1;
-        frmVorano.Unload();
-        FlushDeletes();
-        CloseAllChannels();
+        SCOPED_TRACE(c.widthTw);
+        EXPECT_EQ(ScreenWarningText(c.widthTw, c.largeFonts), c.expected);
     }
+}
+
+TEST_F(StartupTest, ResolutionWarningBelow12000Twips)
+{
+    // 960 pixels at 120 dpi: 11520 twips, with large fonts.
+    Install();
+    SetScreenOverride(ScreenMetrics{960, 600, 120, 120, 24, 24});
+    DialogScript::AnswerButton(vbOK);
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_EQ(gLargeFonts, -1);
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].prompt, kNarrowScreen + kLargeFontsHint);
+    EXPECT_EQ(DialogScript::Log()[0].style, vbCritical);
 }
 
 TEST_F(StartupTest, CloseStoresThePlayerAndTheCurrentGame)

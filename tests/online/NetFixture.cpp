@@ -136,6 +136,7 @@ void ResetNetState()
     gNetOut.clear();
     gNetRecordNo = 0;
     gNetRestart = gNetStartDone = gNetLineBroken = gNetFlowStep = gRecoverCompleted = gNetMovesReceived = 0;
+    gMoveAwaitedAt = -1;
     gResumeText.clear();
 }
 

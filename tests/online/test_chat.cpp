@@ -10,17 +10,22 @@
 #include "online/modNET.h"
 #include "online/modNETChat.h"
 #include "online/modNETRecords.h"
+#include "online/NetProtocol.h"
 #include "platform/Dialogs.h"
 #include "platform/Line.h"
 #include "platform/Picture.h"
 #include "platform/Screen.h"
+#include "platform/Socket.h"
+#include "platform/Sound.h"
 #include "tests/online/NetFixture.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -275,6 +280,69 @@ TEST_F(ChatTest, TheQuitNoticeIsShownWithoutItsMark)
     EXPECT_EQ(LastTranscriptLine(), QStringLiteral("Bob Quit!"));
     EXPECT_EQ(frmVorano->lblMessage->text(), QStringLiteral("Bob Quit!"));
     EXPECT_EQ(gNetGame, 1);   // the host waits for the GO line
+}
+
+TEST_F(ChatTest, ReceivedLinesBeyondTheTranscriptsCapacityPushOutTheOldestWholeLines)
+{
+    LoadAsJoined(1);
+    // Each line shows as "Carol: " and 100 characters, 107 in all; k lines
+    // with the breaks between them take 108k - 1 characters, so 606 of them
+    // are the most that fit in 65536 (607 would take 65555).
+    const auto text = [](int n) { return QStringLiteral("m%1").arg(n, 4, 10, QLatin1Char('0')).leftJustified(100, 'x'); };
+    for (int n = 0; n < 1000; ++n)
+        Receive(QStringLiteral("SY  1#Carol: ") + text(n));
+    const QStringList lines = Chat().Text1->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 606);
+    EXPECT_EQ(lines.first(), QStringLiteral("Carol: ") + text(394));
+    EXPECT_EQ(lines.last(), QStringLiteral("Carol: ") + text(999));
+    EXPECT_EQ(frmVorano->lblMessage->text(), text(999));
+}
+
+// A flood of chat lines is handled a batch at a time, each batch from a pass of
+// the event loop of its own: a key typed into the input line while the flood
+// is being handled acts before more than one batch of lines has been handled.
+TEST_F(ChatTest, AKeyTypedDuringAFloodOfChatLinesActsWithinOneBatchOfLines)
+{
+    ScriptedPeer carol;
+    JoinAsRemote(carol, [&] {
+        constexpr int kFlood = 2000;
+        QByteArray flood;
+        for (int n = 1; n <= kFlood; ++n)
+            flood += "SY " + QByteArray::number(n % 90 + 10) + "#Carol: flood " + QByteArray::number(n) + "\n";
+        ASSERT_LT(flood.size(), Winsock::kReceiveLimit);
+        // The flood comes in whole while the question about an address is open.
+        DialogAnswer no;
+        no.button = vbNo;
+        no.meanwhile = [&] {
+            carol.Send(flood);
+            EXPECT_TRUE(Eventually([&] { return frmChat->Winsock1(0)->BytesReceived() == flood.size(); }));
+        };
+        DialogScript::Answer(no);
+
+        // The key is typed the moment the first line of the flood is handled.
+        int handled = 0;
+        int handledAtKey = -1;
+        SetSoundObserver([&](const QString& path) {
+            if (!path.endsWith(QStringLiteral("~110.tmp")) || ++handled != 1)
+                return;
+            QCoreApplication::postEvent(Chat().Text2, new QKeyEvent(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier,
+                                                                    QStringLiteral("k")));
+        });
+        QObject watch;
+        QObject::connect(Chat().Text2, &QPlainTextEdit::textChanged, &watch, [&] {
+            if (handledAtKey < 0 && Chat().Text2->toPlainText() == QStringLiteral("k"))
+                handledAtKey = handled;
+        });
+        carol.Send("SY  1#Carol: https://example.com/\n");
+        ASSERT_TRUE(Eventually([&] { return handled == kFlood && handledAtKey >= 0; }, 60));
+        EXPECT_GE(handledAtKey, 1);
+        EXPECT_LE(handledAtKey, kNetLinesPerSlice);
+        EXPECT_EQ(LastTranscriptLine(), QStringLiteral("Carol: flood %1").arg(kFlood));
+        SetSoundObserver(nullptr);
+
+        DialogScript::AnswerButton(vbYes);
+        SetupInternet();
+    });
 }
 
 TEST_F(ChatTest, StoredPhrasesRoundTripThroughChatSav)

@@ -4,10 +4,12 @@
 // whole state after a recovery; and every hostile or broken line is refused
 // whole, with the connection ended.
 
+#include "game/frmScoreDisplay.h"
 #include "game/frmVorano.h"
 #include "game/modGameRecord.h"
 #include "game/modGlobals.h"
 #include "game/modPlay.h"
+#include "game/modUtil.h"
 #include "online/RecoverPayload.h"
 #include "online/frmChat.h"
 #include "online/modNET.h"
@@ -20,6 +22,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,15 +60,51 @@ QByteArray DeckLine(int firstPlayer)
 
 QByteArray Trail(int slot) { return "PC #3#" + QByteArray::number(slot) + "#0#0#0#0#0#0#0#0#0#0#0#0#0#"; }
 
-// A sound whole state as a host writes it, with the value at index (from 0)
-// replaced.
-QByteArray StateWith(int index, int value)
+// A whole state as a host writes it, from its side: the host to move at the
+// last play of the hands of a round it began, holding the King of clubs, the
+// remote the Queen of clubs; the three of clubs on table place 5; the Ace, two
+// and four to nine of clubs in the stock; the two and Ace of spades captured
+// by the host and every other card by the remote.
+RecoverPayload WholeHostState()
 {
-    RecoverPayload p;
-    p.Turn = 1;
-    p.Hands[1][1] = 5;
-    QStringList fields = RecoverPayloadText(p).split(QLatin1Char('#'));
-    fields[index] = QStringLiteral(" %1").arg(value);
+    RecoverPayload host;
+    host.Turn = 1;
+    host.FirstPlayer = 1;
+    host.LastCapturer = 1;
+    host.PlayNumber = 4;
+    host.GamePoints = 21;
+    host.GameScore[1] = 4;
+    host.Hands[1][1] = 13;
+    host.Hands[2][2] = 12;
+    for (const int card : {1, 2, 4, 5, 6, 7, 8, 9})
+        host.Deck[++host.StockCount] = card;
+    for (const int card : {41, 40})
+        host.Captured[1][++host.CapturedCount[1]] = card;
+    host.PileCount[5] = 1;
+    host.Center[5][0] = 3;
+    host.Center[5][1] = 3;
+    for (int card = 10; card <= 39; ++card)
+        if (card != 12 && card != 13)
+            host.Captured[2][++host.CapturedCount[2]] = card;
+    for (int card = 42; card <= 52; ++card)
+        host.Captured[2][++host.CapturedCount[2]] = card;
+    return host;
+}
+
+QByteArray StateLine(const RecoverPayload& host) { return "RC " + RecoverPayloadText(host).toLatin1() + "\n"; }
+
+// The whole state above with one value replaced: the stock count (which,
+// after 7 single values, 2 x 9 of the players' scores and 2 x 5 of their
+// hands, is the 36th) or the first table place's count (after the stock's
+// cards and the two captured piles, each with its count).
+enum class Field { StockCount, FirstPileCount };
+QByteArray StateWith(Field field, int value)
+{
+    const RecoverPayload host = WholeHostState();
+    const int stockCount = 7 + 2 * 9 + 2 * 5;
+    const int firstPile = stockCount + 1 + host.StockCount + 1 + host.CapturedCount[1] + 1 + host.CapturedCount[2];
+    QStringList fields = RecoverPayloadText(host).split(QLatin1Char('#'));
+    fields[field == Field::StockCount ? stockCount : firstPile] = QStringLiteral(" %1").arg(value);
     return "EG\nRC " + fields.join(QLatin1Char('#')).toLatin1() + "\n";
 }
 
@@ -209,11 +248,9 @@ TEST_F(NetFlowTest, AHostileOrBrokenLineChangesNothingAndEndsTheConnection)
         {"a selection of an empty place", DeckLine(2), "PC #1#2#0#9#0#0#0#0#0#0#0#0#0#0#0#\n"},
         {"a capture the rules refuse", DeckLine(2), "PC #1#1#0#0#0#4#0#0#0#0#0#0#0#0#0#\n"},
         {"a trail that selects a pile", DeckLine(2), "PC #3#1#0#0#0#4#0#0#0#0#0#0#0#0#0#\n"},
-        // 7 single values, 2 x 9 of the players' scores and 2 x 5 of their
-        // hands come before the stock count; then the two captured counts and
-        // the first table place's count.
-        {"a whole state with a stock of 60", DeckLine(2), StateWith(35, 60)},
-        {"a whole state with a pile of 11", DeckLine(2), StateWith(38, 11)},
+        {"a whole state with a stock of 60", DeckLine(2), StateWith(Field::StockCount, 60)},
+        {"a whole state with a pile of 11", DeckLine(2), StateWith(Field::FirstPileCount, 11)},
+        {"a whole state with no cards", DeckLine(2), "EG\nRC  1# 2# 0# 0# 0# 0# 21#" + QByteArray(" 0#").repeated(55) + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,6 +298,155 @@ TEST_F(NetFlowTest, AHostileOrBrokenLineChangesNothingAndEndsTheConnection)
     }
 }
 
+// What of a round is still on this side's table: every hand and table box
+// shown, the scoring breakdown, the wait label, the turn pictures; empty when
+// the table is clear.
+std::string LeftOnTheTable()
+{
+    std::string left;
+    FrmVorano& w = W();
+    for (int i = 1; i <= 8; ++i)
+        if (w.picPlay(i)->isVisible())
+            left += " hand box " + std::to_string(i);
+    for (int t = 0; t <= 12; ++t)
+        if (w.picCenter(t)->isVisible())
+            left += " table box " + std::to_string(t);
+    // The box a card leaves at its origin may stay over the stock after a deal.
+    if (w.picSmoke(0)->isVisible() && w.picSmoke(0)->pos() != w.picStock(0)->pos())
+        left += " a move's origin";
+    if (frmScoreDisplay.IsLoaded() && frmScoreDisplay->isVisible())
+        left += " the scoring breakdown";
+    if (w.Label9(0)->isVisible())
+        left += " the wait label";
+    if (w.ImgTurn1->isVisible() || w.ImgTurn2->isVisible())
+        left += " a turn picture";
+    if (w.cmdDone->isVisible() || w.cmdUndo->isVisible())
+        left += " End Turn or Undo";
+    return left;
+}
+
+TEST_F(NetFlowTest, ANewStartFromTheHostInTheMiddleOfARoundClearsTheTableForTheNextDeal)
+{
+    // The host's player may begin a new game at any moment of its own: what
+    // this side was waiting for ends, what it was doing on the table
+    // finishes, no round is scored, and the table waits cleared for Deal.
+    const QByteArray gs = "GS  21\n";
+    struct Case {
+        const char* what;
+        int deckFirst;          // the deck's first player: 2 makes the round Carol's
+        QByteArray afterDeck;   // Carol's answer to this side's DK
+        QByteArray afterMove;   // her answer to this side's trail of its first card; empty: no move
+        bool whileWaiting;      // the new start comes while this side waits for her move
+    };
+    const Case cases[] = {
+        {"instead of the answer to this side's move", 1, {}, gs, false},
+        {"right behind the answer to this side's move", 1, {}, "OK\n" + gs, false},
+        {"while this side waits for her move", 1, {}, "OK\n", true},
+        {"while the cards are dealt", 1, gs, {}, false},
+        {"while her move is replayed", 2, Trail(1) + "\n" + gs, {}, false},
+        {"on this side's turn", 1, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetNetState();
+        DialogScript::ClearLog();
+        ScriptedPeer carol;
+        JoinAsRemote(carol, [&] {
+            carol.ReplyTo("GS", DeckLine(c.deckFirst));
+            if (!c.afterDeck.isEmpty())
+                carol.ReplyTo("DK", c.afterDeck);
+            if (!c.afterMove.isEmpty())
+                carol.ReplyTo(Trail(1), c.afterMove);
+            QTimer onHerTurn;
+            onHerTurn.setInterval(1);
+            QObject::connect(&onHerTurn, &QTimer::timeout, [&] {
+                if (gTurn == 2 && W().lblTurn->text().endsWith(QStringLiteral("'s turn"))) {
+                    onHerTurn.stop();
+                    carol.Send(gs);
+                }
+            });
+            if (c.whileWaiting)
+                onHerTurn.start();
+            StartGame(carol);
+            if (!c.afterMove.isEmpty()) {
+                HandBoxMouseDown(1, vbLeftButton);
+                EndTurnClick();
+            } else if (c.afterDeck.isEmpty()) {
+                carol.Send(gs);
+            }
+            ASSERT_TRUE(Eventually([] { return W().cmdDeal->isVisible(); }));
+            EXPECT_EQ(LeftOnTheTable(), "");
+            EXPECT_EQ(gTurn, 0);
+            EXPECT_EQ(gRoundsPlayed, 0);
+            EXPECT_EQ(gGameScore[1], 0);
+            EXPECT_EQ(gGameScore[2], 0);
+            EXPECT_EQ(W().StatusMsg->text(),
+                      QStringLiteral("HOST began a NEW game/round!\nClick the DEAL button to begin."));
+            EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QLatin1Char('\n')).toStdString();
+
+            // Deal: the new game is acknowledged and dealt from Carol's deck.
+            carol.ClearReplies();
+            carol.ReplyTo("GS", DeckLine(1));
+            W().cmdDeal->click();
+            // What this side sent: the first game's answers and moves, then
+            // the new game's two answers.
+            QList<QByteArray> sent;
+            while (sent.count("DK") < 2) {
+                const QByteArray line = carol.ReadLine();
+                if (line.isEmpty())
+                    break;
+                sent << line;
+            }
+            ASSERT_GE(sent.size(), 4);
+            EXPECT_EQ(sent.mid(sent.size() - 2), (QList<QByteArray>{"GS", "DK"}));
+            EXPECT_EQ(gStockCount, 40);
+            EXPECT_EQ(gHands[1][1], 5);
+            EXPECT_EQ(gHands[1][2], 9);
+            EXPECT_EQ(gTurn, 1);
+            EXPECT_CARDS_CONSERVED();
+            EndConnection();
+        });
+    }
+}
+
+TEST_F(NetFlowTest, AMoveTheRulesRefuseIsRefusedAsItArrivesEvenWithADialogOpen)
+{
+    // The player opens the speed settings while the table waits for Carol's
+    // move. Her move selects table place 1, which is empty: the connection
+    // ends while the dialog is still open, not once it is closed.
+    ScriptedPeer carol;
+    JoinAsRemote(carol, [&] {
+        carol.ReplyTo("GS", DeckLine(2));   // the round is Carol's
+        bool endedWithTheDialogOpen = false;
+        ModalScript::Act(QStringLiteral("frmSpeed"), [&](Form& dialog) {
+            carol.Send("PC #1#2#0#9#0#0#0#0#0#0#0#0#0#0#0#\n");
+            endedWithTheDialogOpen = Eventually([] { return gNetGame == 0; });
+            dialog.Unload();
+        });
+        DialogScript::AnswerButton(vbOK);   // the problem
+        DialogScript::AnswerButton(vbOK);   // the connection ends
+        DialogScript::AnswerButton(vbNo);   // the game on the table is not saved
+        QTimer onHerTurn;
+        onHerTurn.setInterval(1);
+        QObject::connect(&onHerTurn, &QTimer::timeout, [&onHerTurn] {
+            if (gTurn != 2 || !W().lblTurn->text().endsWith(QStringLiteral("'s turn")))
+                return;
+            onHerTurn.stop();
+            RunHandler([] { SettingsMenuCommand(0, 0); });
+        });
+        onHerTurn.start();
+        StartGame(carol);
+        EXPECT_TRUE(endedWithTheDialogOpen);
+        ASSERT_TRUE(Eventually([] { return gNetGame == 0; }));
+        EXPECT_TRUE(carol.WaitClosed());
+        const QStringList boxes = Boxes();
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("The move selects table place 1, which is empty.")))
+            << boxes[0].toStdString();
+        EXPECT_EQ(boxes.value(1), QStringLiteral("Verrano|Dealer has terminated game."));
+    });
+}
+
 TEST_F(NetFlowTest, TheRemoteTakesTheHostsWholeStateWithThePlayersSwapped)
 {
     ScriptedPeer carol;
@@ -272,28 +458,12 @@ TEST_F(NetFlowTest, TheRemoteTakesTheHostsWholeStateWithThePlayersSwapped)
 
         // Carol backs up: her announcement, her notice, then her whole state,
         // in which it is her turn and she has captured the two of spades.
-        RecoverPayload host;
-        host.Turn = 1;
-        host.FirstPlayer = 1;
-        host.LastCapturer = 1;
-        host.PlayNumber = 2;
-        host.GamePoints = 21;
-        host.GameScore[1] = 4;
-        host.Hands[1][1] = 13;
-        host.Hands[2][2] = 12;
-        host.StockCount = 1;
-        host.Deck[1] = 1;
-        host.CapturedCount[1] = 1;
-        host.Captured[1][1] = 41;
-        host.PileCount[5] = 1;
-        host.Center[5][0] = 3;
-        host.Center[5][1] = 3;
+        const RecoverPayload host = WholeHostState();
         carol.Send("EG\n");
         ASSERT_EQ(carol.ReadLine(), "EG");
         EXPECT_EQ(W().lblTurn->text(), QStringLiteral("Waiting for Host..."));
         carol.ReplyTo("RC", "RS\n");
-        carol.Send("SY  1#$-VERRANO: Host has backed up to the previous turn.\nRC  " +
-                   RecoverPayloadText(host).trimmed().toLatin1() + "\n");
+        carol.Send("SY  1#$-VERRANO: Host has backed up to the previous turn.\n" + StateLine(host));
         ASSERT_TRUE(Eventually([] { return W().cmdDeal->isVisible(); }));
         EXPECT_EQ(W().StatusMsg->text(), QStringLiteral("Click the Deal button to resume this game."));
         EXPECT_EQ(gTurn, 2);
@@ -303,7 +473,7 @@ TEST_F(NetFlowTest, TheRemoteTakesTheHostsWholeStateWithThePlayersSwapped)
         EXPECT_EQ(gGameScore[2], 4);
         EXPECT_EQ(gFirstPlayer, 2);
         EXPECT_EQ(gCenter[5][1], 3);
-        EXPECT_EQ(gStockCount, 1);
+        EXPECT_EQ(gStockCount, 8);
 
         // The player presses Deal: this side acknowledges, Carol completes,
         // and it waits for her move on the table it received.

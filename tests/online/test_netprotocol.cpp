@@ -317,6 +317,47 @@ TEST(NetFramingTest, OverlongLinesAreCutAndHeldTextStaysBounded)
     EXPECT_TRUE(handedOn.endsWith(QString(300, QLatin1Char('x')) + QLatin1Char('\n')));
 }
 
+TEST(NetFramingTest, ABatchTakesTheWaitingLinesUpToItsCount)
+{
+    struct Case {
+        const char* name;
+        QByteArray waiting;
+        int lines;
+        qsizetype expected;
+    };
+    const Case cases[] = {
+        {"nothing waiting", "", 32, 0},
+        {"more lines than the batch: through the last LF of the batch", "OK\nGS  21\nTR  1\n", 2, 10},
+        {"exactly the batch", "OK\nGS  21\n", 2, 10},
+        {"fewer lines: everything, the start of the next line too", "OK\nGS  2", 5, 8},
+        {"no LF at all: everything", "SY  1#Car", 1, 9},
+        {"empty lines count", "\n\n\nOK\n", 3, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SliceLength(c.waiting, c.lines), c.expected) << c.name;
+}
+
+TEST(NetFramingTest, HeldTextGivesUpItsWholeLinesBeforeTheyMakeMoreThanABatch)
+{
+    // Every arrival completes the line held before it and starts another, so
+    // no arrival ever ends with LF.
+    NetInbox inbox;
+    QString all;
+    QString handedOn;
+    int most = 0;
+    for (int i = 0; i < 12000; ++i) {
+        const QString arrival = QStringLiteral("%1\nOK").arg(i);
+        all += arrival;
+        const QString text = TakeArrival(inbox, arrival, true);
+        if (!text.isEmpty())
+            most = std::max(most, static_cast<int>(SplitArrival(text).size()));
+        handedOn += text;
+    }
+    EXPECT_GE(most, 1);
+    EXPECT_LE(most, kNetLinesPerSlice);
+    EXPECT_EQ(handedOn + inbox.held, all) << "nothing is lost or reordered";
+}
+
 TEST(NetDeckTest, ADeckMustBeAPermutationForTwoPlayers)
 {
     EXPECT_EQ(DeckListProblem(DeckList(OrderedDeck(), 2, 0)), QString());

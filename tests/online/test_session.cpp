@@ -11,6 +11,7 @@
 #include "online/frmConnect.h"
 #include "online/modNET.h"
 #include "platform/Dialogs.h"
+#include "platform/Clock.h"
 #include "platform/NetBackEnd.h"
 #include "platform/Socket.h"
 #include "platform/Wait.h"
@@ -18,12 +19,36 @@
 #include "tests/online/NetFixture.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
+
+// Whether a port below 1024 needs a right on this machine (it does, unless
+// the system opened them to everyone).
+bool LowPortsNeedARight()
+{
+    QFile start(QStringLiteral("/proc/sys/net/ipv4/ip_unprivileged_port_start"));
+    return !start.open(QIODevice::ReadOnly) || start.readAll().trimmed().toInt() > 1;
+}
+
+// Takes from this process the right to listen on a port below 1024, which
+// root holds without asking.
+bool GiveUpTheRightToLowPorts()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct rights[2]{};
+    if (syscall(SYS_capget, &header, rights) != 0)
+        return false;
+    rights[0].effective &= ~(1u << CAP_NET_BIND_SERVICE);
+    rights[0].permitted &= ~(1u << CAP_NET_BIND_SERVICE);
+    return syscall(SYS_capset, &header, rights) == 0;
+}
 
 const QByteArray kR19 = "Verrano            ";
 
@@ -163,6 +188,75 @@ TEST_F(SessionTest, AFurtherCallerIsTurnedAwayAndTheGameGoesOn)
     });
 }
 
+TEST_F(SessionTest, ACallerThatDoesNotJoinWithin15SecondsIsDroppedAndTheNextPlayerJoins)
+{
+    // The clock is the test's: the seconds pass without waiting for them.
+    QDateTime now(QDate(2024, 5, 1), QTime(20, 0));
+    SetClockOverride([&now] { return now; });
+    struct Case {
+        const char* what;
+        QByteArray says;   // all the caller sends after the host's join line
+    };
+    const Case cases[] = {
+        {"a caller that never speaks", {}},
+        {"a caller that answers the join line but gives no name", JoinLine(false) + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetNetState();
+        DialogScript::ClearLog();
+        const quint16 port = FreePort();
+        AnswerConnectDialog(true, port);
+        During(SetupInternet, [&] {
+            ScriptedPeer silent;
+            ASSERT_TRUE(silent.Call(port));
+            ASSERT_EQ(silent.ReadLine(), JoinLine(true));
+            if (!c.says.isEmpty()) {
+                silent.Send(c.says);
+                ASSERT_EQ(silent.ReadLine(), "NM Alice^" + kR19);
+            }
+            EXPECT_TRUE(frmChat->tmrJoin->isActive());
+            // 14 seconds after it was accepted it still holds the host's one place.
+            now = now.addSecs(14);
+            frmChat->tmrJoin_Timer();
+            EXPECT_EQ(gSocketCount, 1);
+            EXPECT_EQ(gPeerSlots[1].State, sckConnected);
+            // At 15 it is told the connection has ended, and let go.
+            now = now.addSecs(1);
+            frmChat->tmrJoin_Timer();
+            EXPECT_EQ(silent.ReadLine(), "GO");
+            EXPECT_TRUE(silent.WaitClosed());
+            EXPECT_FALSE(frmChat->tmrJoin->isActive());
+            EXPECT_EQ(gNetGame, 99);
+            EXPECT_EQ(gSocketCount, 0);
+            EXPECT_EQ(gPeerSlots[1].State, 0);
+            EXPECT_EQ(W().StatusMsg->text(),
+                      QStringLiteral("Give your IP address to the player waiting to connect to your game."));
+
+            // The real player who calls next joins with the exact lines, and
+            // a join in time stops the watch.
+            ScriptedPeer bob;
+            ASSERT_TRUE(bob.Call(port));
+            EXPECT_EQ(bob.ReadLine(), JoinLine(true));
+            bob.Send(JoinLine(false) + "\n");
+            EXPECT_EQ(bob.ReadLine(), "NM Alice^" + kR19);
+            bob.Send("NM Bob\n");
+            ASSERT_TRUE(Eventually([] { return gPeerSlots[1].Name == QStringLiteral("Bob"); }));
+            EXPECT_EQ(gNetGame, 1);
+            EXPECT_EQ(gOpponentName, QStringLiteral("Bob"));
+            now = now.addSecs(60);
+            frmChat->tmrJoin_Timer();
+            EXPECT_FALSE(frmChat->tmrJoin->isActive());
+            EXPECT_EQ(gSocketCount, 1);
+            EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QLatin1Char('\n')).toStdString();
+
+            DialogScript::AnswerButton(vbYes);
+            SetupInternet();
+            EXPECT_EQ(bob.ReadLine(), "SY  1#Alice Quit!^");
+        });
+    }
+}
+
 TEST_F(SessionTest, TheHostsNewGamePointsReachTheOtherSide)
 {
     ScriptedPeer bob;
@@ -207,8 +301,15 @@ TEST_F(SessionTest, APortInUseIsReportedAndNothingStaysOpen)
 
 TEST_F(SessionTest, APortThatNeedsRootGetsAHint)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may listen on any port";
+    if (!LowPortsNeedARight())
+        GTEST_SKIP() << "this machine lets anyone listen on any port";
+    // Root may listen on any port: the test gives up that right in a process
+    // of its own.
+    if (geteuid() == 0) {
+        if (RanInFreshProcess())
+            return;
+        ASSERT_TRUE(GiveUpTheRightToLowPorts());
+    }
     AnswerConnectDialog(true, 1);
     for (int i = 0; i < 3; ++i)
         DialogScript::AnswerButton(vbOK);

@@ -1,6 +1,8 @@
 #include "platform/Cpu.h"
 #include "tests/TestSupport.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -62,7 +64,26 @@ TEST_F(CpuTest, NothingToReadGivesZero)
 
 TEST(Cpu, TheRealMachineGivesAPlausibleAnswer)
 {
+    // What this machine says of its clock, read here in the test's own way.
+    double reported = 0;
+    QFile maxFreq(QString::fromLatin1(kMaxFreq));
+    if (maxFreq.open(QIODevice::ReadOnly))
+        reported = maxFreq.readAll().trimmed().toDouble() / 1000;
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    if (reported <= 0 && cpuinfo.open(QIODevice::ReadOnly)) {
+        const QRegularExpressionMatch line =
+            QRegularExpression(QStringLiteral("^cpu MHz\\s*:\\s*([0-9.]+)$"), QRegularExpression::MultilineOption)
+                .match(QString::fromLatin1(cpuinfo.readAll()));
+        reported = line.hasMatch() ? line.captured(1).toDouble() : 0;
+    }
+
     const int32_t mhz = ProcessorMhz();
-    EXPECT_GE(mhz, 0);
-    EXPECT_LT(mhz, 100000);
+    if (reported <= 0) {
+        EXPECT_EQ(mhz, 0) << "a machine that tells no clock";
+        return;
+    }
+    EXPECT_NEAR(mhz, reported, 1.0);
+    // Any processor that runs this program: from 100 MHz to 10 GHz.
+    EXPECT_GE(mhz, 100);
+    EXPECT_LE(mhz, 10000);
 }

@@ -7,9 +7,11 @@
 #include "platform/RuntimeError.h"
 #include "platform/Socket.h"
 #include "platform/Wait.h"
+#include "platform/net/MachineAddresses.h"
 #include "tests/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QNetworkInterface>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -121,6 +123,74 @@ TEST(SocketTest, EventsOfOneControlNeverNestAndKeepTheirOrder)
     ASSERT_TRUE(Eventually([&] { return deliveries.size() == 2; }));
     EXPECT_EQ(deepest, 1);
     EXPECT_EQ(deliveries, (QList<QByteArray>{"one\n", "two\nthree\n"}));
+}
+
+TEST(SocketTest, WhileAHandlerWaitsTheControlHoldsAtMostItsLimitAndTheSenderIsHeldBack)
+{
+    Listening l;
+    QTcpSocket client;
+    ASSERT_TRUE(l.Call(client));
+    ASSERT_TRUE(Eventually([&] { return l.connection->State() == sckConnected; }));
+
+    // Far more than every buffer on the way can take, each byte telling its place.
+    QByteArray sent(32 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < sent.size(); ++i)
+        sent[i] = static_cast<char>(i % 251);
+    QByteArray received;
+    int mostHeld = 0;
+    qint64 leftWithSender = -1;
+    bool waited = false;
+    QObject::connect(l.connection.get(), &Winsock::DataArrival, [&](long) {
+        received += l.connection->GetData();
+        if (waited)
+            return;
+        waited = true;
+        // The handler sits in a wait, as under an open message box, while the
+        // sender writes on, until the sender has had no room for 200 passes of
+        // the event loop in a row (or everything has gone).
+        int stuck = 0;
+        for (int pass = 0; pass < 1000000 && stuck < 200 && client.bytesToWrite() > 0; ++pass) {
+            const qint64 before = client.bytesToWrite();
+            client.flush();
+            DoEvents();
+            mostHeld = std::max(mostHeld, l.connection->BytesReceived());
+            stuck = client.bytesToWrite() == before ? stuck + 1 : 0;
+        }
+        leftWithSender = client.bytesToWrite();
+    });
+    client.write(sent);
+    ASSERT_TRUE(Eventually([&] { return leftWithSender >= 0; }));
+    EXPECT_LE(mostHeld, Winsock::kReceiveLimit);
+    EXPECT_GT(leftWithSender, sent.size() / 4) << "the sender was not held back";
+
+    // Once the handler is over, everything comes, whole and in order.
+    ASSERT_TRUE(Eventually([&] { return received.size() >= sent.size(); }));
+    EXPECT_TRUE(received == sent);
+}
+
+TEST(SocketTest, WhatAHandlerLeavesIsOfferedAgainAfterOtherEventsAndBeforeTheClose)
+{
+    Listening l;
+    QStringList order;
+    QByteArray received;
+    QObject::connect(l.connection.get(), &Winsock::DataArrival, [&](long) {
+        if (l.connection->State() == sckClosing) {
+            order << QStringLiteral("close");
+            return;
+        }
+        received += l.connection->GetData(4);
+        order << QStringLiteral("data");
+        // Something else the event loop is asked to do meanwhile (a key press, say).
+        QMetaObject::invokeMethod(
+            qApp, [&] { order << QStringLiteral("other"); }, Qt::QueuedConnection);
+    });
+    QTcpSocket client;
+    ASSERT_TRUE(l.Call(client));
+    client.write("aaaabbbbcccc");
+    client.disconnectFromHost();
+    ASSERT_TRUE(Eventually([&] { return order.contains(QStringLiteral("close")); }));
+    EXPECT_EQ(received, "aaaabbbbcccc");
+    EXPECT_EQ(order, (QStringList{"data", "other", "data", "other", "data", "other", "close"}));
 }
 
 TEST(SocketTest, APeersCloseIsReportedAfterItsData)
@@ -245,6 +315,28 @@ TEST(SocketTest, ASocketDestroyedInItsOwnHandlerGoesOnlyAfterIt)
 
 TEST(SocketTest, TheMachinesAddressesPutTheReachableFirst)
 {
+    const QString lo = QStringLiteral("127.0.0.1");
+    struct Case {
+        const char* machine;
+        std::vector<MachineInterface> interfaces;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"loopback and a network card", {{true, {lo}}, {true, {"192.168.1.20"}}}, {"192.168.1.20"}},
+        {"the loopback interface listed last", {{true, {"10.0.0.5"}}, {true, {lo}}}, {"10.0.0.5"}},
+        {"two cards, one with two addresses",
+         {{true, {"10.0.0.5", "10.0.0.6"}}, {true, {lo}}, {true, {"192.168.1.7"}}},
+         {"10.0.0.5", "10.0.0.6", "192.168.1.7"}},
+        {"the only card is down", {{true, {lo}}, {false, {"10.0.0.5"}}}, {lo}},
+        {"a second loopback address", {{true, {lo, "127.0.1.1"}}}, {lo, "127.0.1.1"}},
+        {"no IPv4 at all", {{true, {}}}, {}},
+        {"nothing running", {{false, {lo}}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        EXPECT_EQ(ReachableAddressesFirst(c.interfaces), c.expected);
+    }
+
     SetMachineAddressesOverride(QStringList{QStringLiteral("10.0.0.5")});
     Winsock socket;
     EXPECT_EQ(socket.LocalIP(), QStringLiteral("10.0.0.5"));
@@ -252,13 +344,20 @@ TEST(SocketTest, TheMachinesAddressesPutTheReachableFirst)
     EXPECT_EQ(socket.LocalIP(), QString());
     SetMachineAddressesOverride(std::nullopt);
 
-    // The real machine: IPv4 in dotted form, the loopback address only when alone.
+    // The real machine: IPv4 in dotted form; when it has an address other
+    // than the loopback one, the control offers that first.
     const QStringList real = MachineIPv4Addresses();
     for (const QString& address : real)
         EXPECT_FALSE(QHostAddress(address).isNull()) << address.toStdString();
-    if (real.size() > 1) {
-        EXPECT_FALSE(real.contains(QStringLiteral("127.0.0.1")));
-    }
+    bool reachable = false;
+    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces())
+        for (const QNetworkAddressEntry& entry : nic.addressEntries())
+            reachable |= nic.flags().testFlag(QNetworkInterface::IsRunning) &&
+                         entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback();
+    if (reachable)
+        EXPECT_FALSE(QHostAddress(socket.LocalIP()).isLoopback()) << socket.LocalIP().toStdString();
+    else
+        EXPECT_EQ(socket.LocalIP(), lo);
 }
 
 TEST(SocketTest, OnlyListeningConnectingOrTheMachinesAddressesLoadTheNetworkLibrary)

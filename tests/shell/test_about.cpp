@@ -3,7 +3,6 @@
 
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
-#include "game/modVersion.h"
 #include "platform/Form.h"
 #include "platform/NetBackEnd.h"
 #include "platform/Sound.h"
@@ -33,15 +32,9 @@ void Send(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at 
 
 TEST(VersionTexts, AboutPutsABlankBeforeEachNumberAndTheSplashNone)
 {
-    // Built here from the numbers: "Version", then each number with the blank
-    // that goes before a number that is not negative.
-    const QString about = QStringLiteral("Version  %1. %2. %3\r\n")
-                              .arg(kVersionMajor)
-                              .arg(kVersionMinor)
-                              .arg(kVersionRevision);
-    EXPECT_EQ(AboutVersionText(), about);
-    EXPECT_EQ(SplashVersionText(),
-              QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+    // Version 1.0.0, written out: the About box puts a blank before each
+    // number that is not negative and ends the line; the splash has neither.
+    EXPECT_EQ(AboutVersionText(), QStringLiteral("Version  1. 0. 0\r\n"));
     EXPECT_EQ(SplashVersionText(), QStringLiteral("Version 1.0.0"));
 }
 

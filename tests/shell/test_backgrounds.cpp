@@ -89,7 +89,7 @@ TEST_F(BackgroundsTest, TheInstallerLaysDownThePicturesAndKeepsTheUsersOwn)
     // A file of the user's under a shipped name stays as it is.
     WriteFile(BackgroundsPath() + "Slate.bmp", "mine");
     QFile::remove(BackgroundsPath() + "Parquet.jpg");
-    Install();
+    RunTheInstaller();
     EXPECT_EQ(ReadFile(BackgroundsPath() + "Slate.bmp"), QByteArray("mine"));
     EXPECT_TRUE(QFile::exists(BackgroundsPath() + "Parquet.jpg")) << "what is missing is laid down again";
 

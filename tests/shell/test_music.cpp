@@ -12,8 +12,10 @@
 #include "tests/FakeMedia.h"
 #include "tests/game/GameFixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +90,32 @@ TEST(MusicListText, ReadLineByLineSkippingBlankLines)
     EXPECT_EQ(MusicListText({}), QByteArray());
 }
 
+TEST(MusicListText, ALineLongerThanAnyPathIsNoSongAndAListHoldsTwoThousandSongsAtMost)
+{
+    // The longest path Linux takes is 4095 bytes; a line of 4096 characters
+    // is the longest taken, whatever its bytes.
+    const QString longest = QStringLiteral("/") + QString(4095, QLatin1Char('a'));
+    const QString wide = QStringLiteral("/") + QString(4095, QChar(0x00FC));   // 8191 bytes
+    const struct {
+        QString text;
+        QStringList songs;
+    } cases[] = {
+        {longest + "\r\n/b.mid\r\n", {longest, "/b.mid"}},
+        {longest + "a\r\n/b.mid\r\n", {"/b.mid"}},
+        {wide + "\r\n" + wide + "\u00FC\r\n", {wide}},
+        {QString(100000, QChar(0)) + "\n/b.mid", {"/b.mid"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseMusicList(c.text.toUtf8()), c.songs) << c.text.left(20).toStdString();
+
+    QStringList many;
+    for (int i = 1; i <= 2001; ++i)
+        many << QStringLiteral("/Music/song %1.mp3").arg(i);
+    const QStringList read = ParseMusicList(MusicListText(many));
+    ASSERT_EQ(read.size(), 2000);
+    EXPECT_EQ(read.back(), QStringLiteral("/Music/song 2000.mp3"));
+}
+
 TEST(MusicListText, FileTitleIsThePartAfterTheLastSlash)
 {
     const std::pair<QString, QString> cases[] = {
@@ -118,6 +146,48 @@ TEST_F(MusicTest, SongsWhoseFilesAreGoneLeaveTheListFromTheSecondEntryOn)
     LoadMusicList();
     EXPECT_EQ(Songs(), QStringList({firstGone, songs_[0]})) << "the first entry stays even when its file is gone";
     EXPECT_EQ(ListFile(), (firstGone + "\r\n" + songs_[0] + "\r\n").toUtf8());
+}
+
+TEST_F(MusicTest, AListThatReadsAsItWouldBeWrittenIsLeftAlone)
+{
+    WriteFile(ListPath(), (kIntro + "\r\n" + songs_[0] + "\r\n" + songs_[1] + "\r\n").toUtf8());
+    const QDateTime long_ago = QDateTime::fromSecsSinceEpoch(1000000000);
+    {
+        QFile list(ListPath());
+        ASSERT_TRUE(list.open(QIODevice::ReadWrite) && list.setFileTime(long_ago, QFileDevice::FileModificationTime));
+    }
+    const FileOnDisk before = OnDisk(ListPath());
+    LoadMusicList();
+    EXPECT_EQ(Songs(), QStringList({kIntro, songs_[0], songs_[1]}));
+    EXPECT_EQ(OnDisk(ListPath()).inode, before.inode);
+    EXPECT_EQ(QFileInfo(ListPath()).lastModified(), long_ago) << "not written";
+}
+
+TEST_F(MusicTest, AListOverAMebibyteIsReadToItsLastWholeLineWithinAndLeftAsItIs)
+{
+    constexpr qsizetype kMebibyte = 1024 * 1024;
+    const QByteArray head = (kIntro + "\r\n" + songs_[0] + "\r\n").toUtf8();
+    const QByteArray tail = (songs_[1] + "\r\n" + songs_[2] + "\r\n").toUtf8();
+    // A line of blanks pads the list so that the third song's line starts
+    // five bytes before the first mebibyte ends and runs on past it; with a
+    // little less padding the whole list fits.
+    const QByteArray straddling = head + QByteArray(kMebibyte - 5 - head.size() - 2, ' ') + "\r\n" + tail;
+    const QByteArray fitting = head + QByteArray(kMebibyte - tail.size() - head.size() - 2, ' ') + "\r\n" + tail;
+    ASSERT_EQ(fitting.size(), kMebibyte);
+    const struct {
+        QByteArray text;
+        QStringList songs;
+        QByteArray written;   // what the file holds afterwards
+    } cases[] = {
+        {straddling, {kIntro, songs_[0]}, straddling},
+        {fitting, {kIntro, songs_[0], songs_[1], songs_[2]}, head + tail},
+    };
+    for (const auto& c : cases) {
+        WriteFile(ListPath(), c.text);
+        LoadMusicList();
+        EXPECT_EQ(Songs(), c.songs);
+        EXPECT_TRUE(ListFile() == c.written) << "the list file holds " << ListFile().size() << " bytes";
+    }
 }
 
 TEST_F(MusicTest, AnUnwritableListStopsWithThePathError)
@@ -423,4 +493,40 @@ TEST_F(MusicStartupTest, AddedSongsAreThereAfterARestart)
     StartProgram();
     ASSERT_TRUE(frmVorano.IsLoaded());
     EXPECT_EQ(Songs(), QStringList({kIntro, song}));
+}
+
+TEST_F(MusicStartupTest, AHugeListDoesNotHoldUpTheStartAndIsLeftAsItIs)
+{
+    AddCurrentPlayer("Ann");
+    const QString song = SongFile(QStringLiteral("waltz.mid"));
+    const QString list = UserPath() + QStringLiteral("MusicList.txt");
+    // A gibibyte of zero bytes that takes no room on the disk, after the
+    // lines given.
+    constexpr qint64 kSize = qint64(1) << 30;
+    const struct {
+        QByteArray lines;
+        QStringList songs;
+    } cases[] = {
+        {"", {}},
+        {(kIntro + "\r\n" + song + "\r\n").toUtf8(), {kIntro, song}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        WriteFile(list, c.lines);
+        {
+            QFile file(list);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(kSize));
+        }
+        const FileOnDisk before = OnDisk(list);
+        ASSERT_LT(before.allocated, 1 << 20) << "the file system keeps sparse files";
+
+        ResetGameState();
+        StartProgram();
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        EXPECT_EQ(Songs(), c.songs) << "the list held is the lines before the zeros";
+        ASSERT_TRUE(CloseProgram());
+        EXPECT_EQ(QFileInfo(list).size(), kSize);
+        EXPECT_EQ(OnDisk(list).inode, before.inode) << "the list is not written back";
+        EXPECT_LT(OnDisk(list).allocated, 1 << 20);
+    }
 }

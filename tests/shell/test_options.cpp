@@ -6,6 +6,7 @@
 #include "game/modCards.h"
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
+#include "cardset/trelkin.h"
 #include "platform/Component.h"
 #include "platform/Color.h"
 #include "platform/Dialogs.h"

@@ -717,7 +717,7 @@ TEST_F(TutorialFirstRunTest, TheInstallerAddsThePositionsAndKeepsEveryOtherRecor
     auto shippedRecord = [&](int n) { return shipped.mid((n - 31) * GameRecord::kLength, GameRecord::kLength); };
 
     // A fresh install.
-    Install();
+    RunTheInstaller();
     for (int n = 31; n <= 40; ++n)
         EXPECT_EQ(GetRecord("backup.sav", n, GameRecord::kLength), shippedRecord(n)) << n;
 
@@ -733,7 +733,7 @@ TEST_F(TutorialFirstRunTest, TheInstallerAddsThePositionsAndKeepsEveryOtherRecor
     PutRecord("backup.sav", 33, own.ToBytes());
     PutRecord("backup.sav", 41, saved.ToBytes());
     const QByteArray before = FileBytes(DataPath() + "backup.sav");
-    Install();
+    RunTheInstaller();
     const QByteArray after = FileBytes(DataPath() + "backup.sav");
     ASSERT_EQ(after.size(), before.size());
     for (int n = 1; n <= 41; ++n) {
@@ -744,7 +744,7 @@ TEST_F(TutorialFirstRunTest, TheInstallerAddsThePositionsAndKeepsEveryOtherRecor
             EXPECT_EQ(record, before.mid((n - 1) * GameRecord::kLength, GameRecord::kLength)) << n;
     }
     // Running it again changes nothing.
-    Install();
+    RunTheInstaller();
     EXPECT_EQ(FileBytes(DataPath() + "backup.sav"), after);
 }
 

@@ -5,7 +5,8 @@
 // puts Verrano with its icon into the desktop's application menu. A file that
 // exists is never touched, so running it again is harmless; the one exception
 // is a menu entry that this installer wrote and nobody changed since, which
-// follows the program when it has moved.
+// follows the program when it has moved. While the game runs for the user it
+// changes nothing: it holds the game's own lock while it works.
 
 #include "game/modGameRecord.h"
 #include "game/modRecords.h"
@@ -13,6 +14,9 @@
 #include "shell/modBackground.h"
 
 #include "platform/Folders.h"
+#include "platform/RecordFile.h"
+#include "platform/RuntimeError.h"
+#include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -27,10 +31,18 @@
 
 namespace {
 
+// What the installer did goes to the standard output, what went wrong to the
+// standard error, each line starting with the installer's name.
 QTextStream& Out()
 {
     static QTextStream out(stdout);
     return out;
+}
+
+QTextStream& Err()
+{
+    static QTextStream err(stderr);
+    return err << "verrano-install: ";
 }
 
 // The window picture a new player starts with.
@@ -75,12 +87,23 @@ PlayerRecord FirstRunAppRecord()
     return r;
 }
 
+// True when something other than a file (a folder, say) stands where the
+// installer keeps or writes a file; says so.
+bool NotAFileAt(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return false;
+    Err() << path << " is not a file; move it out of the way, then run verrano-install again" << Qt::endl;
+    return true;
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly) ||
         file.write(bytes) != bytes.size() || !file.commit()) {
-        Out() << "cannot write " << path << Qt::endl;
+        Err() << "cannot write " << path << Qt::endl;
         return false;
     }
     Out() << "wrote     " << path << Qt::endl;
@@ -89,6 +112,8 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 
 bool WriteNewFile(const QString& path, const QByteArray& bytes)
 {
+    if (NotAFileAt(path))
+        return false;
     if (QFile::exists(path)) {
         Out() << "kept      " << path << Qt::endl;
         return true;
@@ -110,40 +135,42 @@ QByteArray FileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The background pictures that ship beside the program, each copied unless
-// the user's folder has a file of that name already.
-bool CopyBackgrounds(const QString& to)
+// Every file of the program folder's sub-folder from, copied into the user's
+// folder to unless a file of that name is there already.
+bool CopyMissingFiles(const QString& from, const QString& to)
 {
-    const QString from = ProgramFolder() + QStringLiteral("/Backgrounds");
-    for (const QString& name : QDir(from).entryList(QDir::Files, QDir::Name)) {
-        const QByteArray bytes = FileBytes(from + QLatin1Char('/') + name);
-        if (bytes.isEmpty() || !WriteNewFile(to + name, bytes))
+    const QString folder = ProgramFolder() + QLatin1Char('/') + from;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        const QString source = folder + QLatin1Char('/') + name;
+        const QByteArray bytes = FileBytes(source);
+        if (bytes.isEmpty()) {
+            Err() << "cannot read " << source << Qt::endl;
+            return false;
+        }
+        if (!WriteNewFile(to + name, bytes))
             return false;
     }
     return true;
 }
 
+// The background pictures that ship beside the program.
+bool CopyBackgrounds(const QString& to) { return CopyMissingFiles(QStringLiteral("Backgrounds"), to); }
+
 // The chat's emoticons, sounds and default avatar that ship beside the
-// program, each copied into the user's folder of that name unless a file of
-// that name is there already.
+// program, each into the user's folder of that name.
 bool CopyChatFiles(const QString& userFolder)
 {
-    for (const char* sub : {"Icons", "Sounds", "Avatars"}) {
-        const QString from = ProgramFolder() + QLatin1Char('/') + QLatin1String(sub);
-        const QString to = userFolder + QLatin1String(sub) + QLatin1Char('/');
-        for (const QString& name : QDir(from).entryList(QDir::Files, QDir::Name)) {
-            const QByteArray bytes = FileBytes(from + QLatin1Char('/') + name);
-            if (bytes.isEmpty() || !WriteNewFile(to + name, bytes))
-                return false;
-        }
-    }
+    for (const char* sub : {"Icons", "Sounds", "Avatars"})
+        if (!CopyMissingFiles(QLatin1String(sub), userFolder + QLatin1String(sub) + QLatin1Char('/')))
+            return false;
     return true;
 }
 
 // The tutorial's stored positions ship beside the program as records 31
 // onward of "backup.sav" (its first record is record 31). Each goes into the
-// user's "backup.sav" where that record was never written; every other byte
-// of the file stays as it is.
+// user's "backup.sav" where that record was never written. The file is
+// changed in place, record by record, and nothing else of it is read or
+// written: a game that has it open keeps writing into the same file.
 bool AddTutorialPositions(const QString& backupPath)
 {
     constexpr int kFirst = TutorialRecord(1);
@@ -157,35 +184,26 @@ bool AddTutorialPositions(const QString& backupPath)
               << Qt::endl;
         return true;
     }
-    QByteArray file;
-    if (QFile::exists(backupPath)) {
-        QFile existing(backupPath);
-        if (!existing.open(QIODevice::ReadOnly)) {
-            Out() << "cannot read " << backupPath << Qt::endl;
-            return false;
-        }
-        file = existing.readAll();
-    }
-    const QByteArray empty(kLen, '\0');
+    if (NotAFileAt(backupPath))
+        return false;
+    const auto isEmpty = [](const QByteArray& record) { return record.count('\0') == record.size(); };
     bool changed = false;
-    for (qsizetype i = 0; i < shipped.size() / kLen; ++i) {
-        const QByteArray record = shipped.mid(i * kLen, kLen);
-        if (record == empty)
-            continue;
-        const qsizetype at = (kFirst - 1 + i) * kLen;
-        const QByteArray held = file.mid(at, kLen);
-        if (held.count('\0') != held.size())
-            continue;   // the user's own record
-        if (file.size() < at + kLen)
-            file.append(QByteArray(at + kLen - file.size(), '\0'));
-        file.replace(at, kLen, record);
-        changed = true;
+    try {
+        RecordFile file;
+        file.Open(backupPath, static_cast<int>(kLen));
+        for (int i = 0; i < static_cast<int>(shipped.size() / kLen); ++i) {
+            const QByteArray record = shipped.mid(i * kLen, kLen);
+            if (isEmpty(record) || !isEmpty(file.Get(kFirst + i)))
+                continue;   // nothing to add, or the user's own record
+            file.Put(kFirst + i, record);
+            changed = true;
+        }
+    } catch (const RuntimeError&) {
+        Err() << "cannot add the tutorial's positions to " << backupPath << Qt::endl;
+        return false;
     }
-    if (!changed) {
-        Out() << "kept      " << backupPath << Qt::endl;
-        return true;
-    }
-    return WriteFile(backupPath, file);
+    Out() << (changed ? "wrote     " : "kept      ") << backupPath << Qt::endl;
+    return true;
 }
 
 // Registers the card-set library that ships beside the program, the way an
@@ -197,7 +215,7 @@ bool RegisterCardSet()
     regsvr.setProcessChannelMode(QProcess::ForwardedChannels);
     regsvr.start(folder + QStringLiteral("/verrano-regsvr"), {folder + QStringLiteral("/libtrelkin.so")});
     if (!regsvr.waitForFinished(30000) || regsvr.exitStatus() != QProcess::NormalExit || regsvr.exitCode() != 0) {
-        Out() << "verrano-install: the card-set library could not be registered" << Qt::endl;
+        Err() << "the card-set library could not be registered" << Qt::endl;
         return false;
     }
     return true;
@@ -279,15 +297,61 @@ bool AddToApplicationMenu()
         return false;
 
     const QByteArray wanted = DesktopEntry(ProgramFolder() + QStringLiteral("/verrano"));
+    if (NotAFileAt(DesktopEntryPath()))
+        return false;
     QFile existing(DesktopEntryPath());
     if (existing.open(QIODevice::ReadOnly)) {
-        const QByteArray entry = existing.readAll();
-        if (entry == wanted || !WrittenHere(entry)) {
+        // An entry written here is a few hundred bytes: a bigger file is the user's.
+        constexpr qint64 kMaxEntryBytes = 64 * 1024;
+        const QByteArray entry = existing.read(kMaxEntryBytes + 1);
+        if (entry == wanted || entry.size() > kMaxEntryBytes || !WrittenHere(entry)) {
             Out() << "kept      " << DesktopEntryPath() << Qt::endl;
             return true;
         }
     }
     return WriteFile(DesktopEntryPath(), wanted);
+}
+
+QString HelpText(const QString& base)
+{
+    return QStringLiteral(
+               "Usage: verrano-install [--help]\n"
+               "\n"
+               "Sets Verrano up for the user who runs it. It creates the per-user folder\n"
+               "  %1\n"
+               "with Data/ and User/, writes the files a new player starts with where they\n"
+               "are missing (Data/players.sav, the background pictures, the chat's\n"
+               "emoticons, sounds and avatar), adds the tutorial's positions to\n"
+               "Data/backup.sav where those records are empty, registers the card-set\n"
+               "library that ships beside the program, and puts Verrano with its icon into\n"
+               "the desktop's application menu.\n"
+               "\n"
+               "A file that is there already is kept, so running it again is harmless.\n"
+               "While Verrano is running for this user it changes nothing: close the game\n"
+               "first.\n"
+               "\n"
+               "  --help  shows this text and installs nothing\n")
+        .arg(base.isEmpty() ? QStringLiteral("$XDG_DATA_HOME/Brindlow/Verrano") : base);
+}
+
+// Lays the folder down; false (with the reason said) when a step failed.
+bool Install(const QString& base)
+{
+    const QStringList folders = {QStringLiteral("Data"),          QStringLiteral("User"),
+                                 QStringLiteral("User/Net"),      QStringLiteral("User/Icons"),
+                                 QStringLiteral("User/Sounds"),   QStringLiteral("User/Avatars"),
+                                 QStringLiteral("User/Backgrounds")};
+    for (const QString& folder : folders) {
+        if (!QDir().mkpath(base + QLatin1Char('/') + folder)) {
+            Err() << "cannot create " << base << '/' << folder << Qt::endl;
+            return false;
+        }
+    }
+    const QString backgrounds = base + QStringLiteral("/User/Backgrounds/");
+    return CopyBackgrounds(backgrounds) && CopyChatFiles(base + QStringLiteral("/User/")) &&
+           WriteNewFile(base + QStringLiteral("/Data/players.sav"), PlayersFile(backgrounds)) &&
+           AddTutorialPositions(base + QStringLiteral("/Data/backup.sav")) && RegisterCardSet() &&
+           AddToApplicationMenu();
 }
 
 } // namespace
@@ -296,32 +360,36 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString base = GetAppDataFolder();
-    if (base.isEmpty()) {
-        Out() << "verrano-install: cannot tell the user's data folder (set HOME or XDG_DATA_HOME)" << Qt::endl;
-        return 1;
-    }
-    const QStringList folders = {QStringLiteral("Data"),          QStringLiteral("User"),
-                                 QStringLiteral("User/Net"),      QStringLiteral("User/Icons"),
-                                 QStringLiteral("User/Sounds"),   QStringLiteral("User/Avatars"),
-                                 QStringLiteral("User/Backgrounds")};
-    for (const QString& folder : folders) {
-        if (!QDir().mkpath(base + QLatin1Char('/') + folder)) {
-            Out() << "verrano-install: cannot create " << base << '/' << folder << Qt::endl;
+    const QStringList arguments = app.arguments().mid(1);
+    for (const QString& argument : arguments) {
+        if (argument != QStringLiteral("--help")) {
+            Err() << "unknown argument \"" << argument << "\"; verrano-install --help says what it does"
+                  << Qt::endl;
             return 1;
         }
     }
-    const QString backgrounds = base + QStringLiteral("/User/Backgrounds/");
-    if (!CopyBackgrounds(backgrounds))
+    if (!arguments.isEmpty()) {
+        Out() << HelpText(base) << Qt::flush;
+        return 0;
+    }
+    if (base.isEmpty()) {
+        Err() << "cannot tell the user's data folder (set HOME or XDG_DATA_HOME)" << Qt::endl;
         return 1;
-    if (!CopyChatFiles(base + QStringLiteral("/User/")))
+    }
+    if (!QDir().mkpath(base)) {
+        Err() << "cannot create " << base << Qt::endl;
         return 1;
-    if (!WriteNewFile(base + QStringLiteral("/Data/players.sav"), PlayersFile(backgrounds)))
+    }
+    // The game's own lock: held while the installer works, so the game cannot
+    // start meanwhile, and refused while the game runs.
+    SingleInstance game;
+    if (game.AnotherCopyRunning(base)) {
+        Err() << "Verrano is running for this user; close it, then run verrano-install again. "
+                 "Nothing was changed."
+              << Qt::endl;
         return 1;
-    if (!AddTutorialPositions(base + QStringLiteral("/Data/backup.sav")))
-        return 1;
-    if (!RegisterCardSet())
-        return 1;
-    if (!AddToApplicationMenu())
+    }
+    if (!Install(base))
         return 1;
     Out() << "Verrano is installed for this user in " << base << Qt::endl;
     return 0;
