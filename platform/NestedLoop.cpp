@@ -22,14 +22,22 @@ Released& TheReleased()
 void Sweep();
 
 // The deletion runs from the event loop, after the code that let go of the
-// objects (or that closed the last loop) has returned.
+// objects (or that closed the last loop) has returned. When the program quits
+// first, its event loop ends with what was let go of deleted, as it ends with
+// everything deleted later.
 void PostSweep()
 {
     Released& r = TheReleased();
-    if (r.sweepPosted || r.objects.empty() || QCoreApplication::instance() == nullptr)
+    QCoreApplication* app = QCoreApplication::instance();
+    if (r.sweepPosted || r.objects.empty() || app == nullptr)
         return;
+    static bool sweepsAtQuit = false;
+    if (!sweepsAtQuit) {
+        sweepsAtQuit = true;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, [] { Sweep(); });
+    }
     r.sweepPosted = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { Sweep(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(app, [] { Sweep(); }, Qt::QueuedConnection);
 }
 
 void Sweep()

@@ -169,3 +169,18 @@ TEST(NestedLoopTest, AnObjectLetGoOfIsDeletedFromTheEventLoopOnceNoLoopIsOpen)
     mainLoopPass();
     EXPECT_TRUE(held.isNull());
 }
+
+TEST(NestedLoopTest, WhatIsLetGoOfAsTheProgramQuitsIsDeletedAsItsEventLoopEnds)
+{
+    // The quit comes from a timer's handler, inside a wait: the program's
+    // event loop ends before it takes another posted event.
+    auto* object = new QObject;
+    QPointer<QObject> held(object);
+    QTimer::singleShot(0, [object] {
+        NestedLoop wait;
+        DeleteWhenLoopsEnd(object);
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    EXPECT_TRUE(held.isNull());
+}
