@@ -16,18 +16,18 @@ public:
     ControlArray<ImageBox> FilePic{QStringLiteral("FilePic")};   // 0 the live back, 4 the built-in back
     ControlArray<ImageBox> Image1{QStringLiteral("Image1")};     // multiple builds of value 1..13
     ControlArray<ImageBox> Image2{QStringLiteral("Image2")};     // single builds of value 1..13
-    ImageBox* ImgEmpty3;   // empty slot, gold
-    ImageBox* ImgEmpty2;   // empty slot, steel
-    PictureBox* picAvatar; // sizes itself to an avatar picture to measure it
+    ImageBox* ImgEmpty3 = nullptr;   // empty slot, gold
+    ImageBox* ImgEmpty2 = nullptr;   // empty slot, steel
+    PictureBox* picAvatar = nullptr; // sizes itself to an avatar picture to measure it
 
     int iNetChoice = 0;    // the entry last chosen in the ToInternet pop-up
 
-    QMenu* NoiseControl;
+    QMenu* NoiseControl = nullptr;
     ControlArray<QAction> mnuNoise{QStringLiteral("mnuNoise")};   // 0 on, 2 off
-    QMenu* Music;
-    QAction* MusicRemove;
-    QAction* MusicCancel;
-    QMenu* ToInternet;
+    QMenu* Music = nullptr;
+    QAction* MusicRemove = nullptr;
+    QAction* MusicCancel = nullptr;
+    QMenu* ToInternet = nullptr;
     ControlArray<QAction> ToNet{QStringLiteral("ToNet")};         // 1 web site, 2 address check
 
     void mnuNoise_Click(int index);

@@ -15,11 +15,11 @@ class FrmScoreDisplay : public Form {
 public:
     FrmScoreDisplay();
 
-    FlexGrid* GridScoring;
-    QPushButton* cmdMatchScores;
-    StatusBar* StatusBarScoring;   // the game scores, shown with the round totals
-    QLabel* lblSpacebar;
-    QLabel* lblPoints;
+    FlexGrid* GridScoring = nullptr;
+    QPushButton* cmdMatchScores = nullptr;
+    StatusBar* StatusBarScoring = nullptr;   // the game scores, shown with the round totals
+    QLabel* lblSpacebar = nullptr;
+    QLabel* lblPoints = nullptr;
 
     // Fills the grid with this round's tally.
     void ShowRoundScores();

@@ -9,7 +9,7 @@ class FrmStdSm : public Form {
     Q_OBJECT
 public:
     FrmStdSm();
-    ImageBox* imgALL;   // loaded with the built-in face sheet
+    ImageBox* imgALL = nullptr;   // loaded with the built-in face sheet
 };
 
 inline FormRef<FrmStdSm> frmStdSm;

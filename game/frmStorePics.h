@@ -10,8 +10,8 @@ class FrmStorePics : public Form {
     Q_OBJECT
 public:
     FrmStorePics();
-    ImageBox* imgLogo;       // the table logo
-    ImageBox* imgLogoSm;     // the splash logo
+    ImageBox* imgLogo = nullptr;       // the table logo
+    ImageBox* imgLogoSm = nullptr;     // the splash logo
     ControlArray<ImageBox> imgControl{QStringLiteral("imgControl")};   // menu bar: 0 wood, 1 stone
 };
 

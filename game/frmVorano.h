@@ -30,7 +30,7 @@ public:
     int NoSaveOnClose = 0;   // -1: closing stores nothing and cleans nothing
 
     // The table's controls.
-    PictureBox* picTable;
+    PictureBox* picTable = nullptr;
     ControlArray<PictureBox> picCenter{QStringLiteral("picCenter")};     // 0 the card in play, 1..12 the table
     ControlArray<PictureBox> picPlay{QStringLiteral("picPlay")};         // 1..4 the human's hand, 5..8 the opponent's
     ControlArray<PictureBox> picCapture{QStringLiteral("picCapture")};   // 1 the human's, 2 the opponent's pile
@@ -38,32 +38,32 @@ public:
     ControlArray<PictureBox> picSmoke{QStringLiteral("picSmoke")};       // left behind at a move's origin
     ControlArray<QLabel> lblCaptured{QStringLiteral("lblCaptured")};     // 1, 2: black frames behind the piles
     ControlArray<ImageBox> imgLblCaptured{QStringLiteral("imgLblCaptured")};   // 0, 1: captions over the piles
-    ImageBox* imgStock;
-    ImageBox* imglblTable;
-    ImageBox* imgPlayer;
-    PictureButton* cmdDeal;
-    PictureButton* cmdDone;
-    PictureButton* cmdUndo;
-    PictureButton* cmdMusic;
-    QLabel* lblMessage;
-    QLabel* lblTurn;
-    QLabel* lblMatch;
-    QLabel* lblScoring;
-    QLabel* lblCombineSelected;
-    ImageBox* imgIcon;
-    ImageBox* imgLogo;
+    ImageBox* imgStock = nullptr;
+    ImageBox* imglblTable = nullptr;
+    ImageBox* imgPlayer = nullptr;
+    PictureButton* cmdDeal = nullptr;
+    PictureButton* cmdDone = nullptr;
+    PictureButton* cmdUndo = nullptr;
+    PictureButton* cmdMusic = nullptr;
+    QLabel* lblMessage = nullptr;
+    QLabel* lblTurn = nullptr;
+    QLabel* lblMatch = nullptr;
+    QLabel* lblScoring = nullptr;
+    QLabel* lblCombineSelected = nullptr;
+    ImageBox* imgIcon = nullptr;
+    ImageBox* imgLogo = nullptr;
     ControlArray<QLabel> Label9{QStringLiteral("Label9")};
-    QLabel* StatusMsg;   // the status label over the table
-    ImageBox* ImgTurn1;
-    ImageBox* ImgTurn2;
-    StatusBar* StatusBar1;
-    QTimer* Timer1;   // the game clock, one tick a second
+    QLabel* StatusMsg = nullptr;   // the status label over the table
+    ImageBox* ImgTurn1 = nullptr;
+    ImageBox* ImgTurn2 = nullptr;
+    StatusBar* StatusBar1 = nullptr;
+    QTimer* Timer1 = nullptr;   // the game clock, one tick a second
 
     // The window's frame: the drawn menu bar, its handle, the tutorial's arrows.
-    PictureBox* picPanel;   // hidden until the pointer reaches the window's top edge
-    ImageBox* imgMenu;      // the menu bar's handle at the left edge
-    ImageBox* imgTipUp;     // points up at the Deal button
-    ImageBox* imgTip;       // points down at the End Turn button
+    PictureBox* picPanel = nullptr;   // hidden until the pointer reaches the window's top edge
+    ImageBox* imgMenu = nullptr;      // the menu bar's handle at the left edge
+    ImageBox* imgTipUp = nullptr;     // points up at the Deal button
+    ImageBox* imgTip = nullptr;       // points down at the End Turn button
 
     // A card box as the window is designed with it: 71 x 96, white, no border.
     PictureBox* NewCardBox(const QString& name, int index, const QString& toolTip);

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
+#include "platform/NestedLoop.h"
 #include "platform/RecordIO.h"
 #include "platform/RuntimeError.h"
 #include "platform/Screen.h"
@@ -107,7 +108,11 @@ void FrmChat::Form_QueryUnload(int& cancel, int unloadMode)
     if (unloadMode != vbFormControlMenu || gNetGame == kNetOffline)
         return;
     cancel = -1;
-    QTimer::singleShot(0, this, [this] { RunHandler([this] { SetupInternet(); }); });
+    // Asked from the event loop; a window unloaded by then asks nothing.
+    QTimer::singleShot(0, this, [this] {
+        if (!IsUnloaded())
+            RunHandler([this] { SetupInternet(); });
+    });
 }
 
 Winsock* FrmChat::LoadSocket(int index)
@@ -132,7 +137,7 @@ void FrmChat::UnloadSocket(int index)
     Winsock* socket = Winsock1(index);
     Winsock1.Set(index, nullptr);
     socket->Close();
-    socket->deleteLater();
+    DeleteWhenLoopsEnd(socket);
 }
 
 void FrmChat::SetupInternet()
@@ -142,7 +147,13 @@ void FrmChat::SetupInternet()
         if (MsgBox(QStringLiteral("Do you want to end this Verrano Online Game?"), vbYesNo,
                    QStringLiteral("TERMINATE Verrano Connection")) != vbYes)
             return;
-        if (self && Winsock1.Exists(gSocketIndex) && Winsock1(gSocketIndex)->State() == sckConnected) {
+        // The connection may have ended while the box was open: the window
+        // is then unloaded already, and there is nothing left to end.
+        if (!StillLoaded(self)) {
+            gNetRole = 0;
+            return;
+        }
+        if (Winsock1.Exists(gSocketIndex) && Winsock1(gSocketIndex)->State() == sckConnected) {
             // The peer closes its end when it hears GO; the player who chose to
             // leave is not told that the other side has gone.
             mQuitting = true;
@@ -153,7 +164,7 @@ void FrmChat::SetupInternet()
             NetSend(QStringLiteral("GO"), 1);
             Pause(0.5F);
         }
-        if (self) {
+        if (StillLoaded(self)) {
             NetCleanUp();
             mQuitting = false;
             Unload();
@@ -434,7 +445,7 @@ void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
         mRecvRest[Index] = chunk.mid(dispatched);
         gRecvLine[Index] = line;
         HandOn(Index, line);
-        if (!self || gNetGame == kNetOffline)
+        if (!StillLoaded(self) || gNetGame == kNetOffline)
             return;
     }
     if (mRecvChunk[Index].startsWith(QLatin1String("RC")))
@@ -477,7 +488,7 @@ void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
                        QStringLiteral("Change your Firewall settings to allow Verrano to act as a server.") + kCrLf,
                    vbCritical, title);
         MsgBox(QStringLiteral("Restart Verrano to connect correctly.") + kCrLf + errorLine, vbInformation, title);
-        if (self)
+        if (StillLoaded(self))
             NetCleanUp();
         gNetRole = kNetFailed;
         break;
@@ -500,7 +511,7 @@ void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
     }
     if (FrmVorano* w = Main())
         w->StatusMsg->hide();
-    if (self && gNetRole != kNetFailed)
+    if (StillLoaded(self) && gNetRole != kNetFailed)
         NetCleanUp();
 }
 

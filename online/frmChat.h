@@ -28,11 +28,11 @@ public:
     FrmChat();
 
     QLabel* lblChat = nullptr;
-    QWidget* Picture1;
-    TextBox* Text2 = nullptr;   // the input line
-    ImageBox* imgIcon;       // the icon attached to the input line
-    TextBox* Text1;          // the transcript
-    QPushButton* Command1;   // Send: enabled once the opponent has joined
+    QWidget* Picture1 = nullptr;
+    TextBox* Text2 = nullptr;          // the input line
+    ImageBox* imgIcon = nullptr;       // the icon attached to the input line
+    TextBox* Text1 = nullptr;          // the transcript
+    QPushButton* Command1 = nullptr;   // Send: enabled once the opponent has joined
     ControlArray<Winsock> Winsock1{QStringLiteral("Winsock1")};
 
     // The Internet menu's connect and disconnect command: offline it starts an
@@ -81,18 +81,18 @@ public:
     void UnloadSocket(int index);
 
     // ---- The chat: sending, stored phrases, icons, sounds, avatar, frame ------
-    QPushButton* cmdIcon;          // shows the icon list
-    QPushButton* cmdShowSounds;    // shows the sound list
-    QComboBox* lstIcons;           // "-Select Icon:", "(refresh)", the icons
-    QComboBox* lstWavs;            // "-Select Sound:", the commands, the sounds
+    QPushButton* cmdIcon = nullptr;          // shows the icon list
+    QPushButton* cmdShowSounds = nullptr;    // shows the sound list
+    QComboBox* lstIcons = nullptr;           // "-Select Icon:", "(refresh)", the icons
+    QComboBox* lstWavs = nullptr;            // "-Select Sound:", the commands, the sounds
     ControlArray<QPushButton> cmdText{QStringLiteral("cmdText")};   // 0 larger, 1 smaller font
-    QPushButton* cmdSize;          // 0.8 and back
-    QPushButton* cmdOnTop;         // pins and unpins the window
+    QPushButton* cmdSize = nullptr;          // 0.8 and back
+    QPushButton* cmdOnTop = nullptr;         // pins and unpins the window
     ControlArray<ImageBox> imgPin{QStringLiteral("imgPin")};        // 0 pinned, 1 unpinned picture
     ControlArray<QPushButton> CmdChat{QStringLiteral("CmdChat")};   // 1..20 stored phrases
-    TextBox* txtbutton = nullptr;  // the phrase editor
-    ImageBox* ImgAvatar = nullptr; // the opponent's picture
-    ImageBox* imgSlap = nullptr;   // shown over the avatar by a slap
+    TextBox* txtbutton = nullptr;            // the phrase editor
+    ImageBox* ImgAvatar = nullptr;           // the opponent's picture
+    ImageBox* imgSlap = nullptr;             // shown over the avatar by a slap
     ControlArray<ImageBox> imgMouse{QStringLiteral("imgMouse")};    // the pointers over avatar and slap
     ControlArray<LineControl> Line1{QStringLiteral("Line1")};       // upright frame lines 0, 1
     ControlArray<LineControl> Line2{QStringLiteral("Line2")};       // level frame lines 0, 1

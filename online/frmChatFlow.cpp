@@ -258,7 +258,7 @@ void FrmChat::Move_Transmit_PlayCard()
         return;
     if (gNetMovesReceived == moves)
         ClearMoveCode();
-    if (gRoundOver == -1 || !self)
+    if (gRoundOver == -1 || !StillLoaded(self))
         return;
     Command1->setEnabled(true);
     EnableHand(true);

@@ -22,18 +22,18 @@ class FrmConnect : public Form {
 public:
     FrmConnect();
 
-    QLabel* Label4;
-    QLabel* lblPlayerName;
-    QLabel* lblSetup;
-    QRadioButton* Option1;   // host
-    QRadioButton* Option2;   // remote
-    QLabel* Label5;
-    QLineEdit* Text2;        // the host's address
-    QPushButton* cmdConnect;
-    QLabel* Label6;
-    QPushButton* cmdCancel;
-    QPushButton* cmdHelp;
-    QLineEdit* Text3;        // the port
+    QLabel* Label4 = nullptr;
+    QLabel* lblPlayerName = nullptr;
+    QLabel* lblSetup = nullptr;
+    QRadioButton* Option1 = nullptr;   // host
+    QRadioButton* Option2 = nullptr;   // remote
+    QLabel* Label5 = nullptr;
+    QLineEdit* Text2 = nullptr;        // the host's address
+    QPushButton* cmdConnect = nullptr;
+    QLabel* Label6 = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QLineEdit* Text3 = nullptr;        // the port
 
     void SocketsInitialize();
     void SocketsCleanup();

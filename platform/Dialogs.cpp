@@ -2,6 +2,7 @@
 
 #include "Color.h"
 #include "DesktopSession.h"
+#include "NestedLoop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,7 +12,9 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <deque>
 
 namespace {
@@ -43,8 +46,9 @@ int CancelButton(int style)
     }
 }
 
-// Logs a dialog and takes its scripted answer; false when none waits.
-bool Scripted(const ShownDialog& shown, DialogAnswer& answer)
+// Logs a dialog and takes its scripted answer without acting on it; false
+// when none waits.
+bool TakeAnswer(const ShownDialog& shown, DialogAnswer& answer)
 {
     Script& s = TheScript();
     s.log.push_back(shown);
@@ -59,9 +63,59 @@ bool Scripted(const ShownDialog& shown, DialogAnswer& answer)
     }
     answer = s.answers.front();
     s.answers.pop_front();
+    return true;
+}
+
+// Logs a dialog and takes its scripted answer, after what the user does
+// meanwhile; false when none waits.
+bool Scripted(const ShownDialog& shown, DialogAnswer& answer)
+{
+    if (!TakeAnswer(shown, answer))
+        return false;
     if (answer.meanwhile)
         answer.meanwhile();
     return true;
+}
+
+// A dialog made on the heap for one exec: the parent it is given (the active
+// window) may go while it waits, and Qt then deletes the dialog with it, so
+// the dialog is reached through a guard and deleted here only when it is left.
+template <class Dialog>
+class HeldDialog {
+public:
+    template <class... Args>
+    explicit HeldDialog(Args&&... args) : dialog_(new Dialog(std::forward<Args>(args)...))
+    {
+    }
+    ~HeldDialog() { delete dialog_.data(); }
+    HeldDialog(const HeldDialog&) = delete;
+    HeldDialog& operator=(const HeldDialog&) = delete;
+
+    Dialog* operator->() const { return dialog_.data(); }
+    Dialog* get() const { return dialog_.data(); }
+    // False once the dialog went with its parent.
+    explicit operator bool() const { return !dialog_.isNull(); }
+    // Runs the dialog; accepted only when it is still there to tell.
+    bool Accepted() { return dialog_->exec() == QDialog::Accepted && !dialog_.isNull(); }
+
+private:
+    QPointer<Dialog> dialog_;
+};
+
+// A scripted answer to a box that really opens: from the box's own event
+// loop, what the user does meanwhile, then a click on the answer's button.
+void AnswerOnceOpen(QMessageBox* box, const std::vector<std::pair<QAbstractButton*, int>>& buttons,
+                    const DialogAnswer& answer)
+{
+    QTimer::singleShot(0, box, [box = QPointer<QMessageBox>(box), buttons, answer] {
+        if (answer.meanwhile)
+            answer.meanwhile();
+        if (box.isNull())
+            return;
+        for (const auto& [button, result] : buttons)
+            if (result == answer.button)
+                button->click();
+    });
 }
 
 QMessageBox::Icon IconOf(int style)
@@ -123,26 +177,38 @@ int MsgBox(const QString& prompt, int style, const QString& title)
         qWarning("%s: %s", qPrintable(caption), qPrintable(text));
         return CancelButton(style);
     }
-    if (TheScript().enabled) {
-        DialogAnswer answer;
-        return Scripted({"MsgBox", prompt, caption, style}, answer) ? answer.button : CancelButton(style);
+    NestedLoop loop;   // the box's wait, or what a script does meanwhile
+    DialogAnswer answer;
+    const bool scripted = TheScript().enabled;
+    if (scripted) {
+        if (!TakeAnswer({"MsgBox", prompt, caption, style}, answer))
+            return CancelButton(style);
+        if (!answer.open) {
+            if (answer.meanwhile)
+                answer.meanwhile();
+            return answer.button;
+        }
     }
 
-    QMessageBox box(IconOf(style), caption, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+    HeldDialog<QMessageBox> box(IconOf(style), caption, prompt, QMessageBox::NoButton, QApplication::activeWindow());
     const auto buttons = ButtonsOf(style);
     const size_t defaultIndex = std::min<size_t>((style >> 8) & 3, buttons.size() - 1);
     std::vector<std::pair<QAbstractButton*, int>> made;
     for (size_t i = 0; i < buttons.size(); ++i) {
-        QPushButton* b = box.addButton(buttons[i].second, QMessageBox::ActionRole);
+        QPushButton* b = box->addButton(buttons[i].second, QMessageBox::ActionRole);
         made.emplace_back(b, buttons[i].first);
         if (i == defaultIndex)
-            box.setDefaultButton(b);
+            box->setDefaultButton(b);
         if (buttons[i].first == CancelButton(style))
-            box.setEscapeButton(b);
+            box->setEscapeButton(b);
     }
-    box.exec();
+    if (scripted)
+        AnswerOnceOpen(box.get(), made, answer);
+    box->exec();
+    if (!box)
+        return CancelButton(style);
     for (const auto& [button, result] : made)
-        if (box.clickedButton() == button)
+        if (box->clickedButton() == button)
             return result;
     return CancelButton(style);
 }
@@ -152,20 +218,23 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     const QString caption = title.isEmpty() ? AppTitle() : title;
     if (DesktopSession::Ending())
         return QString();
+    NestedLoop loop;
     if (TheScript().enabled) {
         DialogAnswer answer;
         return Scripted({"InputBox", prompt, caption, 0}, answer) ? answer.text : QString();
     }
-    bool ok = false;
-    QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal,
-                                         defaultText, &ok);
-    return ok ? text : QString();
+    HeldDialog<QInputDialog> dialog(QApplication::activeWindow());
+    dialog->setWindowTitle(caption);
+    dialog->setLabelText(prompt);
+    dialog->setTextValue(defaultText);
+    return dialog.Accepted() ? dialog->textValue() : QString();
 }
 
 QAction* PopupMenu(QMenu* menu, QAction* defaultEntry)
 {
     if (DesktopSession::Ending())
         return nullptr;
+    NestedLoop loop;
     if (TheScript().enabled) {
         QStringList captions;
         for (QAction* entry : menu->actions())
@@ -182,8 +251,11 @@ QAction* PopupMenu(QMenu* menu, QAction* defaultEntry)
             }
         return nullptr;
     }
+    const QPointer<QMenu> held(menu);
     menu->setDefaultAction(defaultEntry);
     QAction* chosen = menu->exec(QCursor::pos());
+    if (held.isNull())
+        return nullptr;
     menu->setDefaultAction(nullptr);
     return chosen;
 }
@@ -192,6 +264,7 @@ bool ShowColor(int32_t& colour)
 {
     if (DesktopSession::Ending())
         return false;
+    NestedLoop loop;
     if (TheScript().enabled) {
         DialogAnswer answer;
         if (!Scripted({"ShowColor", QString(), QString(), 0}, answer) || answer.button == vbCancel)
@@ -199,7 +272,10 @@ bool ShowColor(int32_t& colour)
         colour = answer.text.toInt();
         return true;
     }
-    const QColor chosen = QColorDialog::getColor(ColorFromBgr(colour), QApplication::activeWindow());
+    HeldDialog<QColorDialog> dialog(ColorFromBgr(colour), QApplication::activeWindow());
+    if (!dialog.Accepted())
+        return false;
+    const QColor chosen = dialog->selectedColor();
     if (!chosen.isValid())
         return false;
     colour = BgrFromColor(chosen);
@@ -210,18 +286,19 @@ QString ShowOpen(const QString& title, const QString& filter, const QString& sta
 {
     if (DesktopSession::Ending())
         return QString();
+    NestedLoop loop;
     if (TheScript().enabled) {
         DialogAnswer answer;
         return Scripted({"ShowOpen", startFolder, title, 0}, answer) ? answer.text : QString();
     }
-    QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilters(FileDialogFilters(filter));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    HeldDialog<QFileDialog> dialog(QApplication::activeWindow(), title, startFolder);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setNameFilters(FileDialogFilters(filter));
+    if (!dialog.Accepted() || dialog->selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 namespace DialogScript {

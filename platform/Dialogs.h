@@ -68,6 +68,10 @@ struct DialogAnswer {
     // What the user does elsewhere while the dialog is open, before answering
     // it (a click on another window, say); runs inside the dialog's call.
     std::function<void()> meanwhile;
+    // Message boxes: the box really opens, parented and run in its own event
+    // loop as the player meets it; meanwhile runs from that loop, then the
+    // button is clicked (a box gone by then gives its cancelling answer).
+    bool open = false;
 };
 
 struct ShownDialog {

@@ -87,5 +87,5 @@ private:
     std::vector<int> colWidthsTw_;
     std::vector<int> rowHeightsTw_;
     std::vector<int> colAlignments_;
-    QTableView* frozenRows_;   // the fixed rows, drawn over the top of the scrolling cells
+    QTableView* frozenRows_ = nullptr;   // the fixed rows, drawn over the top of the scrolling cells
 };

@@ -2,6 +2,7 @@
 
 #include "Color.h"
 #include "DesktopSession.h"
+#include "NestedLoop.h"
 #include "Screen.h"
 
 #include <QCheckBox>
@@ -151,7 +152,7 @@ bool Form::Unload(int mode)
     hide();
     emit Unloaded();
     if (holds_ == 0)
-        deleteLater();
+        DeleteWhenLoopsEnd(this);
     return true;
 }
 
@@ -160,7 +161,7 @@ Form::KeepAlive::KeepAlive(Form* form) : form_(form) { ++form_->holds_; }
 Form::KeepAlive::~KeepAlive()
 {
     if (--form_->holds_ == 0 && form_->unloaded_)
-        form_->deleteLater();
+        DeleteWhenLoopsEnd(form_);
 }
 
 void Form::Show()
@@ -180,6 +181,7 @@ void Form::ShowModal()
             guard->hide();
         return;
     }
+    NestedLoop loop;
     setWindowModality(Qt::ApplicationModal);
     show();
     QPointer<Form> guard(this);

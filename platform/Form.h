@@ -7,11 +7,12 @@
 //     frmChat.IsLoaded();
 //
 // Unload runs the window's QueryUnload and Unload handlers, either of which may
-// cancel. It never deletes the window at once: the window is hidden and deleted
-// from the event loop, so an Unload inside a nested wait is safe. A handler
-// that opens a nested loop (a pop-up menu, a file dialog) holds its window
-// with a Form::KeepAlive: an Unload meanwhile still hides the window, but its
-// deletion waits until the last hold ends.
+// cancel. It never deletes the window at once: the window is hidden, and
+// deleted from the event loop once every nested loop (a wait, a message box, a
+// modal window, a menu: NestedLoop.h) has returned. Code that opened such a
+// loop finds its window still there when the loop returns, but it may have
+// been unloaded meanwhile: check StillLoaded (below) before working on it.
+// A Form::KeepAlive holds a window beyond that, until the last hold ends.
 
 #include "Drawing.h"
 
@@ -124,6 +125,14 @@ private:
     QPointer<QAbstractButton> defaultButton_;
     QPointer<QAbstractButton> cancelButton_;
 };
+
+// Whether a window held across a nested loop is still there to work on: not
+// deleted, and not unloaded by what the loop handled.
+template <class T>
+bool StillLoaded(const QPointer<T>& form)
+{
+    return !form.isNull() && !form->IsUnloaded();
+}
 
 // Tests answer modal windows from a script, as they answer message boxes
 // (Dialogs.h). Once the script is enabled, a window shown modally is handed

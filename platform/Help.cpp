@@ -76,7 +76,7 @@ public:
         resize(size);
     }
 
-    QTextBrowser* browser;
+    QTextBrowser* browser = nullptr;
 };
 
 FormRef<HelpWindow> frmHelp;

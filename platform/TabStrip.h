@@ -35,6 +35,6 @@ private:
     void FitTabs();
     void Layout();
 
-    QTabBar* bar_;
-    QFrame* panel_;
+    QTabBar* bar_ = nullptr;
+    QFrame* panel_ = nullptr;
 };

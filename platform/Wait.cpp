@@ -1,5 +1,7 @@
 #include "Wait.h"
 
+#include "NestedLoop.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -34,6 +36,7 @@ void SleepForEvents(long long msecs, QEventLoop::ProcessEventsFlags flags = QEve
 
 bool WaitUntilDone(const std::function<bool()>& done, double maxSeconds, QEventLoop::ProcessEventsFlags flags)
 {
+    NestedLoop loop;
     const long long deadline = Clock().elapsed() + std::llround(std::max(0.0, maxSeconds) * 1000.0);
     QCoreApplication::processEvents(flags);
     while (!done()) {
@@ -55,11 +58,13 @@ bool WaitAborted() { return gAbortFlag != nullptr && *gAbortFlag != 0; }
 
 void DoEvents()
 {
+    NestedLoop loop;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void YieldToEvents(int maxMsecs)
 {
+    NestedLoop loop;
     if (WaitAborted()) {
         DoEvents();
         return;
@@ -69,6 +74,7 @@ void YieldToEvents(int maxMsecs)
 
 void WaitSeconds(double seconds)
 {
+    NestedLoop loop;
     const long long start = Clock().elapsed();
     const long long total = std::llround(std::max(0.0, seconds) * gScale * 1000.0);
     DoEvents();
@@ -92,6 +98,7 @@ bool WaitUntilWithoutInput(const std::function<bool()>& done, double maxSeconds)
 
 void WaitWhile(const std::function<bool()>& busy)
 {
+    NestedLoop loop;
     DoEvents();
     while (busy() && !WaitAborted())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -101,6 +108,7 @@ StepPacer::StepPacer(double secondsPerStep) : seconds_(secondsPerStep) {}
 
 void StepPacer::Step()
 {
+    NestedLoop loop;
     const long long now = Clock().elapsed();
     if (last_ < 0) {
         last_ = now;

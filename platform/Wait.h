@@ -3,6 +3,9 @@
 // so clicks, keys, timers and sockets are handled while it lasts, and no wait
 // spins a core (it sleeps in the event loop until an event or its deadline).
 //
+// Every wait is a nested loop (NestedLoop.h): a window unloaded by what it
+// handles is deleted only after the wait, and every wait around it, returned.
+//
 // A time scale makes waits and card slides shorter: 1 is real time, 0 makes
 // them instant (tests run at 0). The program's closing flag ends every wait.
 

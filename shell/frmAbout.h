@@ -19,17 +19,17 @@ class FrmAbout : public Form {
 public:
     FrmAbout();
 
-    QLabel* lblTitle;
-    QLabel* lblVersion;
-    QLabel* lblDescription;
-    PictureBox* picIcon;
-    QLabel* credit;
-    QLabel* LblSite;
-    QLabel* Label2;
-    QFrame* Line2;
-    QFrame* Line1;
-    QPushButton* cmdOK;
-    QLabel* lblDis;
+    QLabel* lblTitle = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblDescription = nullptr;
+    PictureBox* picIcon = nullptr;
+    QLabel* credit = nullptr;
+    QLabel* LblSite = nullptr;
+    QLabel* Label2 = nullptr;
+    QFrame* Line2 = nullptr;
+    QFrame* Line1 = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QLabel* lblDis = nullptr;
 
     void cmdOK_Click();
     void picIcon_Click();

@@ -9,7 +9,7 @@ class FrmBackground : public Form {
     Q_OBJECT
 public:
     FrmBackground();
-    ImageBox* Image1;   // takes the size of its picture
+    ImageBox* Image1 = nullptr;   // takes the size of its picture
 };
 
 inline FormRef<FrmBackground> frmBackground;

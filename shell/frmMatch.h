@@ -28,11 +28,11 @@ class FrmMatch : public Form {
 public:
     FrmMatch();
 
-    QLabel* lblMatch;
-    QLineEdit* txtPoints;
-    QLabel* lblpoints;
-    QPushButton* cmdCancel;   // "Continue with Current Game"
-    QPushButton* cmdStart;    // "Start New Game"
+    QLabel* lblMatch = nullptr;
+    QLineEdit* txtPoints = nullptr;
+    QLabel* lblpoints = nullptr;
+    QPushButton* cmdCancel = nullptr;   // "Continue with Current Game"
+    QPushButton* cmdStart = nullptr;    // "Start New Game"
 
     bool CheckPoints();
     void cmdCancel_Click();

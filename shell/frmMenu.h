@@ -53,7 +53,7 @@ class FrmMenu : public Form {
 public:
     FrmMenu();
 
-    QListWidget* List1;
+    QListWidget* List1 = nullptr;
     ControlArray<ImageBox> imgTop{QStringLiteral("imgTop")};   // 0 wood, 1 stone
 
     // Fills the list with menu index's rows and sizes the list and the window.

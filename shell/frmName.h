@@ -38,10 +38,10 @@ class FrmName : public Form {
 public:
     FrmName();
 
-    ImageBox* imgTop;
-    QComboBox* Combo1;
-    QPushButton* cmdOK;
-    QLabel* Label1;
+    ImageBox* imgTop = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QLabel* Label1 = nullptr;
 
     void cmdOK_Click();
 

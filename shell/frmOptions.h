@@ -47,35 +47,35 @@ public:
     FrmOptions();
     ~FrmOptions() override;
 
-    TabStrip* tbsOptions;
+    TabStrip* tbsOptions = nullptr;
     ControlArray<QFrame> FrmOp{QStringLiteral("FrmOp")};             // the pages of tabs 1..4
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
-    QPushButton* cmdApply;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdApply = nullptr;
 
     ControlArray<QLabel> LblImage{QStringLiteral("LblImage")};
-    QComboBox* cboDeck;
-    ImageBox* imgTable;
+    QComboBox* cboDeck = nullptr;
+    ImageBox* imgTable = nullptr;
     ControlArray<PictureBox> FilePic{QStringLiteral("FilePic")};     // previews; 0 the reset box, 15 the deck
 
-    QFrame* Frame1;
-    QFrame* Shape1;
-    QLabel* Label1;
+    QFrame* Frame1 = nullptr;
+    QFrame* Shape1 = nullptr;
+    QLabel* Label1 = nullptr;
     ControlArray<PictureBox> picCardBack{QStringLiteral("picCardBack")};
-    QScrollBar* HScrollBacks;
+    QScrollBar* HScrollBacks = nullptr;
     ControlArray<QPushButton> Command2{QStringLiteral("Command2")};  // 1, 3 mat colour, 2 font colour
-    ImageBox* ImgBack;
+    ImageBox* ImgBack = nullptr;
 
-    QFrame* Frame3;
+    QFrame* Frame3 = nullptr;
     ControlArray<QPushButton> CmdSz{QStringLiteral("CmdSz")};        // 0 larger, 1 smaller
-    QPushButton* CmdRestore;
+    QPushButton* CmdRestore = nullptr;
     ControlArray<QLabel> LblFont{QStringLiteral("LblFont")};
-    ImageBox* ImgBackFnt;
+    ImageBox* ImgBackFnt = nullptr;
 
-    QGroupBox* fraSoundEffects;
+    QGroupBox* fraSoundEffects = nullptr;
     ControlArray<QRadioButton> OptSound{QStringLiteral("OptSound")};  // 0 wood, 1 metallic, 2 none
-    QCheckBox* ckIntro;
-    QGroupBox* fraMenu;
+    QCheckBox* ckIntro = nullptr;
+    QGroupBox* fraMenu = nullptr;
     ControlArray<QRadioButton> OptMenu{QStringLiteral("OptMenu")};    // 0 wood, 1 stone
     ControlArray<QRadioButton> optPlaceHolder{QStringLiteral("optPlaceHolder")};   // 0 gold, 1 steel
 

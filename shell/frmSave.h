@@ -58,11 +58,11 @@ class FrmSave : public Form {
 public:
     FrmSave();
 
-    QLabel* lblHelp;
+    QLabel* lblHelp = nullptr;
     ControlArray<QLineEdit> Text1{QStringLiteral("Text1")};   // 1..10 the slots, 11 the previous turn
-    QLabel* Label1;
-    QPushButton* Command2;   // Cancel
-    QPushButton* cmdSave;    // "Save", "NET Save" or "Restore"
+    QLabel* Label1 = nullptr;
+    QPushButton* Command2 = nullptr;   // Cancel
+    QPushButton* cmdSave = nullptr;    // "Save", "NET Save" or "Restore"
 
     void LoadForm(int whichForm);
     int SelectedBox() const { return selected_; }

@@ -26,26 +26,26 @@ class FrmScores : public Form {
 public:
     FrmScores();
 
-    TabStrip* SSTab1;
-    QWidget* Tab0;   // the local scores
-    QWidget* Tab1;   // the Internet scores
+    TabStrip* SSTab1 = nullptr;
+    QWidget* Tab0 = nullptr;   // the local scores
+    QWidget* Tab1 = nullptr;   // the Internet scores
 
-    FlexGrid* GridScores;
-    QLabel* lblMatch;
-    FlexGrid* GridMatch;
-    QLabel* lblMatchPoints;
-    QGroupBox* fraMaintain;
-    QPushButton* Maintenance[4];
-    QLabel* Label1;
+    FlexGrid* GridScores = nullptr;
+    QLabel* lblMatch = nullptr;
+    FlexGrid* GridMatch = nullptr;
+    QLabel* lblMatchPoints = nullptr;
+    QGroupBox* fraMaintain = nullptr;
+    QPushButton* Maintenance[4] = {};
+    QLabel* Label1 = nullptr;
 
-    QLabel* lblNetName;
-    QLabel* lblNetMatch;
-    QLabel* Label2;
-    QComboBox* cboNetPlayers;
-    FlexGrid* GridNetMatch;
-    FlexGrid* GridNetScores;
-    QGroupBox* fraNetMain;
-    QPushButton* NetMaintain[4];
+    QLabel* lblNetName = nullptr;
+    QLabel* lblNetMatch = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* cboNetPlayers = nullptr;
+    FlexGrid* GridNetMatch = nullptr;
+    FlexGrid* GridNetScores = nullptr;
+    QGroupBox* fraNetMain = nullptr;
+    QPushButton* NetMaintain[4] = {};
 
     // The selected row: a player's or an opponent's record number, 0 none.
     int SelectedRow() const { return mSelectedRow; }

@@ -34,15 +34,15 @@ class FrmSpeed : public Form {
 public:
     FrmSpeed();
 
-    QGroupBox* Frame2;
-    QScrollBar* VScroll1;   // animation setting, 1 at the top
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* lblAni;
-    QGroupBox* Frame1;
-    QScrollBar* HScroll1;   // thinking speed 1..6
-    QLabel* Label1;
-    QPushButton* Command1;
+    QGroupBox* Frame2 = nullptr;
+    QScrollBar* VScroll1 = nullptr;   // animation setting, 1 at the top
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* lblAni = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QScrollBar* HScroll1 = nullptr;   // thinking speed 1..6
+    QLabel* Label1 = nullptr;
+    QPushButton* Command1 = nullptr;
 
     void HScroll1_Change();
     void VScroll1_Change();

@@ -16,10 +16,10 @@ class FrmSplash : public Form {
 public:
     FrmSplash();
 
-    QGroupBox* Frame1;
-    ImageBox* imgLogo;
-    PictureBox* FilePic;
-    QLabel* lblVersion;
+    QGroupBox* Frame1 = nullptr;
+    ImageBox* imgLogo = nullptr;
+    PictureBox* FilePic = nullptr;
+    QLabel* lblVersion = nullptr;
 
 protected:
     void Form_Load() override;

@@ -63,11 +63,11 @@ class FrmTip : public Form {
 public:
     FrmTip();
 
-    PictureBox* Picture1;
-    QLabel* lblTipText;
-    PictureButton* cmdNextTip;
-    PictureButton* cmdBack;
-    PictureButton* cmdOK;   // "Close Tutorial"
+    PictureBox* Picture1 = nullptr;
+    QLabel* lblTipText = nullptr;
+    PictureButton* cmdNextTip = nullptr;
+    PictureButton* cmdBack = nullptr;
+    PictureButton* cmdOK = nullptr;   // "Close Tutorial"
 
     // Reads the script and shows tip 1; false when the file does not exist.
     bool LoadTips(const QString& sFile);

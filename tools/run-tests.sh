@@ -2,8 +2,9 @@
 # Builds Verrano (installing what is missing) and runs every test: first every
 # test suite of the normal build, so that a failing unit test shows within
 # minutes, then, in one build of their own with AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang), the seeded soak of whole games and the
-# fuzz targets.
+# UndefinedBehaviorSanitizer (clang), the suites that drive the windows and the
+# network (with their games between two copies of the program), the seeded
+# soak of whole games and the fuzz targets.
 #
 # The music tests play real songs. They get a sound server of their own with a
 # null sink, so that songs play in real time on a machine without a sound card
@@ -38,16 +39,26 @@ fi
 
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
+# One sanitized build serves the rest.
+source tools/sanitized-build.sh
+build_sanitized build-sanitized test_platform test_shell test_online test_game verrano_fuzz
+export VERRANO_SANITIZED_BUILT=1
+
+# The suites that drive the windows and the network, sanitized: a wait, a
+# message box or a modal window handles socket events, timers and closes
+# inside the code that opened it, and only a sanitized run shows what they
+# free under that code. The online suite's games between two copies start the
+# sanitized program (verrano-netpeer); the music tests want the sound server.
+# The game suite's soak and computer tests run below, in the longer soak.
+ctest --test-dir build-sanitized --output-on-failure -j "$(nproc)" -L '^test_(platform|game|shell|online)$' \
+    -E '^(SoakTest|Computer)'
+
 # The soak and the fuzz targets play no music.
 stop_sound_server
 trap - EXIT
 unset PULSE_SERVER
-# One sanitized build serves both; the soak and the fuzz targets each keep one
-# core busy, so they run side by side, the fuzz targets' report following the
-# soak's.
-source tools/sanitized-build.sh
-build_sanitized build-sanitized test_game verrano_fuzz
-export VERRANO_SANITIZED_BUILT=1
+# The soak and the fuzz targets each keep one core busy, so they run side by
+# side, the fuzz targets' report following the soak's.
 fuzz_log="build-sanitized/run-fuzz.log"
 tools/run-fuzz.sh build-sanitized >"$fuzz_log" 2>&1 &
 fuzz_pid=$!

@@ -1,7 +1,8 @@
-# The one sanitized build the soak and the fuzz targets share: clang with
-# AddressSanitizer and UndefinedBehaviorSanitizer throughout and the fuzz
-# targets on (-DVERRANO_FUZZ=ON). Sourced by tools/soak-sanitized.sh and
-# tools/run-fuzz.sh, from the repository's top folder.
+# The one sanitized build the window and network suites, the soak and the
+# fuzz targets share: clang with AddressSanitizer and UndefinedBehaviorSanitizer
+# throughout and the fuzz targets on (-DVERRANO_FUZZ=ON). Sourced by
+# tools/run-tests.sh, tools/soak-sanitized.sh and tools/run-fuzz.sh, from the
+# repository's top folder.
 #
 # Leak checking is left off: the Qt, fontconfig and GStreamer libraries keep
 # allocations alive until exit.
@@ -28,7 +29,7 @@ build_sanitized() {
     local build="$1"
     shift
     # The test command builds every sanitized target at once before it runs
-    # the soak and the fuzz targets side by side.
+    # the suites, then the soak and the fuzz targets side by side.
     if [ -n "${VERRANO_SANITIZED_BUILT:-}" ]; then return 0; fi
     # A folder configured with another compiler is configured afresh.
     if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:.*clang" "$build/CMakeCache.txt"; then

@@ -81,6 +81,10 @@ public:
                 events_.failed(ErrorNumberOf(e));
             }
         });
+        // At exit the application deletes the sockets it still owns, and a
+        // socket being destroyed reports its close: nobody may hear that and
+        // read from it while it is half gone.
+        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, &relay_, [this] { Detach(); });
     }
 
     ~QtNetConnection() override

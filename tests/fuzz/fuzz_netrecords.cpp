@@ -12,6 +12,7 @@
 #include "online/modNET.h"
 #include "online/modNETRecords.h"
 #include "platform/Dialogs.h"
+#include "platform/NestedLoop.h"
 #include "platform/RecordFile.h"
 #include "platform/Wait.h"
 #include "shell/frmScores.h"
@@ -94,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gNetFileOpen = 0;
     DialogScript::ClearLog();
     DialogScript::ClearAnswers();
+    DeleteReleasedObjects();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "game/modUtil.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "platform/NestedLoop.h"
 #include "platform/RecordFile.h"
 #include "platform/Sound.h"
 #include "platform/Wait.h"
@@ -169,6 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     DialogScript::ClearLog();
     DialogScript::ClearAnswers();
+    DeleteReleasedObjects();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 #include "platform/Folders.h"
 #include "platform/Form.h"
+#include "platform/NestedLoop.h"
 #include "platform/RecordFile.h"
 #include "platform/Screen.h"
 #include "shell/frmMenu.h"
@@ -146,7 +147,11 @@ void PrintTo(const Standing& s, std::ostream* os)
     }
 }
 
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void FlushDeletes()
+{
+    DeleteReleasedObjects();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void GameTest::SetUp()
 {

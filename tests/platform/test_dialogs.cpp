@@ -1,7 +1,11 @@
 #include "platform/Dialogs.h"
 
+#include "platform/Wait.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 TEST(DialogScript, AnswersInOrderAndLogsWhatWasShown)
@@ -66,4 +70,55 @@ TEST(DialogScript, WhatTheUserDoesMeanwhileRunsWhileTheDialogIsOpen)
     DialogScript::Answer({vbYes, QString(), [&] { clickedElsewhere = true; }});
     EXPECT_EQ(MsgBox(QStringLiteral("Restart?"), vbYesNo), vbYes);
     EXPECT_TRUE(clickedElsewhere);
+}
+
+namespace {
+
+// A window the player works in: boxes opened now are its children.
+void Activate(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(WaitUntil([&window] { return QApplication::activeWindow() == &window; }, 10));
+}
+
+} // namespace
+
+TEST(DialogScript, ABoxThatReallyOpensIsAnsweredFromItsOwnLoop)
+{
+    QWidget owner;
+    Activate(owner);
+    QString seen;
+    DialogAnswer answer;
+    answer.button = vbNo;
+    answer.open = true;
+    answer.meanwhile = [&] {
+        const auto* box = qobject_cast<const QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr && box->isVisible() && box->parentWidget() == &owner)
+            seen = box->windowTitle() + QLatin1Char('|') + box->text();
+    };
+    DialogScript::Answer(answer);
+    EXPECT_EQ(MsgBox(QStringLiteral("Restart?"), vbYesNo, QStringLiteral("Random")), vbNo);
+    EXPECT_EQ(seen, QStringLiteral("Random|Restart?"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(Dialogs, ABoxWhoseParentGoesWhileItWaitsGivesItsCancellingAnswer)
+{
+    // The parent is a window of no script of ours: Qt deletes the box with it.
+    const struct {
+        int style;
+        int answered;
+        int expected;
+    } cases[] = {{vbYesNoCancel, vbYes, vbCancel}, {vbYesNo, vbYes, vbNo}, {vbOKOnly, vbOK, vbOK}};
+    for (const auto& c : cases) {
+        auto* owner = new QWidget;
+        Activate(*owner);
+        DialogAnswer answer;
+        answer.button = c.answered;
+        answer.open = true;
+        answer.meanwhile = [owner] { delete owner; };
+        DialogScript::Answer(answer);
+        EXPECT_EQ(MsgBox(QStringLiteral("Still there?"), c.style), c.expected) << c.style;
+    }
 }

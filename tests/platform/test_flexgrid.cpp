@@ -153,7 +153,8 @@ TEST(FlexGrid, CellsOutsideTheGridAreRefused)
     g.SetCols(3);
     const std::pair<int, int> outside[] = {{2, 0}, {0, 3}, {-1, 0}, {0, -1}};
     for (const auto& [row, col] : outside)
-        EXPECT_EQ(ErrorOf([&] { g.SetTextMatrix(row, col, QStringLiteral("x")); }), errSubscript) << row << "," << col;
+        EXPECT_EQ(ErrorOf([&g, r = row, c = col] { g.SetTextMatrix(r, c, QStringLiteral("x")); }), errSubscript)
+            << row << "," << col;
     EXPECT_THROW(g.SetCellAlignment(0, 0, 9), RuntimeError);
 }
 

@@ -1,17 +1,23 @@
 #include "platform/Form.h"
 
+#include "platform/Dialogs.h"
+#include "platform/NestedLoop.h"
+#include "platform/Wait.h"
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
-#include <QPointer>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -43,7 +49,18 @@ protected:
 
 FormRef<FrmProbe> frmProbe;
 
-void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+// A window shown modally over the probe.
+class FrmOver : public Form {
+public:
+    FrmOver() : Form(QStringLiteral("frmOver")) {}
+};
+FormRef<FrmOver> frmOver;
+
+void Flush()
+{
+    DeleteReleasedObjects();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // The script as the test main sets it up: a window nobody answers fails the test.
 void EnableFailingScript()
@@ -329,4 +346,74 @@ TEST(Form, EnterPressesTheDefaultButtonAndEscTheCancelButton)
             EXPECT_EQ(f.Box1->toPlainText(), QStringLiteral("\n")) << "the box starts a new line";
         }
     }
+}
+
+TEST(Form, AWindowUnloadedUnderANestedLoopIsDeletedOnlyAfterTheLoopReturned)
+{
+    // The probe's own code opens a loop, and what the loop handles unloads the
+    // probe: the code below the loop, and a box that is the probe's child,
+    // find it still there until the loop has returned.
+    bool boxOfProbe = false;
+    QPointer<FrmProbe> probe;   // the window of the row that runs
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            DoEvents();
+    };
+    const struct {
+        const char* loop;
+        std::function<void()> run;
+    } loops[] = {
+        {"a message box that really opens",
+         [&] {
+             DialogAnswer answer;
+             answer.open = true;
+             answer.meanwhile = [&] {
+                 const QWidget* box = QApplication::activeModalWidget();
+                 boxOfProbe = qobject_cast<const QMessageBox*>(box) != nullptr &&
+                              box->parentWidget() == probe.data();
+                 settle();
+             };
+             DialogScript::Answer(answer);
+             EXPECT_EQ(MsgBox(QStringLiteral("Still there?"), vbOKCancel), vbOK);
+         }},
+        {"a scripted box",
+         [&] {
+             DialogScript::Answer({vbOK, QString(), settle});
+             MsgBox(QStringLiteral("Still there?"));
+         }},
+        {"an input box",
+         [&] {
+             DialogScript::Answer({vbOK, QStringLiteral("x"), settle});
+             InputBox(QStringLiteral("Still there?"));
+         }},
+        {"a modal window",
+         [&] {
+             ModalScript::Act(QStringLiteral("frmOver"), [&](Form& over) {
+                 settle();
+                 over.Unload();
+             });
+             frmOver->ShowModal();
+         }},
+        {"a wait", [] { WaitUntil([] { return !frmProbe.IsLoaded(); }, 10); }},
+    };
+    for (const auto& l : loops) {
+        SCOPED_TRACE(l.loop);
+        FrmProbe* window = frmProbe.get();
+        probe = window;
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(WaitUntil([window] { return QApplication::activeWindow() == window; }, 10));
+        QPointer<FrmProbe> alive(window);
+        // Something the loop handles sets off the unload, which the loop
+        // handles in turn a moment later.
+        QTimer::singleShot(0, window, [] { QTimer::singleShot(0, [] { frmProbe.Unload(); }); });
+        l.run();
+        EXPECT_FALSE(frmProbe.IsLoaded());
+        EXPECT_FALSE(alive.isNull()) << "deleted under the loop";
+        settle();   // the code below the loop goes on waiting
+        EXPECT_FALSE(alive.isNull()) << "deleted under the code that opened the loop";
+        Flush();
+        EXPECT_TRUE(alive.isNull()) << "never deleted";
+    }
+    EXPECT_TRUE(boxOfProbe) << "the real box was not the probe's child";
 }

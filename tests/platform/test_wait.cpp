@@ -1,6 +1,10 @@
 #include "platform/Wait.h"
 
+#include "platform/NestedLoop.h"
+
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -122,4 +126,61 @@ TEST(Wait, WaitWhileEndsWhenTheProgramCloses)
     QTimer::singleShot(0, [&] { closing = -1; });
     WaitWhile([] { return true; });
     EXPECT_EQ(closing, -1);
+}
+
+TEST(NestedLoopTest, AnObjectLetGoOfIsDeletedFromTheEventLoopOnceNoLoopIsOpen)
+{
+    // The event loop as the program's main loop runs it: no wait of ours open.
+    const auto mainLoopPass = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    auto* atTop = new QObject;
+    QPointer<QObject> top(atTop);
+    DeleteWhenLoopsEnd(atTop);
+    DeleteWhenLoopsEnd(atTop);   // twice is harmless
+    EXPECT_FALSE(top.isNull()) << "never at once";
+    mainLoopPass();
+    EXPECT_TRUE(top.isNull());
+
+    // Let go of two waits deep: there after the inner wait, after the outer
+    // one, and gone once the main loop runs again.
+    auto* deep = new QObject;
+    QPointer<QObject> held(deep);
+    bool afterInner = false, letGo = false;
+    QTimer::singleShot(0, [&] {
+        WaitUntil(
+            [&] {
+                if (!letGo) {
+                    letGo = true;
+                    DeleteWhenLoopsEnd(deep);
+                }
+                return true;
+            },
+            1);
+        DoEvents();
+        afterInner = !held.isNull();
+    });
+    WaitUntil([&] { return letGo; }, 10);
+    WaitSeconds(0);
+    EXPECT_TRUE(afterInner);
+    EXPECT_FALSE(held.isNull()) << "the waits are over, but no pass of the main loop has come";
+    mainLoopPass();
+    EXPECT_TRUE(held.isNull());
+}
+
+TEST(NestedLoopTest, WhatIsLetGoOfAsTheProgramQuitsIsDeletedAsItsEventLoopEnds)
+{
+    // The quit comes from a timer's handler, inside a wait: the program's
+    // event loop ends before it takes another posted event.
+    auto* object = new QObject;
+    QPointer<QObject> held(object);
+    QTimer::singleShot(0, [object] {
+        NestedLoop wait;
+        DeleteWhenLoopsEnd(object);
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    EXPECT_TRUE(held.isNull());
 }
