@@ -31,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -323,6 +324,11 @@ void FrmChat::Form_Unload(int& /*cancel*/)
 {
     mTopper.OnTop(false);
     WriteChatButtons();
+    // The connections end with the window, though a wait or a box open under
+    // it may keep the window itself a while longer.
+    for (int i = 0; i < static_cast<int>(std::size(gRecvLine)); ++i)
+        if (Winsock1.Exists(i) && Winsock1(i)->State() != sckClosed)
+            Winsock1(i)->Close();
 }
 
 void FrmChat::PositionButtons()
