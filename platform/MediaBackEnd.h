@@ -50,14 +50,22 @@ public:
     // playing. One effect per file is kept, so a sound played again starts at once.
     virtual void PlaySound(const QString& path) = 0;
     virtual void StopSounds() = 0;
+    // Deletes the sound effects, which stops them, and every song output that
+    // a player let go of and that still waits to be deleted. Called once, at
+    // the program's end, after the players are gone and while the
+    // application still runs.
+    virtual void Release() = 0;
 };
 
 // The back-end, its library loaded on the first call; null when the library
 // cannot be loaded (then nothing plays, and music says that no back-end is
 // available). Looked for in the program folder, then beside the executable.
 MediaBackEnd* LoadedMediaBackEnd();
-// True once the library has been loaded.
+// True once the library has been loaded, and from then on.
 bool MediaBackEndLoaded();
+// Lets go of every sound the back-end made (MediaBackEnd::Release); from then
+// on LoadedMediaBackEnd gives null, so nothing plays any more.
+void ReleaseMediaBackEnd();
 
 // The entry point the library exports.
 extern "C" {

@@ -25,9 +25,11 @@ void PlaySoundFile(const QString& path)
 
 void StopSounds()
 {
-    // Nothing plays before the first sound has loaded the back-end.
-    if (MediaBackEndLoaded())
-        LoadedMediaBackEnd()->StopSounds();
+    // Nothing plays before the first sound has loaded the back-end, nor after its release.
+    if (!MediaBackEndLoaded())
+        return;
+    if (MediaBackEnd* backEnd = LoadedMediaBackEnd())
+        backEnd->StopSounds();
 }
 
 void SetSoundOutputEnabled(bool enabled) { gOutput = enabled; }

@@ -153,3 +153,19 @@ FileSizeLimit::~FileSizeLimit()
     setrlimit(RLIMIT_FSIZE, &old_);
     std::signal(SIGXFSZ, oldHandler_);
 }
+
+SoundServerCheck::SoundServerCheck() : old_(qgetenv("LD_PRELOAD")), had_(qEnvironmentVariableIsSet("LD_PRELOAD"))
+{
+    QByteArray preload(VERRANO_SOUND_CHECK);
+    if (!old_.isEmpty())
+        preload += ' ' + old_;
+    qputenv("LD_PRELOAD", preload);
+}
+
+SoundServerCheck::~SoundServerCheck()
+{
+    if (had_)
+        qputenv("LD_PRELOAD", old_);
+    else
+        qunsetenv("LD_PRELOAD");
+}

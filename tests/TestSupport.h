@@ -113,3 +113,21 @@ private:
     rlimit old_{};
     void (*oldHandler_)(int) = nullptr;
 };
+
+// While it lives, every program this test starts has the sound server check
+// preloaded (SoundServerCheck.cpp): the program writes kSoundPlays on its
+// standard error once a stream of its sound plays, and aborts when it takes
+// down a connection to the sound server under the thread that serves it.
+class SoundServerCheck {
+public:
+    static constexpr char kSoundPlays[] = "sound server check: a stream plays";
+
+    SoundServerCheck();
+    ~SoundServerCheck();
+    SoundServerCheck(const SoundServerCheck&) = delete;
+    SoundServerCheck& operator=(const SoundServerCheck&) = delete;
+
+private:
+    QByteArray old_;
+    bool had_ = false;
+};

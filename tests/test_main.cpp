@@ -7,6 +7,7 @@
 #include "platform/Form.h"
 #include "platform/MediaBackEnd.h"
 #include "platform/NetBackEnd.h"
+#include "platform/ProgramEnd.h"
 #include "platform/Sound.h"
 #include "platform/Wait.h"
 #include "tests/FakeMedia.h"
@@ -15,13 +16,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+namespace {
 
+// The suite while its application and its home live; what it ends with.
+int RunSuite(int& argc, char** argv)
+{
     // A home of its own for the whole run; tests that need a fresh one make
     // a ScopedHome inside it.
     QTemporaryDir home;
@@ -53,5 +52,18 @@ int main(int argc, char** argv)
         ADD_FAILURE() << "a modal window the test did not answer: " << formName.toStdString() << " ("
                       << problem.toStdString() << ")";
     });
-    return RUN_ALL_TESTS();
+    const int code = RUN_ALL_TESTS();
+    ReleaseSoundAndMusic();
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    return EndProcess(RunSuite(argc, argv));
 }

@@ -19,6 +19,7 @@
 #include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
+#include <vector>
 
 namespace {
 
@@ -296,6 +297,23 @@ public:
             if (!effect.isNull())
                 effect->stop();
         playing_.clear();
+    }
+
+    void Release() override
+    {
+        effects_.clear();
+        playing_.clear();
+        // The application owns the effects and the song outputs; those let go
+        // of with deleteLater would wait for an event loop that may not run again.
+        // Deleting one may take others with it, so each is looked at just before.
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            std::vector<QPointer<QObject>> outputs;
+            for (QObject* child : app->children())
+                if (qobject_cast<QSoundEffect*>(child) != nullptr || qobject_cast<QAudioSink*>(child) != nullptr)
+                    outputs.emplace_back(child);
+            for (const QPointer<QObject>& output : outputs)
+                delete output.data();
+        }
     }
 
 private:

@@ -88,17 +88,25 @@ bool Viewable(xcb_connection_t* c, xcb_window_t window)
     return viewable;
 }
 
+// The atom of that name; XCB_NONE when the server does not know it.
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return atom;
+}
+
 bool HasIcon(xcb_connection_t* c, xcb_window_t window)
 {
-    static const char name[] = "_NET_WM_ICON";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
-    if (atom == nullptr)
+    const xcb_atom_t atom = Atom(c, "_NET_WM_ICON");
+    if (atom == XCB_NONE)
         return false;
     xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
     const bool has = reply != nullptr && reply->type != XCB_NONE;
     std::free(reply);
-    std::free(atom);
     return has;
 }
 
@@ -145,6 +153,32 @@ bool PrivateDisplay::HasWindow(const QString& windowTitle, bool withIcon)
         return false;
     const xcb_window_t window = FindWindow(x.c, windowTitle);
     return window != 0 && (!withIcon || HasIcon(x.c, window));
+}
+
+bool PrivateDisplay::CloseWindow(const QString& windowTitle)
+{
+    const Connection x(name_);
+    if (!x.Ok())
+        return false;
+    const xcb_window_t window = FindWindow(x.c, windowTitle);
+    const xcb_atom_t protocols = Atom(x.c, "WM_PROTOCOLS");
+    const xcb_atom_t deleteWindow = Atom(x.c, "WM_DELETE_WINDOW");
+    if (window == 0 || protocols == XCB_NONE || deleteWindow == XCB_NONE)
+        return false;
+    // What a window manager sends when its close box is clicked.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = protocols;
+    message.data.data32[0] = deleteWindow;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(x.c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    // A reply comes once the server has handled what went before: the
+    // message is on its way before this connection closes.
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr);
+    std::free(reply);
+    return reply != nullptr;
 }
 
 bool PrivateDisplay::PressKey(const QString& windowTitle, uint32_t keysym)

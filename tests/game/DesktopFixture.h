@@ -28,6 +28,10 @@ public:
     // Presses and releases the key of the X keysym (0xffbf is F2) in the
     // shown top-level window of that title. False when there is no such window.
     bool PressKey(const QString& windowTitle, uint32_t keysym);
+    // Asks the shown top-level window of that title to close, as a click on
+    // its close box does (the window manager's WM_DELETE_WINDOW). False when
+    // there is no such window.
+    bool CloseWindow(const QString& windowTitle);
     // Whether such a window is shown, withIcon once it has its icon.
     bool HasWindow(const QString& windowTitle, bool withIcon = false);
 

@@ -49,6 +49,7 @@
 #include "online/modNETRecords.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "platform/ProgramEnd.h"
 #include "platform/Socket.h"
 #include "platform/Wait.h"
 #include "shell/modMenuCommands.h"
@@ -363,14 +364,9 @@ void Run(const QString& command)
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The program while its application lives; what it ends with.
+int RunPeer(int& argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verrano"));
     QApplication::setOrganizationName(QStringLiteral("Brindlow"));
@@ -395,6 +391,7 @@ int main(int argc, char** argv)
     frmVorano.get();
     if (!frmVorano.IsLoaded()) {
         Print("EXIT the program did not start");
+        ReleaseSoundAndMusic();
         return 1;
     }
     QObject::connect(frmVorano.get(), &Form::Unloaded, &app, &QCoreApplication::quit);
@@ -411,5 +408,18 @@ int main(int argc, char** argv)
     reader.detach();
 
     Print("READY");
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    ReleaseSoundAndMusic();
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    return EndProcess(RunPeer(argc, argv));
 }

@@ -4,6 +4,7 @@
 
 #include "game/frmVorano.h"
 #include "online/modNETRecords.h"
+#include "tests/TestSupport.h"
 #include "tests/online/NetFixture.h"
 
 #include <QElapsedTimer>
@@ -92,6 +93,16 @@ public:
     // The next output line that starts with prefix; empty when none came in time.
     QByteArray Await(const QByteArray& prefix, double seconds = 20) { return ReadUntil(prefix, seconds); }
 
+    // Whether the copy wrote text on its standard error within the seconds.
+    bool WroteError(const QByteArray& text, double seconds)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!Errors().contains(text) && clock.elapsed() < seconds * 1000 && process_.state() == QProcess::Running)
+            process_.waitForReadyRead(50);
+        return Errors().contains(text);
+    }
+
     // Closes the program as its close box does; true when it ended by itself.
     // Closes the program; a failure tells how it ended, with the end of what it wrote to stderr.
     testing::AssertionResult Exit()
@@ -102,7 +113,7 @@ public:
             return testing::AssertionFailure() << "still running 20 s after the close";
         if (process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0)
             return testing::AssertionSuccess();
-        const QByteArray errors = process_.readAllStandardError().right(3000);
+        const QByteArray errors = Errors().right(3000);
         return testing::AssertionFailure()
                << (process_.exitStatus() == QProcess::CrashExit ? "crashed" : "ended with code ")
                << (process_.exitStatus() == QProcess::CrashExit ? QByteArray() : QByteArray::number(process_.exitCode()))
@@ -111,6 +122,13 @@ public:
     }
 
 private:
+    // All the copy has written on its standard error so far.
+    QByteArray Errors()
+    {
+        errors_ += process_.readAllStandardError();
+        return errors_;
+    }
+
     // Reads output lines (collecting the boxes) until one starts with prefix.
     QByteArray ReadUntil(const QByteArray& prefix, double seconds)
     {
@@ -141,6 +159,7 @@ private:
     QTemporaryDir home_;
     QProcess process_;
     QByteArray out_;
+    QByteArray errors_;
     QStringList boxes_;
     QJsonObject last_;
     bool started_ = false;
@@ -197,6 +216,20 @@ void Join(Copy& host, Copy& remote, bool announce = true)
 bool Offline(const QJsonObject& s) { return Int(s, "netGame") == 0 && !s.value(QStringLiteral("chatLoaded")).toBool(); }
 
 } // namespace
+
+// Qt Multimedia's sound server connections, which playing brings up, are
+// never taken down under the threads that serve them: the sound server check
+// preloaded into the copy fails that every time.
+TEST(TwoCopiesTest, ACopyEndedWhileItsSoundPlaysEndsByItself)
+{
+    const SoundServerCheck check;
+    Copy copy(QStringLiteral("Alice"));
+    ASSERT_TRUE(copy.Started());
+    // The intro march starts once the table is on screen.
+    ASSERT_TRUE(copy.WroteError(SoundServerCheck::kSoundPlays, 60))
+        << "no sound played: the test command starts a sound server with a null sink";
+    EXPECT_TRUE(copy.Exit());
+}
 
 TEST(TwoCopiesTest, TheRemoteLeavesAndTheHostIsTold)
 {
