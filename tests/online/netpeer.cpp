@@ -143,6 +143,8 @@ void PrintState()
         g[QStringLiteral("roundPoints") + n] = list(gRoundPoints[p], 0, 6);
     }
     s[QStringLiteral("game")] = g;
+    // At work besides the command that asks (commands run as handlers).
+    s[QStringLiteral("handlers")] = HandlersRunning() - 1;
     if (frmVorano.IsLoaded()) {
         FrmVorano& w = *frmVorano;
         s[QStringLiteral("lblTurn")] = w.lblTurn->text();

@@ -484,15 +484,16 @@ bool Agree(Copy& host, Copy& remote, QJsonObject& h, QJsonObject& r, QString& wh
             why = CardsHeldOnce(h);
         if (why.isEmpty())
             why = CardsHeldOnce(r);
-        // In a round one side is to move and has finished its part (the other
-        // may still wait inside its New Game), and the next hands are dealt
-        // when the last were played out (play 5); at a round's end both are idle.
+        // In a round one side is to move and has finished its part, its last
+        // move's hand-over included (the other may still wait inside its New
+        // Game), and the next hands are dealt when the last were played out
+        // (play 5); at a round's end both are idle.
         const bool ended = GInt(h, "roundOver") == -1;
         const bool dealt = GInt(h, "playNumber") <= 4 && GInt(r, "playNumber") <= 4;
-        const bool settled =
-            ended ? GInt(h, "busy") != -1 && GInt(r, "busy") != -1
-                  : dealt && GInt(h, "turn") + GInt(r, "turn") == 3 &&
-                        GInt(GInt(h, "turn") == 1 ? h : r, "busy") != -1;
+        const QJsonObject& mover = GInt(h, "turn") == 1 ? h : r;
+        const bool settled = ended ? GInt(h, "busy") != -1 && GInt(r, "busy") != -1
+                                   : dealt && GInt(h, "turn") + GInt(r, "turn") == 3 && GInt(mover, "busy") != -1 &&
+                                         Int(mover, "handlers") == 0;
         if (why.isEmpty() && settled)
             return true;
     }
