@@ -4,6 +4,8 @@
 // them, a session manager of the X session protocol, and the ways a desktop
 // ends a program: a signal, the session manager, the display going away.
 
+#include "tests/game/GameFixture.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -87,4 +89,20 @@ private:
     QProcess process_;
     QByteArray errors_;
     bool started_ = false;
+};
+
+// A test of the real program: a private display and an installed home. It is
+// skipped where no X server (Xvfb) can be started; a fixture built on it
+// returns from its own SetUp when IsSkipped().
+class DesktopTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        if (!display_.Running())
+            GTEST_SKIP() << "no X server (Xvfb) to run the program on";
+        Install();
+    }
+
+    PrivateDisplay display_;
 };

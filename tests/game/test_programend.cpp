@@ -9,7 +9,6 @@
 #include "game/modUtil.h"
 #include "tests/TestSupport.h"
 #include "tests/game/DesktopFixture.h"
-#include "tests/game/GameFixture.h"
 
 #include <QDir>
 #include <csignal>
@@ -40,19 +39,14 @@ bool SendSigterm(PrivateDisplay&, RealProgram& program)
 
 } // namespace
 
-class ProgramEndTest : public GameTest, public ::testing::WithParamInterface<WayOut> {
+class ProgramEndTest : public DesktopTest, public ::testing::WithParamInterface<WayOut> {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        if (!display_.Running())
-            GTEST_SKIP() << "no X server (Xvfb) to run the program on";
-        Install();
-        if (!GetParam().firstRun)
+        DesktopTest::SetUp();
+        if (!IsSkipped() && !GetParam().firstRun)
             AddCurrentPlayer(QStringLiteral("Ann"));
     }
-
-    PrivateDisplay display_;
 };
 
 TEST_P(ProgramEndTest, EndsByItselfWhileItsSoundPlays)

@@ -228,17 +228,16 @@ TEST_F(SessionEndTest, ASignalWhileTheProgramStartsIsCarriedOutOnceItHasStarted)
 
 // ---- The real program, ended by the desktop --------------------------------------
 
-class DesktopEndTest : public GameTest {
+class DesktopEndTest : public DesktopTest {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        if (!display_.Running())
-            GTEST_SKIP() << "no X server (Xvfb) to run the program on";
+        DesktopTest::SetUp();
+        if (IsSkipped())
+            return;
         // Ann's last game is over: five rounds, 23 to 15. Her cards slide in
         // one step and the computer thinks for a tenth of a second, so that a
         // deal is quick.
-        Install();
         AddCurrentPlayer("Ann", [](PlayerRecord& r) {
             r.MoveSteps = 1;
             r.Speed = 6;
@@ -288,8 +287,6 @@ protected:
         EXPECT_TRUE(frmVorano.IsLoaded());
         return Standing::Now();
     }
-
-    PrivateDisplay display_;
 };
 
 TEST_F(DesktopEndTest, SigtermStoresTheNewGameAndEndsTheProgram)
