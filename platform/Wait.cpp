@@ -13,6 +13,7 @@ namespace {
 
 double gScale = 1.0;
 const int* gAbortFlag = nullptr;
+int gInputHolds = 0;   // waits open that keep clicks and keys queued
 
 QElapsedTimer& Clock()
 {
@@ -93,8 +94,16 @@ bool WaitUntil(const std::function<bool()>& done, double maxSeconds)
 
 bool WaitUntilWithoutInput(const std::function<bool()>& done, double maxSeconds)
 {
+    struct Hold {
+        Hold() { ++gInputHolds; }
+        ~Hold() { --gInputHolds; }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } hold;
     return WaitUntilDone(done, maxSeconds, QEventLoop::ExcludeUserInputEvents);
 }
+
+bool UserInputHeld() { return gInputHolds > 0; }
 
 void WaitWhile(const std::function<bool()>& busy)
 {

@@ -40,6 +40,9 @@ void WaitWhile(const std::function<bool()>& busy);
 // As WaitUntil, but clicks and keys stay queued until it returns: for a short
 // wait inside an operation that the user must not start again meanwhile.
 bool WaitUntilWithoutInput(const std::function<bool()>& done, double maxSeconds);
+// Whether such a wait is open now: a click or key made meanwhile is handled
+// only once it has returned.
+bool UserInputHeld();
 
 // Paces one step of an animation: returns once the scaled number of seconds
 // has passed since the previous call with the same clock (or at once when the

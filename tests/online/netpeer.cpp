@@ -62,6 +62,7 @@
 #include <QJsonObject>
 #include <QTimer>
 #include <cstdio>
+#include <deque>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -366,6 +367,52 @@ void Run(const QString& command)
     }
 }
 
+// The commands that stand for the player's clicks and keys, in the order they
+// came, while the program holds such input back.
+std::deque<QString> gHeldCommands;
+bool gRetryQueued = false;
+
+// Whether a command only looks at the copy, as a tester looks at the screen.
+bool OnlyLooks(const QString& command)
+{
+    const QString verb = command.section(QLatin1Char(' '), 0, 0);
+    return verb == QLatin1String("state") || verb == QLatin1String("grab") || verb == QLatin1String("shot");
+}
+
+// Carries out the held commands, in order, once the program takes input
+// again. A command that waits (a connection, which then lasts for the whole
+// online game) lets the next ones run inside its wait, as clicks are handled
+// there; but none runs inside a wait that keeps clicks and keys queued (the
+// intro march being opened), where no player's click could start anything.
+void RunHeldCommands()
+{
+    while (!gHeldCommands.empty()) {
+        if (UserInputHeld()) {
+            if (!gRetryQueued) {
+                gRetryQueued = true;
+                QTimer::singleShot(5, qApp, [] {
+                    gRetryQueued = false;
+                    RunHeldCommands();
+                });
+            }
+            return;
+        }
+        const QString command = gHeldCommands.front();
+        gHeldCommands.pop_front();
+        RunHandler([&] { Run(command); });
+    }
+}
+
+void Arrive(const QString& command)
+{
+    if (OnlyLooks(command)) {
+        RunHandler([&] { Run(command); });
+        return;
+    }
+    gHeldCommands.push_back(command);
+    RunHeldCommands();
+}
+
 // The program while its application lives; what it ends with.
 int RunPeer(int& argc, char** argv)
 {
@@ -403,9 +450,9 @@ int RunPeer(int& argc, char** argv)
         std::string line;
         while (std::getline(std::cin, line)) {
             const QString command = QString::fromStdString(line).trimmed();
-            QMetaObject::invokeMethod(qApp, [command] { RunHandler([&] { Run(command); }); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(qApp, [command] { Arrive(command); }, Qt::QueuedConnection);
         }
-        QMetaObject::invokeMethod(qApp, [] { Run(QStringLiteral("exit")); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, [] { Arrive(QStringLiteral("exit")); }, Qt::QueuedConnection);
     });
     reader.detach();
 
