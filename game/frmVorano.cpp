@@ -45,6 +45,7 @@
 #include <QScreen>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 
 namespace {
@@ -77,6 +78,50 @@ void OpenRequiredFile(int channel, const QString& name, int recordLength)
                              QDir::toNativeSeparators(path) + QStringLiteral("\" cannot be opened: ") +
                              FileOpenProblem(path, true, e.Description()) + QStringLiteral(".")};
     }
+}
+
+// Record numbers in words, in the order given: "4", "1 and 2", "1, 3 and 7",
+// with three or more in a row as a range ("1 to 10").
+QString NumberList(const QList<int>& numbers)
+{
+    QStringList items;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype last = i;
+        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1)
+            ++last;
+        if (last - i >= 2) {
+            items << QStringLiteral("%1 to %2").arg(numbers[i]).arg(numbers[last]);
+        } else {
+            for (qsizetype k = i; k <= last; ++k)
+                items << QString::number(numbers[k]);
+        }
+        i = last + 1;
+    }
+    if (items.size() < 2)
+        return items.join(QString());
+    const QString lastItem = items.takeLast();
+    return items.join(QStringLiteral(", ")) + QStringLiteral(" and ") + lastItem;
+}
+
+// What is told of the records of "players.sav" that hold no player: lost,
+// those whose player's game is still on file; damaged, each problem of
+// PlayerRecordProblem with the records that have it.
+QStringList NoPlayerProblems(const QList<int>& lost, const std::map<QString, QList<int>>& damaged)
+{
+    QStringList problems;
+    if (!lost.isEmpty())
+        problems << (lost.size() == 1
+                         ? QStringLiteral("the record of player %1 has lost its name, though \"backup.sav\" still "
+                                          "holds the player's game")
+                         : QStringLiteral("the records of players %1 have lost their names, though \"backup.sav\" "
+                                          "still holds their games"))
+                        .arg(NumberList(lost));
+    for (const auto& [problem, records] : damaged)
+        problems << (records.size() == 1
+                         ? QStringLiteral("the record of player %1 holds %2, so it is not offered as a player")
+                         : QStringLiteral("the records of players %1 hold %2, so they are not offered as players"))
+                        .arg(NumberList(records), problem);
+    return problems;
 }
 
 } // namespace
@@ -348,8 +393,12 @@ bool FrmVorano::RunStep(const std::function<void()>& step)
 
 void FrmVorano::FailStartUp(int number, const QString& description)
 {
-    EndStartUp(QStringLiteral("Unexpected error while setting up ") + AppTitle() + kCrLf + QStringLiteral("Error # ") +
-               Str(number) + QStringLiteral(" occurred: ") + kCrLf + description);
+    QString text = QStringLiteral("Unexpected error while setting up ") + AppTitle() + kCrLf +
+                   QStringLiteral("Error # ") + Str(number) + QStringLiteral(" occurred: ") + kCrLf + description;
+    // Everything start-up writes goes into the data folder.
+    if (number == errDiskFull)
+        text += kCrLf + kCrLf + MakeRoomText();
+    EndStartUp(text);
 }
 
 void FrmVorano::EndStartUp(const QString& text)
@@ -424,18 +473,24 @@ void FrmVorano::Form_Load()
             GetPlayerRecord(kAppRecord);
             gPlayerNo = gPlayerRecord.Speed;
             bool playerKept = true;
-            const QString problem = PlayersFileProblem(playerKept);
+            bool lostGames = false;
+            const QString problem = PlayersFileProblem(playerKept, lostGames);
             if (problem.isEmpty())
                 return;
             // The player records stay as they are; the player chooses again.
             MsgBox(QStringLiteral("The player file \"players.sav\" is damaged: ") + problem +
                        QStringLiteral(".") + kCrLf + kCrLf +
-                       QStringLiteral("Every player's record that is intact is kept. Please choose your player."),
+                       QStringLiteral("Every player's record that is intact is kept. Please choose your player.") +
+                       (lostGames ? QStringLiteral(" To take a lost player's game back, enter that player's name.")
+                                  : QString()),
                    vbExclamation);
             if (!playerKept)
                 gPlayerNo = 0;
             choosePlayer_ = gPlayerNo == 0;
         },
+        // A new player starts with the template's options: a lost template is
+        // put back before the player dialog can ask for one.
+        [] { PutBackPlayerTemplate(); },
         [] {
             if (gPlayerNo != 0) {
                 GetPlayerRecord(gPlayerNo);
@@ -514,27 +569,49 @@ void FrmVorano::Form_Load()
         QTimer::singleShot(0, this, [] { RunHandler(EndSession); });
 }
 
-QString FrmVorano::PlayersFileProblem(bool& playerKept)
+QString FrmVorano::PlayersFileProblem(bool& playerKept, bool& lostGames)
 {
+    RecordFile& players = Channel(kPlayersChannel);
     // The file ships with the application record and the new players' template.
-    const qint64 size = QFileInfo(gDataPath + QStringLiteral("players.sav")).size();
-    QString problem;
+    const qint64 size = QFileInfo(players.Path()).size();
+    QStringList problems;
     if (size < qint64{kTemplateRecord} * PlayerRecord::kLength)
-        problem = QStringLiteral("it is cut short");
+        problems << QStringLiteral("it is cut short");
+    // The installer and the program write blanks into the application
+    // record's name: one of zero bytes that the file holds has been wiped.
+    if (size >= qint64{kAppRecord} * PlayerRecord::kLength && IsBlankRecord(players.Get(kAppRecord)))
+        problems << QStringLiteral("the record that names the current player has been wiped");
     playerKept = true;
+    lostGames = false;
     if (gPlayerNo < 0 || gPlayerNo > 10) {
-        problem = QStringLiteral("it names player %1, who cannot exist").arg(gPlayerNo);
+        problems << QStringLiteral("it names player %1, who cannot exist").arg(gPlayerNo);
         playerKept = false;
-    } else if (gPlayerNo != 0) {
-        const PlayerRecord app = gPlayerRecord;
-        GetPlayerRecord(gPlayerNo);
-        if (TrimmedName(gPlayerRecord).isEmpty()) {
-            problem = QStringLiteral("the current player's record holds no name");
-            playerKept = false;
-        }
-        gPlayerRecord = app;
     }
-    return problem;
+    // Each player's record: a free one whose player's game is still on file
+    // has lost its player, and a damaged one is no player's.
+    QList<int> lost;
+    std::map<QString, QList<int>> damaged;
+    for (int n = 1; n <= 10; ++n) {
+        const PlayerRecord r = PlayerRecord::FromBytes(players.Get(n));
+        if (TrimmedName(r).isEmpty()) {
+            if (HoldsCurrentGame(n))
+                lost << n;
+            else if (n == gPlayerNo)
+                problems << QStringLiteral("the current player's record holds no name");
+        } else if (const QString problem = PlayerRecordProblem(r); !problem.isEmpty()) {
+            damaged[problem] << n;
+        }
+        if (n == gPlayerNo && PlayerNameOnFile(r).isEmpty())
+            playerKept = false;
+    }
+    // The records that hold no player are told when the player chooses, who
+    // may have been one of them; meanwhile they stay as they are, their
+    // games too, and a new player may take their places.
+    if (gPlayerNo != 0 && playerKept)
+        return problems.join(QStringLiteral("; "));
+    lostGames = !lost.isEmpty();
+    problems << NoPlayerProblems(lost, damaged);
+    return problems.join(QStringLiteral("; "));
 }
 
 void FrmVorano::ShowMainWindow()

@@ -141,8 +141,9 @@ private:
     QRectF FrameTwips() const;
 
     // What is wrong with "players.sav", or empty when nothing is; playerKept
-    // tells whether the current player it names can stay the current player.
-    QString PlayersFileProblem(bool& playerKept);
+    // tells whether the current player it names can stay the current player,
+    // lostGames whether players it has lost still have their games on file.
+    QString PlayersFileProblem(bool& playerKept, bool& lostGames);
 
     SingleInstance instance_;
     bool maximized_ = true;

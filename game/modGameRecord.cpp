@@ -238,20 +238,34 @@ void ClearGameRecord()
 
 void PutBackTutorialPositions()
 {
-    constexpr qsizetype kLen = GameRecord::kLength;
     QFile file(gAppPath + QStringLiteral("/Data/TutorialPositions.sav"));
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray shipped = file.read((TutorialRecord(10) - TutorialRecord(1) + 1) * kLen);
+    const QByteArray shipped = file.read((TutorialRecord(10) - TutorialRecord(1) + 1) * GameRecord::kLength);
     try {
-        RecordFile& backup = Channel(kBackupChannel);
-        for (int n = 1; n * kLen <= shipped.size(); ++n) {
-            const QByteArray position = shipped.mid((n - 1) * kLen, kLen);
-            if (!IsBlankRecord(position) && IsBlankRecord(backup.Get(TutorialRecord(n))))
-                backup.Put(TutorialRecord(n), position);
-        }
+        PutBackTutorialPositions(Channel(kBackupChannel), shipped);
     } catch (const RuntimeError&) {
     }
+}
+
+bool PutBackTutorialPositions(RecordFile& backup, const QByteArray& shipped)
+{
+    constexpr qsizetype kLen = GameRecord::kLength;
+    bool changed = false;
+    for (int n = 1; n <= 10 && n * kLen <= shipped.size(); ++n) {
+        const QByteArray position = shipped.mid((n - 1) * kLen, kLen);
+        const QByteArray held = backup.Get(TutorialRecord(n));
+        if (held == position || !TutorialPositionMissing(held))
+            continue;   // there already, or a position of the player's own
+        backup.Put(TutorialRecord(n), position);
+        changed = true;
+    }
+    return changed;
+}
+
+bool TutorialPositionMissing(const QByteArray& record)
+{
+    return IsBlankRecord(record) || !GameRecordProblem(GameRecord::FromBytes(record)).isEmpty();
 }
 
 GameRecord StandingOnly(const GameRecord& g)

@@ -8,6 +8,7 @@
 #include <QString>
 
 struct GameRecord;
+class RecordFile;
 
 // The records of "backup.sav".
 constexpr int kFirstSaveSlot = 1;          // the saved games: records 1 to 10
@@ -50,10 +51,18 @@ void RestoreGame(int recNo, int fileNo, int mode);
 void ClearGameRecord();
 // The tutorial's positions ship beside the program ("Data/TutorialPositions.sav",
 // records 31 onward, its first record being record 31). Each goes back into
-// "backup.sav" where that record holds nothing (never written, or lost with
-// the end of a file cut short, or wiped); every other record stays as it is.
-// The tutorial can do without them, so a failure is passed over.
+// "backup.sav" where that record is missing (TutorialPositionMissing); every
+// other record stays as it is. The tutorial can do without them, so a
+// failure is passed over.
 void PutBackTutorialPositions();
+// The same into an open "backup.sav", from the shipped file's bytes; true
+// when a position was put back. Raises the error of a failed read or write.
+bool PutBackTutorialPositions(RecordFile& backup, const QByteArray& shipped);
+// Whether the tutorial position a record of "backup.sav" should hold is
+// missing: the record holds nothing (never written, or lost with the end of
+// a file cut short, or wiped), or it is damaged (it fails the record check).
+// A position of the player's own, saved with the developer's key, passes.
+bool TutorialPositionMissing(const QByteArray& record);
 void UndoMove();
 
 // Stores the live game as the current game of player record playerNo, from

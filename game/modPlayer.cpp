@@ -12,12 +12,56 @@
 #include "platform/Cpu.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
+#include "platform/RecordIO.h"
 #include "platform/RuntimeError.h"
 #include "platform/StatusBar.h"
 #include "platform/Settings.h"
 #include "shell/modBackground.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+
+PlayerRecord NewPlayerTemplate(const QString& backgroundsFolder)
+{
+    // The window picture a new player starts with.
+    const QString window = QStringLiteral("Antique Oak.jpg");
+    PlayerRecord r;
+    r.Name = QString(kPlayerNameWidth, QLatin1Char(' '));
+    r.FontSize = 14;
+    r.TableBackground = QStringLiteral("None");
+    const QStringList backgrounds = ListBackgroundFiles(backgroundsFolder);
+    r.WindowBackground = static_cast<int>(backgrounds.indexOf(window)) + 1;
+    if (r.WindowBackground == 0)
+        r.WindowBackground = static_cast<int>(backgrounds.size()) + 1;   // none
+    r.Speed = 3;
+    r.MoveSteps = 70;         // replaced by the processor-based default at the first start
+    r.NoIntroMusic = 0;
+    r.CardSound = 0;          // wood
+    r.FaceStyle = 1;
+    r.BackStyle = 0;
+    r.FontColor = 0xFFFFFF;
+    r.MatColor = 0xB3994D;
+    r.PlaceHolder = -1;       // gold
+    r.MenuStyle = 0;          // wood
+    r.CompactLayout = 0;
+    r.Extra[0] = 21;
+    r.Extra[1] = 0;
+    return r;
+}
+
+bool PutBackPlayerTemplate()
+{
+    RecordFile& players = Channel(kPlayersChannel);
+    const bool whole = QFileInfo(players.Path()).size() >= qint64{kTemplateRecord} * PlayerRecord::kLength;
+    const QByteArray name = players.Get(kTemplateRecord).left(kPlayerNameWidth);
+    if (whole && name == QByteArray(kPlayerNameWidth, ' '))
+        return false;
+    PlayerRecord r = NewPlayerTemplate(BackgroundFolder());
+    r.MoveSteps = MoveStepsForMhz(ProcessorMhz());
+    players.Put(kTemplateRecord, r.ToBytes());
+    return true;
+}
 
 bool ReadStartupRecord()
 {
@@ -252,16 +296,60 @@ void ResetPlayerStats(int slot)
     s.Stamp = 0.0;
 }
 
-bool HasBadFileChars(const QString& name)
+namespace {
+
+// The characters a file name cannot hold, which a player's name (it names the
+// player's online file) may not hold either.
+bool HoldsBadFileChar(const QString& name)
 {
     static const QString bad = QStringLiteral("!\"*./:<>?\\|");
-    for (const QChar c : bad) {
-        if (name.contains(c)) {
-            MsgBox(QStringLiteral("Please do not use the following characters:  \r\n\r\n/ \\ : * . ? ! < > | \"\r\n\r\n"
-                                  "Please re-enter."),
-                   vbExclamation, QStringLiteral("Non-standard filename character"));
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(bad.begin(), bad.end(), [&name](QChar c) { return name.contains(c); });
+}
+
+} // namespace
+
+bool HasBadFileChars(const QString& name)
+{
+    if (!HoldsBadFileChar(name))
+        return false;
+    MsgBox(QStringLiteral("Please do not use the following characters:  \r\n\r\n/ \\ : * . ? ! < > | \"\r\n\r\n"
+                          "Please re-enter."),
+           vbExclamation, QStringLiteral("Non-standard filename character"));
+    return true;
+}
+
+bool FitsNameField(const QString& name)
+{
+    return name.size() <= kPlayerNameWidth && FromAnsi(ToAnsi(name)) == name &&
+           std::all_of(name.begin(), name.end(), [](QChar c) { return c.isPrint(); });
+}
+
+bool IsPlayerName(const QString& name)
+{
+    return !name.isEmpty() && name == name.trimmed() && FitsNameField(name) && !HoldsBadFileChar(name);
+}
+
+QString PlayerRecordProblem(const PlayerRecord& r)
+{
+    const QString name = TrimmedName(r);
+    if (name.isEmpty())
+        return QString();
+    if (!IsPlayerName(name))
+        return QStringLiteral("no valid name");
+    // The counts start at 0 when the player is made and only go up.
+    const PlayerStats& s = r.Stats[0];
+    if (s.A < 0 || s.B < 0)
+        return QStringLiteral("an impossible number of games");
+    return QString();
+}
+
+QString PlayerNameOnFile(const PlayerRecord& r)
+{
+    return PlayerRecordProblem(r).isEmpty() ? TrimmedName(r) : QString();
+}
+
+bool HoldsCurrentGame(int playerNo)
+{
+    const QByteArray bytes = Channel(kBackupChannel).Get(CurrentGameRecord(playerNo));
+    return !IsBlankRecord(bytes) && StandingProblem(GameRecord::FromBytes(bytes)).isEmpty();
 }

@@ -4,6 +4,17 @@
 #include <QString>
 #include <cstdint>
 
+struct PlayerRecord;
+
+// The options every new player starts with, as they ship; the window picture
+// is stored by its place in the list of backgroundsFolder's pictures.
+PlayerRecord NewPlayerTemplate(const QString& backgroundsFolder);
+// Puts the template for new players back as it ships, with the processor's
+// slide steps, when "players.sav" has lost it: cut short before its end, or
+// damaged (its name, which is left blank and which nothing changes, holds
+// anything else). True when it did.
+bool PutBackPlayerTemplate();
+
 // Reads the application record, then the current player's record (the
 // new-player template on a first run) into the player buffer.
 bool ReadStartupRecord();
@@ -24,3 +35,27 @@ int MoveStepsForMhz(int32_t mhz);
 void ResetPlayerStats(int slot);
 // True, after a warning box, when the name holds a character a file name cannot hold.
 bool HasBadFileChars(const QString& name);
+
+// The characters of a player's name that a record's name field holds.
+constexpr int kPlayerNameWidth = 20;
+// True when a record's name field holds the name as typed and every character
+// of it can be shown: longer names, characters the file's code page lacks and
+// control characters are refused.
+bool FitsNameField(const QString& name);
+// True for a name the player dialog makes a player of: not empty, without
+// blanks at either end, held by the name field as it stands, and without a
+// character that a file name cannot hold.
+bool IsPlayerName(const QString& name);
+// What keeps a record of records 1..10 of "players.sav" from being a player's,
+// in a few words ("no valid name"): a name the player dialog would not take,
+// or a count of games no player has (below 0). Empty for a player's record,
+// and for a free one (no name).
+QString PlayerRecordProblem(const PlayerRecord& r);
+// The name of the player a record of records 1..10 holds; empty for a free
+// record and for one that is no player's.
+QString PlayerNameOnFile(const PlayerRecord& r);
+// True when "backup.sav" holds a current game for player record playerNo
+// whose match standing can be played on. Every player has one from the
+// moment the player dialog makes the player until the player is deleted, so
+// a free record that has one has lost its player to a damaged "players.sav".
+bool HoldsCurrentGame(int playerNo);

@@ -176,12 +176,16 @@ void ShowProblemBox(int number, const QString& description)
     MsgBox(gErrorText, vbExclamation);
 }
 
+QString MakeRoomText()
+{
+    return QStringLiteral("Please make room on the disk that holds ") +
+           QDir::toNativeSeparators(QDir::cleanPath(gDataPath)) + QStringLiteral(".");
+}
+
 QString GameNotStoredText(int number, const QString& description)
 {
     if (number == errDiskFull)
-        return QStringLiteral("Your game could not be stored because the disk is full.\r\n\r\n"
-                              "Please make room on the disk that holds ") +
-               QDir::toNativeSeparators(QDir::cleanPath(gDataPath)) + QStringLiteral(".");
+        return QStringLiteral("Your game could not be stored because the disk is full.\r\n\r\n") + MakeRoomText();
     return QStringLiteral("Your game could not be stored.\r\n\r\n") + ProblemText(number, description);
 }
 

@@ -70,6 +70,10 @@ void HookWaitsToClosing();
 // description (warning icon). The text is kept in gErrorText as well.
 void ShowProblemBox(int number, const QString& description);
 
+// What the player is told to do when the disk that holds the data folder, where
+// the game writes its records and sound files, is full.
+QString MakeRoomText();
+
 // What the player is told when the game could not be stored: that the disk is
 // full (error 61), or the program's error text for any other error.
 QString GameNotStoredText(int number, const QString& description);

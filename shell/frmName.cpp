@@ -11,7 +11,6 @@
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
-#include "platform/RecordIO.h"
 #include "platform/Screen.h"
 #include "shell/modFormLook.h"
 
@@ -28,17 +27,17 @@
 
 namespace {
 
-constexpr int kNameWidth = 20;   // characters of a player record's name field
-
 // The names of the players of records 1..10, trimmed, read without
 // disturbing the player-record buffer, which holds the current player's
 // record for whoever writes it next. A record never written holds zero bytes
-// where a free one holds blanks: either is free.
+// where a free one holds blanks: either is free. So is a damaged one, which
+// holds no player (start-up has said so): it is not offered, and a new
+// player may take its place.
 QStringList ReadPlayerNames()
 {
     QStringList names;
     for (int n = 1; n <= 10; ++n)
-        names << TrimmedName(PlayerRecord::FromBytes(Channel(kPlayersChannel).Get(n)));
+        names << PlayerNameOnFile(PlayerRecord::FromBytes(Channel(kPlayersChannel).Get(n)));
     return names;
 }
 
@@ -127,8 +126,6 @@ QStringList PlayerChoices(const QStringList& names, int current)
     return choices;
 }
 
-bool FitsNameField(const QString& name) { return name.size() <= kNameWidth && FromAnsi(ToAnsi(name)) == name; }
-
 FrmName::FrmName() : Form(QStringLiteral("frmName"), DialogOwner())
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -146,7 +143,7 @@ FrmName::FrmName() : Form(QStringLiteral("frmName"), DialogOwner())
     // Names differing in letter case are different players: typing "ANN"
     // must not complete to, or pick, "Ann".
     Combo1->completer()->setCaseSensitivity(Qt::CaseSensitive);
-    Combo1->lineEdit()->setMaxLength(kNameWidth);
+    Combo1->lineEdit()->setMaxLength(kPlayerNameWidth);
     Combo1->lineEdit()->setValidator(new NameValidator(Combo1));
     PlaceTw(Combo1, 472, 405, 2730, 390);
 
@@ -280,9 +277,13 @@ void FrmName::SwitchPlayer(int found, int free)
         gPlayerRecord.Name = gPlayerName;
         for (int slot = 0; slot <= 2; ++slot)
             ResetPlayerStats(slot);
-        ResetGameTotals();
-        ClearGameRecord();
-        PutGameRecord(CurrentGameRecord(gPlayerNo));
+        // A record whose player a damaged "players.sav" has lost may still
+        // have its game: the new player takes it back rather than wiping it.
+        if (!HoldsCurrentGame(gPlayerNo)) {
+            ResetGameTotals();
+            ClearGameRecord();
+            PutGameRecord(CurrentGameRecord(gPlayerNo));
+        }
         PutPlayerRecord(gPlayerNo);
         GetPlayerRecord(gPlayerNo);
         LoadPlayer(gPlayerNo);

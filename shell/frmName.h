@@ -29,10 +29,6 @@ PlayerSlot FindPlayerSlot(const QStringList& names, const QString& name);
 // there is none), then the other players up to the first free record.
 QStringList PlayerChoices(const QStringList& names, int current);
 
-// True when a record's 20-character name field holds the name as typed:
-// longer names and characters the file's code page lacks are refused.
-bool FitsNameField(const QString& name);
-
 class FrmName : public Form {
     Q_OBJECT
 public:

@@ -4,15 +4,21 @@
 
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
+#include "game/modPlayer.h"
 #include "game/modRecords.h"
 #include "game/modUtil.h"
+#include "platform/Cpu.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/RecordFile.h"
+#include "shell/frmName.h"
 #include "tests/game/GameFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -58,6 +64,19 @@ void ExpectStandingTenToTwelve(const char* when)
     EXPECT_EQ(gGamePoints, 21) << when;
 }
 
+// The record the player dialog makes of a new player from the template as
+// the installer lays it down: the template's options with the processor's
+// slide steps, the name, and fresh statistics.
+QByteArray NewPlayerRecord(PlayerRecord installedTemplate, const QString& name)
+{
+    const int mhz = ProcessorMhz();
+    installedTemplate.MoveSteps = mhz < 850 ? 20 : mhz < 1800 ? 70 : mhz < 2400 ? 210 : 240;
+    installedTemplate.Name = name;
+    for (PlayerStats& s : installedTemplate.Stats)
+        s = PlayerStats{0, 0, 0, 21, 0.0};
+    return installedTemplate.ToBytes();
+}
+
 void ExpectFreshMatch(const char* when)
 {
     EXPECT_EQ(gGameOver, -1) << when << ": the next deal starts a new game";
@@ -101,6 +120,30 @@ protected:
         StartProgram();
         ASSERT_TRUE(frmVorano.IsLoaded());
         EXPECT_TRUE(DialogScript::Log().empty()) << DialogScript::Log()[0].prompt.toStdString();
+    }
+
+    // Every byte of "players.sav" becomes fill; returns the template for new
+    // players as the file held it before.
+    PlayerRecord SpoilPlayersFile(char fill)
+    {
+        const PlayerRecord installed =
+            PlayerRecord::FromBytes(GetRecord("players.sav", kTemplateRecord, PlayerRecord::kLength));
+        const qint64 size = QFileInfo(DataPath() + "players.sav").size();
+        WriteFile(DataPath() + "players.sav", QByteArray(size, fill));
+        return installed;
+    }
+
+    // The player dialog, when it opens, gets the name typed and OK; what it
+    // offered goes to offered.
+    static void AnswerPlayerDialog(const QString& name, QStringList& offered)
+    {
+        ModalScript::Act(QStringLiteral("frmName"), [name, &offered](Form&) {
+            for (int i = 0; i < frmName->Combo1->count(); ++i)
+                offered << frmName->Combo1->itemText(i);
+            frmName->Combo1->lineEdit()->clear();
+            QTest::keyClicks(frmName->Combo1->lineEdit(), name);
+            frmName->cmdOK->click();
+        });
     }
 
     // Ends the run and forgets the shared state, as a new process starts.
@@ -272,6 +315,204 @@ TEST_F(DamagedFilesTest, ACutShortOrWipedGameFileKeepsWhatItHoldsAndGetsTheTutor
         Restart();
         FlushDeletes();
     }
+}
+
+// A tutorial position that fails the record check is missing as well: it
+// comes back from the file that ships beside the program, as a lost one does,
+// and a position of the player's own (saved with the developer's key), which
+// passes the check, stays. Every other record stays as it was.
+TEST_F(DamagedFilesTest, ADamagedTutorialPositionComesBackAndThePlayersOwnStays)
+{
+    GameRecord own = TenToTwelve();
+    own.Description = QStringLiteral("Tutorial  34").leftJustified(30);
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        QString message;   // the one box at the start; empty for none
+        int ownAt;         // the tutorial record of the player's own, 0 for none
+    } cases[] = {
+        {"every byte of the file 0xFF",
+         [this] {
+             const qint64 size = QFileInfo(DataPath() + "backup.sav").size();
+             WriteFile(DataPath() + "backup.sav", QByteArray(size, '\xFF'));
+         },
+         QStringLiteral("The current game of Ann could not be read back: its record is damaged (it holds an "
+                        "impossible game target (-1)).") +
+             kCrLf + kCrLf + QStringLiteral("A new game will start."),
+         0},
+        {"a flipped bit in the turn of position 33",
+         [this] {
+             QByteArray record = GetRecord("backup.sav", 33, GameRecord::kLength);
+             record[0] = static_cast<char>(record[0] ^ 4);
+             PutRecord("backup.sav", 33, record);
+         },
+         QString(), 0},
+        {"a position of the player's own", [this, own] { PutRecord("backup.sav", 34, own.ToBytes()); },
+         QString(), 34},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshInstall();
+        AddCurrentPlayer("Ann");
+        c.damage();
+        const QByteArray before = ReadFile(DataPath() + "backup.sav");
+        const auto expectTutorial = [&](const char* when) {
+            for (int n = 31; n <= 40; ++n)
+                EXPECT_EQ(GetRecord("backup.sav", n, GameRecord::kLength),
+                          n == c.ownAt ? own.ToBytes() : ShippedTutorialRecord(n))
+                    << when << ": record " << n;
+            // The saved games and the snapshots are no tutorial positions.
+            EXPECT_EQ(ReadFile(DataPath() + "backup.sav").left(30 * GameRecord::kLength),
+                      before.left(30 * GameRecord::kLength))
+                << when;
+        };
+
+        if (c.message.isEmpty()) {
+            StartQuietly();
+        } else {
+            EXPECT_EQ(StartWithOneMessage(), c.message);
+        }
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        expectTutorial("after the start");
+        Restart();
+        EXPECT_EQ(GameRecordProblem(CurrentGame(1)).toStdString(), "") << "the exit stores a sound record";
+        StartQuietly();
+        expectTutorial("after the next start");
+        Restart();
+        FlushDeletes();
+    }
+}
+
+// "players.sav" zeroed: the record that names the current player and every
+// player's record are wiped, while "backup.sav" still holds the players'
+// games. The player is told, and whoever enters a name takes back the game of
+// the first lost record instead of wiping it.
+TEST_F(DamagedFilesTest, AZeroedPlayersFileIsReportedAndALostPlayersGameIsTakenBack)
+{
+    const QString damaged = QStringLiteral("The player file \"players.sav\" is damaged: the record that names the "
+                                           "current player has been wiped");
+    const QString choose = QStringLiteral("Every player's record that is intact is kept. Please choose your player.");
+    const struct {
+        const char* what;
+        bool withPlayers;   // Ann (1) and Bob (2) had been made
+        QString message;
+    } cases[] = {
+        {"with Ann's and Bob's games on file", true,
+         damaged + QStringLiteral("; the records of players 1 and 2 have lost their names, though \"backup.sav\" "
+                                  "still holds their games.") +
+             kCrLf + kCrLf + choose + QStringLiteral(" To take a lost player's game back, enter that player's name.")},
+        {"before any player was made", false, damaged + QStringLiteral(".") + kCrLf + kCrLf + choose},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshInstall();
+        if (c.withPlayers) {
+            PutRecord("backup.sav", 41, TenToTwelve().ToBytes());
+            AddCurrentPlayer("Ann");
+            AddCurrentPlayer("Bob", {}, 2);
+        }
+        const QByteArray bobsGame = GetRecord("backup.sav", 42, GameRecord::kLength);
+        const PlayerRecord installedTemplate = SpoilPlayersFile('\0');
+
+        QStringList offered;
+        AnswerPlayerDialog(QStringLiteral("Ann"), offered);
+        EXPECT_EQ(StartWithOneMessage(), c.message);
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        EXPECT_EQ(ModalScript::Pending(), 0) << "the player dialog was shown";
+        EXPECT_EQ(offered, QStringList{QString()}) << "no name is left to offer";
+        EXPECT_EQ(gPlayerNo, 1);
+        EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+        if (c.withPlayers) {
+            ExpectStandingTenToTwelve("after the damaged start");
+        } else {
+            ExpectFreshMatch("after the damaged start");
+        }
+
+        Restart();
+        EXPECT_EQ(GetRecord("players.sav", 1, PlayerRecord::kLength), NewPlayerRecord(installedTemplate, "Ann"))
+            << "Ann starts with the options a new player has, though the template was wiped too";
+        StartQuietly();
+        EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+        if (c.withPlayers) {
+            ExpectStandingTenToTwelve("after the next start");
+        } else {
+            ExpectFreshMatch("after the next start");
+        }
+        EXPECT_EQ(GetRecord("backup.sav", 42, GameRecord::kLength), bobsGame) << "Bob's game stays on file";
+        Restart();
+        FlushDeletes();
+    }
+}
+
+// "players.sav" with every byte 0xFF: the current player it names cannot
+// exist, and no record holds a player (each one's count of games is -1).
+// None is offered; the player is told, and a new player takes the place of
+// the first of them.
+TEST_F(DamagedFilesTest, APlayersFileOfOxFFOffersNoPlayerAndSaysWhy)
+{
+    Install();
+    AddCurrentPlayer("Ann");
+    const PlayerRecord installedTemplate = SpoilPlayersFile('\xFF');
+
+    QStringList offered;
+    AnswerPlayerDialog(QStringLiteral("Ann"), offered);
+    EXPECT_EQ(StartWithOneMessage(),
+              QStringLiteral("The player file \"players.sav\" is damaged: it names player -1, who cannot exist; the "
+                             "records of players 1 to 10 hold an impossible number of games, so they are not "
+                             "offered as players.") +
+                  kCrLf + kCrLf +
+                  QStringLiteral("Every player's record that is intact is kept. Please choose your player."));
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_EQ(offered, QStringList{QString()});
+    EXPECT_EQ(gPlayerNo, 1);
+    EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+
+    Restart();
+    EXPECT_EQ(GetRecord("players.sav", 1, PlayerRecord::kLength), NewPlayerRecord(installedTemplate, "Ann"))
+        << "Ann starts with the options a new player has, though the template was damaged too";
+    EXPECT_EQ(GetRecord("players.sav", 2, PlayerRecord::kLength), QByteArray(PlayerRecord::kLength, '\xFF'))
+        << "the other records stay as they are";
+    StartQuietly();
+    EXPECT_EQ(gPlayerNo, 1);
+    EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+}
+
+// A record's name is taken back only if the player dialog would take it:
+// one with a control character or a character that a file name cannot hold
+// names no player, and one without a name is free.
+TEST(PlayerRecordCheck, ARecordIsAPlayersWhenTheDialogWouldTakeItsName)
+{
+    const struct {
+        QString name;
+        int played;
+        const char* problem;
+    } cases[] = {
+        {"Ann", 0, ""},
+        {"Zoë Müller", 7, ""},
+        {QString(20, QChar(0x00FF)), 3, ""},   // a letter of the file's code page
+        {"", 0, ""},                           // a free record
+        {"Ann\tB", 0, "no valid name"},
+        {QStringLiteral("Ann") + QChar(0x7F), 0, "no valid name"},
+        {QStringLiteral("Ann") + QChar(0x81), 0, "no valid name"},   // a byte of no letter reads as a control
+        {"Ann.B", 0, "no valid name"},
+        {"A/B", 0, "no valid name"},
+        {"Who?", 0, "no valid name"},
+        {"Ann", -1, "an impossible number of games"},
+    };
+    for (const auto& c : cases) {
+        PlayerRecord r;
+        r.Name = c.name;
+        r.Stats[0].A = c.played;
+        // Through the bytes of the file, as a record is read back.
+        const PlayerRecord read = PlayerRecord::FromBytes(r.ToBytes());
+        EXPECT_EQ(PlayerRecordProblem(read).toStdString(), c.problem) << c.name.toStdString();
+        EXPECT_EQ(PlayerNameOnFile(read), *c.problem == '\0' ? c.name : QString()) << c.name.toStdString();
+    }
+    PlayerRecord won;
+    won.Name = QStringLiteral("Ann");
+    won.Stats[0].B = -4;
+    EXPECT_EQ(PlayerRecordProblem(PlayerRecord::FromBytes(won.ToBytes())).toStdString(),
+              "an impossible number of games");
 }
 
 TEST_F(DamagedFilesTest, ARequiredFileThatCannotBeOpenedEndsStartUpNamingItAndWhatIsWrong)

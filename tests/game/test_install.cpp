@@ -3,6 +3,7 @@
 // the game running meanwhile.
 
 #include "game/frmVorano.h"
+#include "game/modRecords.h"
 #include "platform/RecordFile.h"
 #include "platform/Wait.h"
 #include "tests/game/GameFixture.h"
@@ -198,28 +199,34 @@ TEST_F(InstallTest, SomethingOtherThanAFileWhereAFileGoesFailsAndSaysWhere)
 TEST_F(InstallTest, TheTutorialsPositionsGoIntoTheOpenFileInPlaceBesideThePlayersOwnRecords)
 {
     ASSERT_EQ(RunInstaller().exitCode, 0);
-    // A "backup.sav" with a saved game in slot 1 and a record of the player's
-    // own at 35; the other tutorial records are empty.
+    int lastShipped = 0;
+    for (int i = 0; i < kTutorialRecords; ++i)
+        if (ShippedPosition(i).count('\0') != kGameRecordLength)
+            lastShipped = kFirstTutorialRecord + i;
+    ASSERT_LT(lastShipped, 38) << "record 38 ships empty";
+    // A "backup.sav" with a saved game in slot 1, a position of the player's
+    // own at 35, and at 33 and 38 records that fail the record check: a
+    // damaged position is missing as well. The other tutorial records are empty.
     ASSERT_TRUE(QFile::remove(BackupPath()));
+    GameRecord own = EmptyGame();
+    own.Description = QStringLiteral("My own position").leftJustified(30);
     RecordFile held;   // open the way the game keeps it open
     held.Open(BackupPath(), kGameRecordLength);
     held.Put(1, OwnRecord('\x11'));
-    held.Put(35, OwnRecord('\x35'));
+    held.Put(33, OwnRecord('\x33'));
+    held.Put(35, own.ToBytes());
+    held.Put(38, OwnRecord('\xFF'));
     const FileOnDisk before = OnDisk(BackupPath());
 
     const InstallerRun run = RunInstaller();
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(OnDisk(BackupPath()).inode, before.inode) << "the file is changed in place, not replaced";
-    EXPECT_EQ(held.Get(1), OwnRecord('\x11'));
+    EXPECT_EQ(held.Get(1), OwnRecord('\x11')) << "a saved game is no tutorial position";
     for (int i = 0; i < kTutorialRecords; ++i) {
         const int n = kFirstTutorialRecord + i;
-        EXPECT_EQ(held.Get(n), n == 35 ? OwnRecord('\x35') : ShippedPosition(i)) << "record " << n;
+        EXPECT_EQ(held.Get(n), n == 35 ? own.ToBytes() : ShippedPosition(i)) << "record " << n;
     }
-    int lastShipped = 0;
-    for (int i = 0; i < kTutorialRecords; ++i)
-        if (ShippedPosition(i).count('\0') != kGameRecordLength)
-            lastShipped = kFirstTutorialRecord + i;
-    EXPECT_EQ(QFileInfo(BackupPath()).size(), std::max(35, lastShipped) * kGameRecordLength)
+    EXPECT_EQ(QFileInfo(BackupPath()).size(), 38 * kGameRecordLength)
         << "the file grows by the positions it gets, and no further";
 
     // What the open file gets afterwards reaches the disk.

@@ -33,6 +33,14 @@ QStringList TempSoundFiles(const QString& dataPath)
     return QDir(dataPath).entryList({QStringLiteral("*.tmp")}, QDir::Files, QDir::Name);
 }
 
+// What start-up says when the disk that holds dataPath is full.
+QString DiskFullAtStartUp(const QString& dataPath)
+{
+    return QStringLiteral("Unexpected error while setting up Verrano\r\nError #  61 occurred: \r\nDisk full\r\n\r\n"
+                          "Please make room on the disk that holds ") +
+           QDir::cleanPath(dataPath) + QStringLiteral(".");
+}
+
 } // namespace
 
 class StartupTest : public GameTest {
@@ -543,12 +551,61 @@ TEST_F(StartupTest, AnUnexpectedErrorEndsStartUpWithoutStoringAnything)
     StartProgram();
     EXPECT_FALSE(frmVorano.IsLoaded());
     ASSERT_EQ(DialogScript::Log().size(), 2u);
-    EXPECT_EQ(DialogScript::Log()[1].prompt, QStringLiteral("Unexpected error while setting up Verrano") + kCrLf +
-                                                 QStringLiteral("Error #  61 occurred: ") + kCrLf +
-                                                 QStringLiteral("Disk full"));
+    EXPECT_EQ(DialogScript::Log()[1].prompt, DiskFullAtStartUp(DataPath()));
     EXPECT_EQ(DialogScript::Log()[1].style, vbCritical);
     EXPECT_EQ(ReadFile(DataPath() + "backup.sav"), backup);
     EXPECT_TRUE(TempSoundFiles(DataPath()).isEmpty());
+}
+
+// The data folder on a disk that filled up before the start: the first
+// start lays down the round histories and cannot. The player learns which
+// disk wants room; once there is room the next start goes through, and what
+// it writes comes back after a restart.
+TEST_F(StartupTest, OnADiskFullBeforeTheStartStartUpSaysWhichDiskWantsRoom)
+{
+    InstallWithPlayer();
+    std::map<QString, QByteArray> installed;
+    for (const QString& name : QDir(DataPath()).entryList(QDir::Files))
+        installed[name] = ReadFile(DataPath() + name);
+    ASSERT_EQ(installed.count(QStringLiteral("rounds.sav")), 0u) << "the first start makes the round histories";
+    SmallDisk disk(DataPath(), 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    for (const auto& [name, bytes] : installed)
+        WriteFile(DataPath() + name, bytes);
+    disk.Fill();
+
+    DialogScript::AnswerButton(vbOK);
+    StartProgram();
+    EXPECT_FALSE(frmVorano.IsLoaded()) << "the program ends";
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].prompt, DiskFullAtStartUp(DataPath()));
+    EXPECT_EQ(DialogScript::Log()[0].style, vbCritical);
+    for (const auto& [name, bytes] : installed)
+        EXPECT_TRUE(ReadFile(DataPath() + name) == bytes) << name.toStdString() << " is as it was";
+    EXPECT_TRUE(TempSoundFiles(DataPath()).isEmpty());
+    FlushDeletes();
+    CloseAllChannels();
+
+    // The player makes room.
+    ASSERT_TRUE(QFile::remove(DataPath() + "filler"));
+    ResetGameState();
+    DialogScript::ClearLog();
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_TRUE(DialogScript::Log().empty());
+    gGameScore[1] = 9;
+    gRoundsPlayed = 3;
+    gGameOver = 0;
+    ASSERT_TRUE(CloseProgram());
+    ResetGameState();
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_TRUE(DialogScript::Log().empty());
+    EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+    EXPECT_EQ(gGameScore[1], 9);
+    EXPECT_EQ(gRoundsPlayed, 3);
+    ASSERT_TRUE(CloseProgram());
 }
 
 TEST_F(StartupTest, ASecondCopyIsRefusedAndTouchesNothing)

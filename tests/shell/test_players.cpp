@@ -3,6 +3,7 @@
 
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
+#include "game/modPlayer.h"
 #include "game/modRecords.h"
 #include "game/modStatus.h"
 #include "platform/Dialogs.h"
@@ -87,6 +88,8 @@ TEST(PlayerSlots, WhatTheNameFieldHolds)
     EXPECT_FALSE(FitsNameField(QString(21, QLatin1Char('x'))));
     EXPECT_TRUE(FitsNameField(QStringLiteral("Zoë Müller")));
     EXPECT_FALSE(FitsNameField(QStringLiteral("Łukasz"))) << "the file's code page has no Ł";
+    EXPECT_FALSE(FitsNameField(QStringLiteral("Ann\tB"))) << "a control character cannot be shown";
+    EXPECT_FALSE(FitsNameField(QStringLiteral("Ann") + QChar(0x81))) << "nor can a byte of no letter";
 }
 
 class PlayersTest : public ShellTest {
@@ -102,6 +105,7 @@ TEST_F(PlayersTest, TheFirstRunAsksForThePlayerWhoBecomesRecordOne)
 {
     // No player yet: the installed folder as it ships.
     PutRecord("players.sav", 1, QByteArray(PlayerRecord::kLength, '\0'));
+    PutRecord("backup.sav", 41, QByteArray(GameRecord::kLength, '\0'));
     PlayerRecord app = Player(kAppRecord);
     app.Speed = 0;
     PutRecord("players.sav", kAppRecord, app.ToBytes());
@@ -296,6 +300,22 @@ TEST_F(PlayersTest, ALongerNameThanTheRecordHoldsCannotBeTyped)
     EXPECT_EQ(GetRecord("players.sav", 3, PlayerRecord::kLength), QByteArray(PlayerRecord::kLength, '\0'));
 }
 
+// A name pasted with a control character in it is refused as a whole: the
+// player made of it would not be taken back from the file.
+TEST_F(PlayersTest, ANameWithAControlCharacterCannotBePasted)
+{
+    StartProgram();
+    frmName->Show();
+    QLineEdit* edit = frmName->Combo1->lineEdit();
+    edit->clear();
+    edit->insert(QStringLiteral("Bob\tSmith"));
+    EXPECT_EQ(edit->text(), QString());
+    edit->insert(QStringLiteral("Bob Smith"));
+    Click(frmName->cmdOK);
+    EXPECT_EQ(gPlayerNo, 2);
+    EXPECT_EQ(Player(2).Name.trimmed(), QStringLiteral("Bob Smith"));
+}
+
 TEST_F(PlayersTest, ANameDifferingOnlyInLetterCaseIsANewPlayer)
 {
     StartProgram();
@@ -315,6 +335,7 @@ TEST_F(PlayersTest, ANameDifferingOnlyInLetterCaseIsANewPlayer)
 TEST_F(PlayersTest, TheFirstRunsDialogStaysOpenUntilAPlayerIsChosen)
 {
     PutRecord("players.sav", 1, QByteArray(PlayerRecord::kLength, '\0'));
+    PutRecord("backup.sav", 41, QByteArray(GameRecord::kLength, '\0'));
     PlayerRecord app = Player(kAppRecord);
     app.Speed = 0;
     PutRecord("players.sav", kAppRecord, app.ToBytes());

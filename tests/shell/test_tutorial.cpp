@@ -792,7 +792,11 @@ TEST_F(TutorialFirstRunTest, TheInstallerAddsThePositionsAndKeepsEveryOtherRecor
     GameRecord saved;
     saved.Turn = 1;
     saved.Description = QStringLiteral("Mine");
-    GameRecord own = saved;
+    // A position saved with the developer's key: a record that reads back.
+    GameRecord own;
+    own.PlayerCount = 2;
+    own.GameOver = -1;
+    own.GamePoints = 21;
     own.Description = QStringLiteral("Tutorial  33");
     PutRecord("backup.sav", 2, saved.ToBytes());
     PutRecord("backup.sav", 33, own.ToBytes());

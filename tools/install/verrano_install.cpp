@@ -1,17 +1,18 @@
 // verrano-install: lays down the per-user folder the game needs, the way an
 // installer does. It creates the folders, writes the shipped data files and
 // background pictures that are missing, adds the tutorial's positions to the
-// player's saved games where their records are empty, registers the card-set library, and
-// puts Verrano with its icon into the desktop's application menu. A file that
-// exists is never touched, so running it again is harmless; the one exception
-// is a menu entry that this installer wrote and nobody changed since, which
-// follows the program when it has moved. While the game runs for the user it
-// changes nothing: it holds the game's own lock while it works.
+// player's saved games where their records are empty or damaged, registers the
+// card-set library, and puts Verrano with its icon into the desktop's
+// application menu. A file that exists is never touched, so running it again
+// is harmless; the one exception is a menu entry that this installer wrote
+// and nobody changed since, which follows the program when it has moved.
+// While the game runs for the user it changes nothing: it holds the game's
+// own lock while it works.
 
 #include "game/modGameRecord.h"
+#include "game/modPlayer.h"
 #include "game/modRecords.h"
 #include "game/modUtil.h"
-#include "shell/modBackground.h"
 
 #include "platform/Folders.h"
 #include "platform/RecordFile.h"
@@ -43,37 +44,6 @@ QTextStream& Err()
 {
     static QTextStream err(stderr);
     return err << "verrano-install: ";
-}
-
-// The window picture a new player starts with.
-const QString kDefaultWindowBackground = QStringLiteral("Antique Oak.jpg");
-
-// The options every new player starts with; the window picture is stored by
-// its place in the list of the user's backgrounds folder.
-PlayerRecord NewPlayerTemplate(const QString& backgroundsFolder)
-{
-    PlayerRecord r;
-    r.Name = QString(20, QLatin1Char(' '));
-    r.FontSize = 14;
-    r.TableBackground = QStringLiteral("None");
-    const QStringList backgrounds = ListBackgroundFiles(backgroundsFolder);
-    r.WindowBackground = static_cast<int>(backgrounds.indexOf(kDefaultWindowBackground)) + 1;
-    if (r.WindowBackground == 0)
-        r.WindowBackground = static_cast<int>(backgrounds.size()) + 1;   // none
-    r.Speed = 3;
-    r.MoveSteps = 70;         // replaced by the processor-based default at the first start
-    r.NoIntroMusic = 0;
-    r.CardSound = 0;          // wood
-    r.FaceStyle = 1;
-    r.BackStyle = 0;
-    r.FontColor = 0xFFFFFF;
-    r.MatColor = 0xB3994D;
-    r.PlaceHolder = -1;       // gold
-    r.MenuStyle = 0;          // wood
-    r.CompactLayout = 0;
-    r.Extra[0] = 21;
-    r.Extra[1] = 0;
-    return r;
 }
 
 // Record 11: no current player yet, so the next start is a first run, and no
@@ -168,7 +138,8 @@ bool CopyChatFiles(const QString& userFolder)
 
 // The tutorial's stored positions ship beside the program as records 31
 // onward of "backup.sav" (its first record is record 31). Each goes into the
-// user's "backup.sav" where that record was never written. The file is
+// user's "backup.sav" where that record is missing: never written, or
+// damaged (TutorialPositionMissing). The file is
 // changed in place, record by record, and nothing else of it is read or
 // written: a game that has it open keeps writing into the same file.
 bool AddTutorialPositions(const QString& backupPath)
@@ -186,18 +157,11 @@ bool AddTutorialPositions(const QString& backupPath)
     }
     if (NotAFileAt(backupPath))
         return false;
-    const auto isEmpty = [](const QByteArray& record) { return record.count('\0') == record.size(); };
     bool changed = false;
     try {
         RecordFile file;
         file.Open(backupPath, static_cast<int>(kLen));
-        for (int i = 0; i < static_cast<int>(shipped.size() / kLen); ++i) {
-            const QByteArray record = shipped.mid(i * kLen, kLen);
-            if (isEmpty(record) || !isEmpty(file.Get(kFirst + i)))
-                continue;   // nothing to add, or the user's own record
-            file.Put(kFirst + i, record);
-            changed = true;
-        }
+        changed = PutBackTutorialPositions(file, shipped);
     } catch (const RuntimeError&) {
         Err() << "cannot add the tutorial's positions to " << backupPath << Qt::endl;
         return false;
@@ -322,9 +286,9 @@ QString HelpText(const QString& base)
                "with Data/ and User/, writes the files a new player starts with where they\n"
                "are missing (Data/players.sav, the background pictures, the chat's\n"
                "emoticons, sounds and avatar), adds the tutorial's positions to\n"
-               "Data/backup.sav where those records are empty, registers the card-set\n"
-               "library that ships beside the program, and puts Verrano with its icon into\n"
-               "the desktop's application menu.\n"
+               "Data/backup.sav where those records are empty or damaged, registers the\n"
+               "card-set library that ships beside the program, and puts Verrano with its\n"
+               "icon into the desktop's application menu.\n"
                "\n"
                "A file that is there already is kept, so running it again is harmless.\n"
                "While Verrano is running for this user it changes nothing: close the game\n"
