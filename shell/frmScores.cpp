@@ -31,6 +31,8 @@ constexpr int kWindowWidthTw = 7785;
 constexpr int kWindowHeightTw = 7080;
 constexpr int kPlayerRecords = 10;
 constexpr int kInt16Max = 32767;
+constexpr int kMatchGridExtraTw = 150;   // a match grid's width beside its columns
+constexpr int kGapPx = 4;                // between a grid and what stands beside it
 
 const QString kLocalFormat = QStringLiteral("<Player Name           |^Games Played |^ Wins  |^ Losses ");
 const QString kMatchFormat = QStringLiteral("<Name           |^Rounds Played |^  Rounds Won    |^  Points   ");
@@ -116,6 +118,17 @@ void FitNames(FlexGrid& grid)
 {
     for (int r = 1; r < grid.Rows(); ++r)
         grid.FitColWidth(0, Unpadded(grid.TextMatrix(r, 0)), grid.font());
+}
+
+// Narrows the name column where the names would carry the grid, with its
+// extra twips beside the columns, past right (pixels in the grid's parent):
+// the grid ends there, and only a name too wide for that room ends in an
+// ellipsis.
+void KeepGridWithin(FlexGrid& grid, int extraTw, int right)
+{
+    const int excessTw = PxToTwipsX(grid.x()) + SumOfColumnWidths(grid) + extraTw - PxToTwipsX(right);
+    if (excessTw > 0)
+        grid.SetColWidth(0, grid.ColWidth(0) - excessTw);
 }
 
 // Bold header cells, each column wide enough for its bold header.
@@ -399,7 +412,8 @@ void FrmScores::PrintMatch()
     grid.SetTextMatrix(1, 3, Num(gGameScore[1]));
     grid.SetTextMatrix(2, 3, Num(gGameScore[2]));
     FitNames(grid);
-    grid.SetWidthTw(SumOfColumnWidths(grid) + 150);
+    KeepGridWithin(grid, kMatchGridExtraTw, lblMatchPoints->x() - kGapPx);
+    grid.SetWidthTw(SumOfColumnWidths(grid) + kMatchGridExtraTw);
 }
 
 void FrmScores::ClearPlayerValues(int RecNum)
@@ -651,7 +665,8 @@ void FrmScores::PrintNetMatch()
     } catch (const RuntimeError&) {
     }
     FitNames(grid);
-    grid.SetWidthTw(SumOfColumnWidths(grid) + 150);
+    KeepGridWithin(grid, kMatchGridExtraTw, Tab1->width() - kGapPx);
+    grid.SetWidthTw(SumOfColumnWidths(grid) + kMatchGridExtraTw);
     ReadBackCurrentOpponent();
 }
 

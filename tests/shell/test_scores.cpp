@@ -541,6 +541,31 @@ TEST_F(ScoresTest, TwentyCharacterNamesShowWholeInEveryGrid)
     EXPECT_TRUE(f.grab().save(PictureFolder() + QStringLiteral("/scores-net-long-names.png")));
 }
 
+// A name of twenty of the widest letters: the match grids stay inside the
+// window and clear of the points beside them (there the name ends in an
+// ellipsis); the players' grids have the room to show it whole.
+TEST_F(ScoresTest, ANameOfTheWidestLettersKeepsTheGridsInTheirPlaces)
+{
+    const QString widest(20, QLatin1Char('W'));
+    Players({{"WWWWWWWWWWWWWWWWWWWW", 1, 0}}, 1);
+    WriteNetFile(widest, {Opponent(widest, 2, 1, {3, 2, 17, 1, 12})});
+    StartProgram();
+    ASSERT_EQ(gPlayerName, widest);
+    FrmScores& f = *frmScores;
+    f.Show();
+    const auto inside = [&f](QWidget* w) { return f.rect().contains(QRect(w->mapTo(&f, QPoint(0, 0)), w->size())); };
+    EXPECT_TRUE(CellShowsWhole(*f.GridScores, 1, 0, widest, f.GridScores->font()));
+    EXPECT_FALSE(f.GridMatch->geometry().intersects(f.lblMatchPoints->geometry()));
+    for (QWidget* w : std::initializer_list<QWidget*>{f.GridScores, f.GridMatch})
+        EXPECT_TRUE(inside(w)) << w->objectName().toStdString();
+    f.SSTab1->Select(2);
+    EXPECT_TRUE(CellShowsWhole(*f.GridNetScores, 2, 0, widest, f.GridNetScores->font()));
+    for (QWidget* w : std::initializer_list<QWidget*>{f.GridNetScores, f.GridNetMatch})
+        EXPECT_TRUE(inside(w)) << w->objectName().toStdString();
+    QTest::qWait(50);
+    EXPECT_TRUE(f.grab().save(PictureFolder() + QStringLiteral("/scores-net-widest-name.png")));
+}
+
 TEST_F(ScoresTest, BothTabsOnScreen)
 {
     Players({{"Ann", 12, 8}, {"Ben", 7, 2}, {"Cy", 3, 3}, {"Dee", 0, 0}}, 1);
