@@ -168,6 +168,11 @@ void FrmScoreDisplay::ShowRoundScores()
     grid.SetColWidth(2, 50);
     for (int r = 0; r <= 7; ++r)
         grid.SetCellBackColor(r, 2, kLightYellow);
+    // The players' columns wide enough for their headers ("Opponent's cards:"
+    // online) and their counts.
+    for (int col : {1, 3})
+        for (int r = 0; r <= 7; ++r)
+            grid.FitColWidth(col, grid.TextMatrix(r, col), grid.font());
 
     grid.SetWidthTw(GridWidthTw());
     int height = 100;

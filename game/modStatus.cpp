@@ -22,7 +22,8 @@ void CreateStatusPanels(StatusBar& bar)
         {"Sweep", "", "Sweeps:", 900, 0, P::Contents, P::AlignRight, P::NoBevel, P::TextPanel},
         {"PCount", "Player's Sweeps", "", 500, 0, P::FixedWidth, P::AlignCenter, P::Raised, P::TextPanel},
         {"O1Count", "Opponent's Sweeps", "", 500, 0, P::FixedWidth, P::AlignCenter, P::Raised, P::TextPanel},
-        {"Match", "Game Points to reach", "Win Game Points", 2000, 0, P::FixedWidth, P::AlignLeft, P::Inset,
+        // The target's panel grows to fit the five digits a target can have.
+        {"Match", "Game Points to reach", "Win Game Points", 2000, 0, P::Contents, P::AlignLeft, P::Inset,
          P::TextPanel},
         {"NumMatchGames", "Rounds completed", "", 500, 0, P::FixedWidth, P::AlignCenter, P::Raised, P::TextPanel},
         {"", "", "", 200, 0, P::FixedWidth, P::AlignLeft, P::NoBevel, P::TextPanel},

@@ -9,12 +9,17 @@
 #include <QColorDialog>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -118,6 +123,25 @@ void AnswerOnceOpen(QMessageBox* box, const std::vector<std::pair<QAbstractButto
     });
 }
 
+// Widens a box to what its title needs in the title bar that the window
+// manager draws around it, which the box does not measure by itself: the
+// title in bold lettering and, beside it, the window's icon, its three buttons
+// and the margins, each about as wide as a title bar is high.
+void MakeRoomForTitle(QMessageBox* box, const QString& title)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (grid == nullptr)
+        return;
+    QFont lettering = QApplication::font();
+    lettering.setBold(true);
+    const int barHeight = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+    const int needed = QFontMetrics(lettering).horizontalAdvance(title) + 5 * barHeight;
+    const QMargins margins = grid->contentsMargins();
+    const int spacer = std::max(0, needed - margins.left() - margins.right());
+    grid->addItem(new QSpacerItem(spacer, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 QMessageBox::Icon IconOf(int style)
 {
     switch (style & 0x70) {
@@ -202,6 +226,7 @@ int MsgBox(const QString& prompt, int style, const QString& title)
         if (buttons[i].first == CancelButton(style))
             box->setEscapeButton(b);
     }
+    MakeRoomForTitle(box.get(), caption);
     if (scripted)
         AnswerOnceOpen(box.get(), made, answer);
     box->exec();

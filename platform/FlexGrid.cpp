@@ -4,9 +4,11 @@
 #include "RuntimeError.h"
 #include "Screen.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <cmath>
 
 namespace {
@@ -124,11 +126,7 @@ void FlexGrid::SetFormatString(const QString& format)
     if (Rows() == 0)
         SetRows(1);
 
-    // A text's cell is as wide as the text and the margins an item view draws it with.
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
-    const auto widthOf = [&](const QString& text) {
-        return PxToTwipsX(fontMetrics().horizontalAdvance(text) + margins);
-    };
+    const auto widthOf = [&](const QString& text) { return CellWidthTw(text, font()); };
     for (int c = 0; c < Cols(); ++c) {
         QString text = columns[c];
         const int marker = static_cast<int>(QStringLiteral("<^>").indexOf(text.left(1)));
@@ -144,6 +142,28 @@ void FlexGrid::SetFormatString(const QString& format)
         SetTextMatrix(r, 0, rowHeaders[r - 1]);
         SetColWidth(0, std::max(ColWidth(0), widthOf(rowHeaders[r - 1])));
     }
+}
+
+int FlexGrid::CellWidthTw(const QString& text, const QFont& font) const
+{
+    // The width the style gives an item of that text, as a view sizes a
+    // column to its contents.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.font = font;
+    option.fontMetrics = QFontMetrics(font);
+    option.text = text;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    const int itemPx = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
+    const int gridLine = showGrid() ? 1 : 0;
+    return PxToTwipsX(itemPx + gridLine);
+}
+
+void FlexGrid::FitColWidth(int col, const QString& text, const QFont& font)
+{
+    const int needed = CellWidthTw(text, font);
+    if (ColWidth(col) < needed)
+        SetColWidth(col, needed);
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const { return Cell(row, col)->text(); }

@@ -12,6 +12,7 @@
 // column left, centred or right. Entries after ';' are the row headers of
 // column 0 (rows 1 on).
 
+#include <QFont>
 #include <QString>
 #include <QTableWidget>
 #include <cstdint>
@@ -45,6 +46,9 @@ public:
 
     int ColWidth(int col) const;
     void SetColWidth(int col, int twips);
+    // Widens a column, never narrowing it, until text in the given font shows
+    // whole in its cells.
+    void FitColWidth(int col, const QString& text, const QFont& font);
     int RowHeight(int row) const;
     void SetRowHeight(int row, int twips);
 
@@ -80,6 +84,9 @@ private:
     void ResetCell(int row, int col);
     bool IsFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
     void PlaceFrozenRows();
+    // The width in twips a cell needs for a text in a font: the text, the
+    // margins an item view draws it with and the grid line.
+    int CellWidthTw(const QString& text, const QFont& font) const;
 
     int fixedRows_ = 0;
     int fixedCols_ = 0;

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kTextMargin = 4;
+constexpr int kBevelInset = 1;   // the bevel's line on each side of a panel
 
 
 } // namespace
@@ -85,6 +86,11 @@ QRect StatusBar::PanelRect(int index) const
     return index >= 1 && index <= static_cast<int>(rects_.size()) ? rects_[static_cast<size_t>(index - 1)] : QRect();
 }
 
+QRect StatusBar::TextRect(int index) const
+{
+    return PanelRect(index).adjusted(kBevelInset + kTextMargin, 2, -(kBevelInset + kTextMargin), -2);
+}
+
 int StatusBar::PanelAt(int x) const
 {
     for (size_t i = 0; i < rects_.size(); ++i)
@@ -103,7 +109,7 @@ void StatusBar::Layout()
     for (const Panel& p : panels_) {
         int w = TwipsToPxX(p.widthTw);
         if (p.autoSize == Contents)
-            w = std::max(w, fontMetrics().horizontalAdvance(p.text) + 2 * kTextMargin);
+            w = std::max(w, fontMetrics().horizontalAdvance(p.text) + 2 * (kBevelInset + kTextMargin));
         if (p.autoSize == Spring)
             ++springs;
         widths.push_back(w);
@@ -144,7 +150,7 @@ void StatusBar::paintEvent(QPaintEvent*)
     p.fillRect(rect(), pal.color(QPalette::Window));
     for (size_t i = 0; i < panels_.size(); ++i) {
         const Panel& panel = panels_[i];
-        const QRect r = rects_[i].adjusted(1, 2, -1, -2);
+        const QRect r = rects_[i].adjusted(kBevelInset, 2, -kBevelInset, -2);
         if (panel.bevel != NoBevel) {
             const QColor dark = pal.color(QPalette::Dark);
             const QColor light = pal.color(QPalette::Light);
@@ -161,7 +167,7 @@ void StatusBar::paintEvent(QPaintEvent*)
                           : panel.alignment == AlignRight ? Qt::AlignRight
                                                           : Qt::AlignLeft;
         p.setPen(pal.color(QPalette::WindowText));
-        p.drawText(r.adjusted(kTextMargin, 0, -kTextMargin, 0), align | Qt::AlignVCenter, panel.text);
+        p.drawText(TextRect(static_cast<int>(i) + 1), align | Qt::AlignVCenter, panel.text);
     }
 }
 

@@ -46,6 +46,8 @@ public:
     int PanelAt(int x) const;
     // Each panel's left edge and width in pixels, as last laid out.
     QRect PanelRect(int index) const;
+    // Where a panel's text is drawn: the panel less its bevel and margins.
+    QRect TextRect(int index) const;
 
 signals:
     void PanelClick(int button, int x, int y);

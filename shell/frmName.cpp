@@ -218,6 +218,9 @@ void FrmName::Form_Load()
         else
             Combo1->addItem(QString());
         Combo1->setCurrentIndex(0);
+        // The name shown is selected: a name typed takes its place.
+        if (Combo1->isEditable())
+            Combo1->lineEdit()->selectAll();
     });
 }
 

@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -32,6 +31,8 @@ constexpr int kWindowWidthTw = 7785;
 constexpr int kWindowHeightTw = 7080;
 constexpr int kPlayerRecords = 10;
 constexpr int kInt16Max = 32767;
+constexpr int kMatchGridExtraTw = 150;   // a match grid's width beside its columns
+constexpr int kGapPx = 4;                // between a grid and what stands beside it
 
 const QString kLocalFormat = QStringLiteral("<Player Name           |^Games Played |^ Wins  |^ Losses ");
 const QString kMatchFormat = QStringLiteral("<Name           |^Rounds Played |^  Rounds Won    |^  Points   ");
@@ -59,7 +60,17 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption, c
     return label;
 }
 
-// Draws a cell's text without the blanks that pad it at its end.
+// A cell's text without the blanks that pad it at its end.
+QString Unpadded(QString text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+// Draws a cell's text without its padding.
 class UnpaddedTextDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -68,10 +79,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        qsizetype end = option->text.size();
-        while (end > 0 && option->text.at(end - 1) == QLatin1Char(' '))
-            --end;
-        option->text.truncate(end);
+        option->text = Unpadded(option->text);
     }
 };
 
@@ -97,19 +105,30 @@ int SumOfColumnWidths(const FlexGrid& grid)
     return w;
 }
 
-// Makes a column wide enough for a text of its in the given font.
-void FitColumn(FlexGrid& grid, int col, const QString& text, const QFont& font)
-{
-    const int needed = PxToTwipsX(QFontMetrics(font).horizontalAdvance(text) + 10);
-    if (grid.ColWidth(col) < needed)
-        grid.SetColWidth(col, needed);
-}
-
 // Each column wide enough for its header.
 void FitHeader(FlexGrid& grid)
 {
     for (int c = 0; c < grid.Cols(); ++c)
-        FitColumn(grid, c, grid.TextMatrix(0, c), grid.font());
+        grid.FitColWidth(c, grid.TextMatrix(0, c), grid.font());
+}
+
+// The name column wide enough for every name below its header, each without
+// its padding, which is not drawn.
+void FitNames(FlexGrid& grid)
+{
+    for (int r = 1; r < grid.Rows(); ++r)
+        grid.FitColWidth(0, Unpadded(grid.TextMatrix(r, 0)), grid.font());
+}
+
+// Narrows the name column where the names would carry the grid, with its
+// extra twips beside the columns, past right (pixels in the grid's parent):
+// the grid ends there, and only a name too wide for that room ends in an
+// ellipsis.
+void KeepGridWithin(FlexGrid& grid, int extraTw, int right)
+{
+    const int excessTw = PxToTwipsX(grid.x()) + SumOfColumnWidths(grid) + extraTw - PxToTwipsX(right);
+    if (excessTw > 0)
+        grid.SetColWidth(0, grid.ColWidth(0) - excessTw);
 }
 
 // Bold header cells, each column wide enough for its bold header.
@@ -120,7 +139,7 @@ void BoldHeader(FlexGrid& grid)
             QFont f = grid.font();
             f.setBold(true);
             item->setFont(f);
-            FitColumn(grid, c, grid.TextMatrix(0, c), f);
+            grid.FitColWidth(c, grid.TextMatrix(0, c), f);
         }
 }
 
@@ -348,9 +367,6 @@ void FrmScores::PrintNames()
     grid.SetFormatString(kLocalFormat);
     grid.SetRowHeight(0, 600);
     BoldHeader(grid);
-    const int w = SumOfColumnWidths(grid);
-    grid.SetWidthTw(w + 350);
-    MoveInTab(&grid, static_cast<int>(std::lround((kWindowWidthTw - (w + 350)) / 2.0)), 525);
     try {
         for (int r = 1; r <= kPlayerRecords; ++r) {
             GetPlayerRecord(r);
@@ -373,6 +389,10 @@ void FrmScores::PrintNames()
         }
     } catch (const RuntimeError&) {
     }
+    FitNames(grid);
+    const int w = SumOfColumnWidths(grid);
+    grid.SetWidthTw(w + 350);
+    MoveInTab(&grid, static_cast<int>(std::lround((kWindowWidthTw - (w + 350)) / 2.0)), 525);
     ReadBackCurrentPlayer();
 }
 
@@ -391,7 +411,9 @@ void FrmScores::PrintMatch()
     grid.SetTextMatrix(2, 2, Num(gRoundHistory[2][0]));
     grid.SetTextMatrix(1, 3, Num(gGameScore[1]));
     grid.SetTextMatrix(2, 3, Num(gGameScore[2]));
-    grid.SetWidthTw(SumOfColumnWidths(grid) + 150);
+    FitNames(grid);
+    KeepGridWithin(grid, kMatchGridExtraTw, lblMatchPoints->x() - kGapPx);
+    grid.SetWidthTw(SumOfColumnWidths(grid) + kMatchGridExtraTw);
 }
 
 void FrmScores::ClearPlayerValues(int RecNum)
@@ -560,9 +582,6 @@ void FrmScores::PrintNetNames()
     grid.SetFormatString(kNetScoresFormat);
     grid.SetRowHeight(0, 600);
     BoldHeader(grid);
-    const int w = SumOfColumnWidths(grid);
-    grid.SetWidthTw(w + 200);
-    MoveInTab(&grid, static_cast<int>(std::lround((kWindowWidthTw - (w + 350)) / 2.0)), 2880);
     // Rows past the opponents of the last filling are kept, empty.
     grid.setCurrentCell(std::min(1, grid.Rows() - 1), 0);
     int games = 0;
@@ -605,6 +624,10 @@ void FrmScores::PrintNetNames()
     grid.SetTextMatrix(1, 1, Num(games));
     grid.SetTextMatrix(1, 2, Num(wins));
     grid.SetTextMatrix(1, 3, Num(games - wins));
+    FitNames(grid);
+    const int w = SumOfColumnWidths(grid);
+    grid.SetWidthTw(w + 200);
+    MoveInTab(&grid, static_cast<int>(std::lround((kWindowWidthTw - (w + 350)) / 2.0)), 2880);
     ReadBackCurrentOpponent();
     int h = 0;
     for (int r = 0; r < grid.Rows(); ++r)
@@ -638,10 +661,12 @@ void FrmScores::PrintNetMatch()
         const QString date =
             when == 0.0 ? QString() : QLocale().toString(DateTimeFromDate(when).date(), QLocale::ShortFormat);
         grid.SetTextMatrix(2, 4, date);
-        FitColumn(grid, 4, date, grid.font());
+        grid.FitColWidth(4, date, grid.font());
     } catch (const RuntimeError&) {
     }
-    grid.SetWidthTw(SumOfColumnWidths(grid) + 150);
+    FitNames(grid);
+    KeepGridWithin(grid, kMatchGridExtraTw, Tab1->width() - kGapPx);
+    grid.SetWidthTw(SumOfColumnWidths(grid) + kMatchGridExtraTw);
     ReadBackCurrentOpponent();
 }
 

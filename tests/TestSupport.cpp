@@ -10,8 +10,11 @@
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include <sys/stat.h>
 #include <csignal>
@@ -168,4 +171,18 @@ SoundServerCheck::~SoundServerCheck()
         qputenv("LD_PRELOAD", old_);
     else
         qunsetenv("LD_PRELOAD");
+}
+
+bool CellShowsWhole(const QTableView& view, int row, int col, const QString& text, const QFont& font)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.rect = view.visualRect(view.model()->index(row, col));
+    option.font = font;
+    option.fontMetrics = QFontMetrics(font);
+    option.text = text;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    const QRect textRect = view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    return option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width() - 2 * margin) == text;
 }

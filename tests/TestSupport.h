@@ -4,7 +4,9 @@
 
 #include "platform/RuntimeError.h"
 
+#include <QFont>
 #include <QString>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -56,6 +58,10 @@ int ErrorOf(F&& call)
 // when the seconds are over first. Unlike the program's waits it goes on
 // after the program has closed.
 bool PollUntil(const std::function<bool()>& done, double seconds);
+
+// Whether a table cell shows a text in a font whole, as the style draws an
+// item's text in the cell: not cut short with an ellipsis.
+bool CellShowsWhole(const QTableView& view, int row, int col, const QString& text, const QFont& font);
 
 // Writes bytes to a file, creating its folder.
 void WriteFile(const QString& path, const QByteArray& bytes);

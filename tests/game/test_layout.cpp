@@ -6,6 +6,7 @@
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
 #include "game/modStatus.h"
+#include "platform/Screen.h"
 #include "platform/StatusBar.h"
 #include "tests/game/GameFixture.h"
 
@@ -246,6 +247,34 @@ TEST_F(LayoutTest, StatusBarTexts)
     EXPECT_EQ(bar.Text(kPanelPlayerScore), QStringLiteral(" 12"));
     EXPECT_EQ(bar.Text(kPanelOpponentScore), QStringLiteral("-1"));
     EXPECT_EQ(bar.Text(kPanelRounds), QStringLiteral(" 0"));
+}
+
+// The widest texts the program writes into the panels of their own width show
+// whole: the highest target a game can have and the last hand's sweeps. A
+// target of two digits keeps the panel's own width.
+TEST_F(LayoutTest, StatusBarTextsShowWhole)
+{
+    StatusBar& bar = *W().StatusBar1;
+    gGamePoints = 21;
+    ResetStatusBar();
+    EXPECT_EQ(bar.PanelRect(kPanelMatch).width(), TwipsToPxX(2000));
+
+    gGamePoints = 32767;
+    gStockCount = 0;
+    gRoundOver = 0;
+    UpdateStatusBar(false);
+    ASSERT_EQ(bar.Text(kPanelMatch), QStringLiteral("Game:  32767 points"));
+    ASSERT_EQ(bar.Text(kPanelSweep), QStringLiteral("-LAST HAND-  Sweeps:"));
+    for (int panel : {kPanelSweep, kPanelMatch}) {
+        EXPECT_GE(bar.TextRect(panel).width(), bar.fontMetrics().horizontalAdvance(bar.Text(panel)))
+            << bar.Text(panel).toStdString();
+        EXPECT_TRUE(bar.PanelRect(panel).contains(bar.TextRect(panel))) << panel;
+    }
+    for (int panel = 1; panel < bar.Count(); ++panel)
+        EXPECT_LE(bar.PanelRect(panel).right(), bar.PanelRect(panel + 1).left()) << "panels stand apart: " << panel;
+    EXPECT_LE(bar.PanelRect(bar.Count()).right(), bar.width()) << "the game clock stays on the bar";
+    gRoundOver = -1;
+    gGamePoints = 21;
 }
 
 TEST_F(LayoutTest, TurnIndicatorAndPeek)

@@ -921,6 +921,37 @@ TEST_F(ScoringTest, WithLargeFontsThePileViewerKeepsItsCardsApart)
     }
 }
 
+// Online the opponent's column is headed "Opponent's cards:": every header
+// and every count shows whole, and the grid stays clear of the button and the
+// explanation beside it. A picture of it goes beside the other pictures.
+TEST_F(ScoringTest, OnlineTheBreakdownsTextsShowWhole)
+{
+    gNetGame = kNetJoined;
+    gOpponentName = QStringLiteral("Bea");
+    GiveCaptured(1, Cards(1, 30));
+    GiveCaptured(2, Cards(31, 52));
+    gRoundPoints[2][6] = 1;
+    gLastCapturer = 2;
+    frmVorano->cmdDeal->hide();
+    FinishRound();
+    gNetGame = kNetOffline;
+    ASSERT_TRUE(frmScoreDisplay.IsLoaded());
+    FrmScoreDisplay& d = *frmScoreDisplay;
+    FlexGrid& g = Grid();
+    ASSERT_EQ(g.TextMatrix(0, 3), QStringLiteral("Opponent's cards:"));
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c : {0, 1, 3}) {
+            EXPECT_TRUE(CellShowsWhole(g, r, c, g.TextMatrix(r, c), g.font()))
+                << "row " << r << ": " << g.TextMatrix(r, c).toStdString();
+        }
+    EXPECT_TRUE(d.rect().contains(g.geometry()));
+    EXPECT_FALSE(g.geometry().intersects(d.lblPoints->geometry()));
+    EXPECT_FALSE(g.geometry().intersects(d.cmdMatchScores->geometry()));
+    const QString folder = qEnvironmentVariable("VERRANO_PICTURES", QStringLiteral(VERRANO_BINARY_DIR "/pictures"));
+    QDir().mkpath(folder);
+    EXPECT_TRUE(d.grab().save(folder + "/score-breakdown-online.png"));
+}
+
 // A picture of the breakdown for a person to look at, in the build folder's
 // "pictures" (or the folder VERRANO_PICTURES names), and what it must show.
 TEST_F(ScoringTest, PictureOfTheBreakdown)

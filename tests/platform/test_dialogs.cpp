@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 TEST(DialogScript, AnswersInOrderAndLogsWhatWasShown)
@@ -121,4 +122,37 @@ TEST(Dialogs, ABoxWhoseParentGoesWhileItWaitsGivesItsCancellingAnswer)
         DialogScript::Answer(answer);
         EXPECT_EQ(MsgBox(QStringLiteral("Still there?"), c.style), c.expected) << c.style;
     }
+}
+
+// A box is at least as wide as its title needs in the title bar the window
+// manager draws: the title in bold lettering beside the window's icon and its
+// three buttons, each about as wide as a title bar is high. A box whose prompt
+// needs more keeps the width its prompt gives it.
+TEST(Dialogs, ABoxIsAsWideAsItsTitleNeeds)
+{
+    QWidget owner;
+    Activate(owner);
+    const auto widthOf = [](const QString& prompt, const QString& title) {
+        int width = 0;
+        DialogAnswer answer;
+        answer.open = true;
+        answer.meanwhile = [&width] {
+            if (const auto* box = qobject_cast<const QMessageBox*>(QApplication::activeModalWidget()))
+                width = box->width();
+        };
+        DialogScript::Answer(answer);
+        MsgBox(prompt, vbOKOnly, title);
+        return width;
+    };
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int buttonPx = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QString prompt = QStringLiteral("There's no game to restore!");
+    for (const QString& title : {QStringLiteral("Unable to Restore"), QStringLiteral("Non-standard filename character")}) {
+        EXPECT_GE(widthOf(prompt, title), QFontMetrics(bold).horizontalAdvance(title) + 4 * buttonPx)
+            << title.toStdString();
+    }
+    const QString wide = QStringLiteral("A game can be played to at most 32767 points. Please set the game points to "
+                                        "32767 or lower.");
+    EXPECT_EQ(widthOf(wide, QStringLiteral("Unable to Restore")), widthOf(wide, QStringLiteral("V")));
 }

@@ -531,6 +531,45 @@ TEST_F(CommandsTest, RestoringARecordWithoutAGameLeavesTheTableAsItIs)
     EXPECT_EQ(gTurnCount, turnCount + 1);
 }
 
+// What the manual says a restart in the middle of a round keeps: the game's
+// standing, not the round on the table; Restart Current Round, given as the
+// first key after the start (Ctrl wakes the keyboard), deals the round left
+// again from its deal.
+TEST_F(CommandsTest, AfterARestartInARoundRestartCurrentRoundDealsItAgain)
+{
+    DealSampleGame();
+    gKeysArmed = -1;
+    const GameRecord dealt = GameRecord::FromBytes(Backup(13));
+    Click(W().picPlay(1));
+    Click(W().cmdDone);
+    ASSERT_EQ(gTurn, 1);
+    ASSERT_NE(gHands[1][1], dealt.Hands[1][1]) << "a card has been played since the deal";
+    const int points = gGamePoints;
+    ASSERT_TRUE(CloseProgram());
+
+    ResetGameState();
+    StartProgram();
+    ASSERT_TRUE(frmVorano.IsLoaded());
+    EXPECT_EQ(gTurn, 0);
+    EXPECT_EQ(gRoundOver, -1);
+    EXPECT_EQ(gGameOver, 0) << "the game goes on";
+    EXPECT_EQ(gGamePoints, points);
+    EXPECT_TRUE(W().cmdDeal->isVisible());
+    for (int s = 1; s <= 4; ++s)
+        EXPECT_EQ(gHands[1][s], 0) << "the hand is not on the table: slot " << s;
+
+    ASSERT_EQ(gKeysArmed, 0);
+    DialogScript::AnswerButton(vbYes);
+    Key(Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_EQ(DialogScript::Log().size(), 1U);
+    EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Restart this game?"));
+    EXPECT_EQ(gTurn, 1);
+    EXPECT_EQ(gTurnCount, 1);
+    for (int s = 1; s <= 4; ++s)
+        EXPECT_EQ(gHands[1][s], dealt.Hands[1][s]) << "the hand as dealt: slot " << s;
+    EXPECT_CARDS_CONSERVED();
+}
+
 // ---- Keys -----------------------------------------------------------------------
 
 TEST_F(CommandsTest, TheFirstKeyOnlyArmsTheKeyboard)

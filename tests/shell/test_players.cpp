@@ -316,6 +316,46 @@ TEST_F(PlayersTest, ANameWithAControlCharacterCannotBePasted)
     EXPECT_EQ(Player(2).Name.trimmed(), QStringLiteral("Bob Smith"));
 }
 
+// Ctrl+P on the table opens the dialog on the current player's name, ready to
+// be typed over: what the player types takes its place, never joins it, and
+// the box takes no more than the 20 characters a name holds.
+TEST_F(PlayersTest, WhatIsTypedInTheOpenedDialogReplacesTheShownName)
+{
+    StartProgram();
+    gKeysArmed = -1;
+    const struct {
+        const char* shown;
+        const char* typed;
+        const char* player;
+        int record;
+    } cases[] = {
+        {"Ann", "Maximiliana Wolfgang", "Maximiliana Wolfgang", 2},   // twenty characters: the whole name
+        {"Maximiliana Wolfgang", "Bartholomew Fitzgerald-Smythe", "Bartholomew Fitzgera", 3},
+        {"Bartholomew Fitzgera", "Ann", "Ann", 1},
+    };
+    for (const auto& c : cases) {
+        QString shown;
+        QString inBox;
+        ModalScript::Act(QStringLiteral("frmName"), [&](Form&) {
+            QLineEdit* box = frmName->Combo1->lineEdit();
+            shown = box->text();
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            inBox = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::keyClick(frmVorano.get(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(ModalScript::Pending(), 0) << "Ctrl+P opened the dialog";
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+        EXPECT_EQ(inBox, QString::fromLatin1(c.player)) << "typed over " << c.shown;
+        EXPECT_FALSE(frmName.IsLoaded());
+        EXPECT_EQ(gPlayerName, QString::fromLatin1(c.player));
+        EXPECT_EQ(gPlayerNo, c.record);
+        EXPECT_EQ(Player(c.record).Name.trimmed(), QString::fromLatin1(c.player));
+    }
+    EXPECT_EQ(GetRecord("players.sav", 4, PlayerRecord::kLength), QByteArray(PlayerRecord::kLength, '\0'))
+        << "no name glued to another made a player";
+}
+
 TEST_F(PlayersTest, ANameDifferingOnlyInLetterCaseIsANewPlayer)
 {
     StartProgram();

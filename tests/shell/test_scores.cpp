@@ -488,6 +488,84 @@ TEST_F(ScoresTest, OpenedOnlineTheWindowShowsTheInternetTab)
     gNetGame = kNetOffline;
 }
 
+// Names of the twenty characters a name holds, in plain and in wide letters,
+// show whole in every grid of both tabs, and the grids stay inside the window
+// and clear of the controls beside them.
+TEST_F(ScoresTest, TwentyCharacterNamesShowWholeInEveryGrid)
+{
+    const QString longest = QStringLiteral("MAXIMILIANA WOLFGANG");
+    Players({{"Maximiliana Wolfgang", 3, 1}, {"MAXIMILIANA WOLFGANG", 2, 2}, {"Ann", 0, 0}}, 2);
+    WriteNetFile(longest, {Opponent(QStringLiteral("BARTHOLOMEW FITZGERA"), 4, 1, {3, 2, 17, 1, 12}),
+                           Opponent("Bob", 1, 1)});
+    StartProgram();
+    ASSERT_EQ(gPlayerName, longest);
+    FrmScores& f = *frmScores;
+    f.Show();
+    // Whether every cell of a grid shows its text whole: the headers as they
+    // stand, in their own lettering, the cells below without their padding.
+    const auto showsWhole = [](const FlexGrid& grid) {
+        bool whole = true;
+        for (int r = 0; r < grid.Rows(); ++r)
+            for (int c = 0; c < grid.Cols(); ++c) {
+                const QTableWidgetItem* cell = grid.item(r, c);
+                const QString text = r == 0 ? cell->text() : cell->text().trimmed();
+                const QFont font = cell->data(Qt::FontRole).isValid() ? cell->font() : grid.font();
+                if (!CellShowsWhole(grid, r, c, text, font)) {
+                    ADD_FAILURE() << grid.objectName().toStdString() << " cuts " << text.toStdString() << " short";
+                    whole = false;
+                }
+            }
+        return whole;
+    };
+    const auto inside = [&f](QWidget* w) { return f.rect().contains(QRect(w->mapTo(&f, QPoint(0, 0)), w->size())); };
+
+    EXPECT_EQ(f.GridScores->TextMatrix(1, 0), QStringLiteral("Maximiliana Wolfgang"));
+    EXPECT_TRUE(showsWhole(*f.GridScores));
+    EXPECT_EQ(f.GridMatch->TextMatrix(1, 0).trimmed(), longest);
+    EXPECT_TRUE(showsWhole(*f.GridMatch));
+    for (QWidget* w : std::initializer_list<QWidget*>{f.GridScores, f.GridMatch})
+        EXPECT_TRUE(inside(w)) << w->objectName().toStdString();
+    EXPECT_FALSE(f.GridMatch->geometry().intersects(f.lblMatchPoints->geometry()));
+    EXPECT_FALSE(f.GridScores->geometry().intersects(f.GridMatch->geometry()));
+    QTest::qWait(50);
+    EXPECT_TRUE(f.grab().save(PictureFolder() + QStringLiteral("/scores-long-names.png")));
+
+    f.SSTab1->Select(2);
+    EXPECT_EQ(f.GridNetScores->TextMatrix(1, 0), longest);
+    EXPECT_EQ(f.GridNetMatch->TextMatrix(2, 0).trimmed(), QStringLiteral("BARTHOLOMEW FITZGERA"));
+    EXPECT_TRUE(showsWhole(*f.GridNetScores));
+    EXPECT_TRUE(showsWhole(*f.GridNetMatch));
+    for (QWidget* w : std::initializer_list<QWidget*>{f.GridNetScores, f.GridNetMatch})
+        EXPECT_TRUE(inside(w)) << w->objectName().toStdString();
+    QTest::qWait(50);
+    EXPECT_TRUE(f.grab().save(PictureFolder() + QStringLiteral("/scores-net-long-names.png")));
+}
+
+// A name of twenty of the widest letters: the match grids stay inside the
+// window and clear of the points beside them (there the name ends in an
+// ellipsis); the players' grids have the room to show it whole.
+TEST_F(ScoresTest, ANameOfTheWidestLettersKeepsTheGridsInTheirPlaces)
+{
+    const QString widest(20, QLatin1Char('W'));
+    Players({{"WWWWWWWWWWWWWWWWWWWW", 1, 0}}, 1);
+    WriteNetFile(widest, {Opponent(widest, 2, 1, {3, 2, 17, 1, 12})});
+    StartProgram();
+    ASSERT_EQ(gPlayerName, widest);
+    FrmScores& f = *frmScores;
+    f.Show();
+    const auto inside = [&f](QWidget* w) { return f.rect().contains(QRect(w->mapTo(&f, QPoint(0, 0)), w->size())); };
+    EXPECT_TRUE(CellShowsWhole(*f.GridScores, 1, 0, widest, f.GridScores->font()));
+    EXPECT_FALSE(f.GridMatch->geometry().intersects(f.lblMatchPoints->geometry()));
+    for (QWidget* w : std::initializer_list<QWidget*>{f.GridScores, f.GridMatch})
+        EXPECT_TRUE(inside(w)) << w->objectName().toStdString();
+    f.SSTab1->Select(2);
+    EXPECT_TRUE(CellShowsWhole(*f.GridNetScores, 2, 0, widest, f.GridNetScores->font()));
+    for (QWidget* w : std::initializer_list<QWidget*>{f.GridNetScores, f.GridNetMatch})
+        EXPECT_TRUE(inside(w)) << w->objectName().toStdString();
+    QTest::qWait(50);
+    EXPECT_TRUE(f.grab().save(PictureFolder() + QStringLiteral("/scores-net-widest-name.png")));
+}
+
 TEST_F(ScoresTest, BothTabsOnScreen)
 {
     Players({{"Ann", 12, 8}, {"Ben", 7, 2}, {"Cy", 3, 3}, {"Dee", 0, 0}}, 1);
