@@ -77,7 +77,7 @@ void clsDLL::GetCardBacks(int WhichDeck, Form* ThisForm, int toPic, bool SmallSi
             frmPic->FilePic(0)->SetPicture(Back(WhichDeck - 1, false));
         return;
     }
-    if (toPic == 99) {
+    if (toPic == kBackPreview) {
         PictureBox* preview = BoxOf(ThisForm, QStringLiteral("picCardBack"), 0);
         preview->SetPicture(Back(WhichDeck - 1, SmallSize));
         int16_t index = static_cast<int16_t>(WhichDeck - 1);

@@ -8,6 +8,10 @@
 
 class Form;
 
+// GetCardBacks's toPic for the preferences dialog's preview of the back, which
+// takes the back's colour too.
+constexpr int kBackPreview = 99;
+
 class clsDLL {
 public:
     clsDLL();   // raises error 429 when the library is not registered or does not load
@@ -19,7 +23,7 @@ public:
     void GetCardFaces(int& Picked);
     // Loads back style WhichDeck into the store (frmPic), or into a preview
     // box of the preferences dialog (frmOptions): picCardBack(0) with its
-    // colour when toPic is 99, else FilePic(toPic).
+    // colour when toPic is kBackPreview, else FilePic(toPic).
     void GetCardBacks(int WhichDeck, Form* ThisForm, int toPic, bool SmallSize);
 
 private:

@@ -59,7 +59,7 @@ void ReleaseOwnership(int t)
 
 } // namespace
 
-QString SoundEffectFile(int effect)
+QString SoundEffectFile(SoundEffect effect)
 {
     const bool metallic = gCardSoundStyle == 1;
     switch (effect) {
@@ -75,7 +75,7 @@ QString SoundEffectFile(int effect)
     }
 }
 
-void PlaySoundEffect(int effect)
+void PlaySoundEffect(SoundEffect effect)
 {
     if (gSoundOff == kSoundOff)
         return;
@@ -84,7 +84,11 @@ void PlaySoundEffect(int effect)
         PlaySoundFile(gDataPath + file);
 }
 
-void DrawCard(const BoxArray& boxes, int index, int card, int mode)
+namespace {
+
+// DrawCard's modes as numbers: 0 draws only, 1 to 5 also play that sound
+// effect, 88 shows the empty-slot picture (any other draws only).
+void DrawCardInMode(const BoxArray& boxes, int index, int card, int mode)
 {
     try {
         PictureBox* box = boxes(index);
@@ -111,10 +115,19 @@ void DrawCard(const BoxArray& boxes, int index, int card, int mode)
             }
         }
         if (mode > 0 && mode < 6 && gSoundOff != kSoundOff)
-            PlaySoundEffect(mode);
+            PlaySoundEffect(static_cast<SoundEffect>(mode));
     } catch (const RuntimeError& e) {
         ShowDrawError(boxes, index, card, e);
     }
+}
+
+} // namespace
+
+void DrawCard(const BoxArray& boxes, int index, int card, DrawMode mode) { DrawCardInMode(boxes, index, card, mode); }
+
+void DrawCard(const BoxArray& boxes, int index, int card, SoundEffect effect)
+{
+    DrawCardInMode(boxes, index, card, effect);
 }
 
 void MoveCard(const BoxArray& fromBoxes, int fromIndex, int card, const BoxArray& toBoxes, int toIndex)
@@ -412,7 +425,10 @@ void AddCardToPile(int t)
     ++gPileCount[t];
     gCenter[t][gPileCount[t]] = gMovingCard;
     gCenter[t][0] = CardValue(gMovingCard);
-    DrawCard(frmVorano->picCenter, t, gCenter[t][1], t != 0 ? 2 : kDrawOnly);
+    if (t != 0)
+        DrawCard(frmVorano->picCenter, t, gCenter[t][1], kEffectCardLaid);
+    else
+        DrawCard(frmVorano->picCenter, t, gCenter[t][1], kDrawOnly);
     gLastPile = t;
 }
 

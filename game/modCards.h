@@ -77,15 +77,23 @@ enum SoundEffect : int {
     kEffectToss = 11,             // the toss for the first player
 };
 
-// DrawCard's modes: draw only, draw and play sound effect 1..5 (the effect's
-// own number), or show the empty-slot picture.
-constexpr int kDrawOnly = 0;
-constexpr int kDrawEmptySlot = 88;
+// DrawCard's modes besides a sound effect: draw only, or show the empty-slot
+// picture.
+enum DrawMode : int {
+    kDrawOnly = 0,
+    kDrawEmptySlot = 88,
+};
 
-void DrawCard(const BoxArray& boxes, int index, int card, int mode);
+// Draws a card's face, or with card 0 the back or the empty-slot picture,
+// into boxes(index).
+void DrawCard(const BoxArray& boxes, int index, int card, DrawMode mode);
+// Draws a card's face, or with card 0 the back, and requests the sound
+// effect with it: the effects of the cards (1 to 5) play, the others do not.
+void DrawCard(const BoxArray& boxes, int index, int card, SoundEffect effect);
 void MoveCard(const BoxArray& fromBoxes, int fromIndex, int card, const BoxArray& toBoxes, int toIndex);
-void PlaySoundEffect(int effect);
+// An effect the game does not have plays nothing.
+void PlaySoundEffect(SoundEffect effect);
 
 // The sound file an effect plays with the current card-sound style; empty for
 // an effect the game does not have.
-QString SoundEffectFile(int effect);
+QString SoundEffectFile(SoundEffect effect);

@@ -73,20 +73,30 @@ GameState LiveGameState()
     return s;
 }
 
-void SetLiveGameState(const GameState& s)
+void SetLiveStanding(const GameState& s)
 {
-    gPlayerCount = s.PlayerCount;
     gFirstPlayer = s.FirstPlayer;
-    gTurn = s.Turn;
-    gPlayNumber = s.PlayNumber;
-    gLastCapturer = s.LastCapturer;
     gGameOver = s.GameOver;
     gRoundsPlayed = s.RoundsPlayed;
-    gGamePoints = s.GamePoints;
+    // No target comes only from a player's current game (the check of a
+    // record that play goes on from refuses it): 0 stands for 21, the fewest
+    // points a game is played to.
+    gGamePoints = s.GamePoints == 0 ? kMinimumGamePoints : s.GamePoints;
     for (int p = 1; p <= 4; ++p) {
         gGameScore[p] = s.GameScore[p];
         gRoundHistory[p][0] = s.RoundTable[0][p];
         std::copy(std::begin(s.RoundTable[p]), std::end(s.RoundTable[p]), gRoundPoints[p]);
+    }
+}
+
+void SetLiveGameState(const GameState& s)
+{
+    SetLiveStanding(s);
+    gPlayerCount = s.PlayerCount;
+    gTurn = s.Turn;
+    gPlayNumber = s.PlayNumber;
+    gLastCapturer = s.LastCapturer;
+    for (int p = 1; p <= 4; ++p) {
         std::copy(std::begin(s.Hands[p]), std::end(s.Hands[p]), gHands[p]);
         gCapturedCount[p] = s.CapturedCount[p];
         std::copy(std::begin(s.Captured[p]) + 1, std::end(s.Captured[p]), gCaptured[p] + 1);

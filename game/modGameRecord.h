@@ -40,6 +40,11 @@ inline auto& gMessage = gGameRecordShared.Values.gMessage;
 // empties the played-card place.
 GameState LiveGameState();
 void SetLiveGameState(const GameState& s);
+// A state's match standing put onto the live game, and nothing else: whether
+// a game runs, its target (0 stands for 21), the rounds played and won, the
+// game totals, the round's tallies and the round's first player.
+// SetLiveGameState puts it with the rest.
+void SetLiveStanding(const GameState& s);
 
 void GameToRecord();
 void RecordToGame();

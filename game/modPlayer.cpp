@@ -92,17 +92,11 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The standing of a match from a game record, not its cards.
 void TakeMatchStanding(const GameRecord& g)
 {
-    gGameOver = g.GameOver;
-    gRoundsPlayed = g.RoundsPlayed;
-    gGamePoints = g.GamePoints == 0 ? 21 : g.GamePoints;
+    SetLiveStanding(g);
+    // The tied rounds are counted afresh from a start: the record keeps no
+    // count of them (the game writes 0 in their place). Within a run a
+    // restore or an undo leaves the count alone.
     gRoundHistory[0][0] = g.RoundTable[0][0];
-    for (int p = 1; p <= 4; ++p) {
-        gGameScore[p] = g.GameScore[p];
-        gRoundHistory[p][0] = g.RoundTable[0][p];
-        for (int c = 0; c <= 6; ++c)
-            gRoundPoints[p][c] = g.RoundTable[p][c];
-    }
-    gFirstPlayer = g.FirstPlayer;
 }
 
 // Every player's current game is written when the player is made, so one

@@ -92,6 +92,8 @@ void HookSessionEnds()
         RunHandler(EndSession);
         return true;
     };
+    // Runs only because Qt's xcb platform logs a warning over a broken
+    // connection before it exits (DesktopSession watches the log for it).
     actions.displayLost = [] {
         StoreWithoutWindows();
         // The windowing system ends the program with exit(1) next, whose

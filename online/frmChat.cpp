@@ -150,7 +150,7 @@ void FrmChat::SetupInternet()
         // The connection may have ended while the box was open: the window
         // is then unloaded already, and there is nothing left to end.
         if (!StillLoaded(self)) {
-            gNetRole = 0;
+            gNetRole = kNetRemote;
             return;
         }
         if (Winsock1.Exists(gSocketIndex) && Winsock1(gSocketIndex)->State() == sckConnected) {

@@ -147,7 +147,11 @@ void Hook(Actions actions)
     s.actions = std::move(actions);
     if (s.readEnd < 0)
         OpenSignalPipe(s);
-    SetEndSignals(OnEndSignal);
+    // Without the pipe a caught signal would reach nobody and the program
+    // could no longer be ended by one: the signals keep their default
+    // actions, which end it.
+    if (s.readEnd >= 0)
+        SetEndSignals(OnEndSignal);
     if (!s.saveRequests)
         s.saveRequests = QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) {
             if (TheSession().actions.save)
@@ -157,6 +161,10 @@ void Hook(Actions actions)
         s.quitFilter = new QuitFilter(qApp);
         qApp->installEventFilter(s.quitFilter);
     }
+    // The lost display is caught through Qt's log alone: its xcb platform
+    // logs a warning over a broken connection and then calls exit(), with no
+    // other word to the program. A Qt that ended without that warning would
+    // end the program unstored.
     if (!s.messagesWatched) {
         s.otherMessages = qInstallMessageHandler(WatchMessages);
         s.messagesWatched = true;

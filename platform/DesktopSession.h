@@ -5,7 +5,9 @@
 // - SIGTERM, SIGINT and SIGHUP (the session ends, the machine shuts down, the
 //   terminal closes, Ctrl+C) ask the program to end. The signal handler only
 //   writes the signal's number into a pipe; what the program does about it
-//   runs from the event loop.
+//   runs from the event loop. When no pipe can be made (the process has run
+//   out of file descriptors) the signals keep their default actions and end
+//   the program at once.
 // - The session manager asks the program to store its data (Qt's commit-data
 //   request), at a logout or a checkpoint, and may then tell it to quit.
 // - The connection to the X server breaks (the server died, the session

@@ -156,11 +156,15 @@ bool Form::Unload(int mode)
     return true;
 }
 
-Form::KeepAlive::KeepAlive(Form* form) : form_(form) { ++form_->holds_; }
+Form::KeepAlive::KeepAlive(Form* form) : form_(form)
+{
+    if (form_)
+        ++form_->holds_;
+}
 
 Form::KeepAlive::~KeepAlive()
 {
-    if (--form_->holds_ == 0 && form_->unloaded_)
+    if (form_ && --form_->holds_ == 0 && form_->unloaded_)
         DeleteWhenLoopsEnd(form_);
 }
 

@@ -59,7 +59,8 @@ public:
     static std::vector<Form*> LoadedForms();
 
     // Keeps the window from being deleted while it lives; check IsUnloaded()
-    // after each nested loop returns.
+    // after each nested loop returns. A window deleted all the same (by its
+    // parent, or let go of before the hold began) ends the hold harmlessly.
     class KeepAlive {
     public:
         explicit KeepAlive(Form* form);
@@ -68,7 +69,7 @@ public:
         KeepAlive& operator=(const KeepAlive&) = delete;
 
     private:
-        Form* form_;
+        QPointer<Form> form_;
     };
 
     // The buttons Enter and Esc press, as a dialog's default and cancel

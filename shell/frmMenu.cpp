@@ -155,13 +155,13 @@ QStringList MenuRows(int menu, const MenuState& s)
                 kSeparator,
                 Row(s.compactLayout != 0 ? "Layout-Move cards down" : "Layout-Move cards up")};
     case kInternetMenu: {
-        QStringList rows = {s.netGame == 0   ? Row("Start Internet Game", "F9")
-                            : s.netRole != 0 ? Row("Host - END Internet Game")
-                                             : Row("Remote - END Internet Game"),
+        QStringList rows = {s.netGame == kNetOffline  ? Row("Start Internet Game", "F9")
+                            : s.netRole != kNetRemote ? Row("Host - END Internet Game")
+                                                      : Row("Remote - END Internet Game"),
                             Row("Internet Game Scores"), kSeparator};
-        if (s.netGame > 0 && s.netGame != 99) {
+        if (s.netGame >= kNetJoined && s.netGame != kNetConnecting) {
             rows << Row("Save This Game");
-            if (s.netRole == 1)
+            if (s.netRole == kNetHost)
                 rows << Row("Send Saved Internet Game") << kSeparator << Row("Backup to Previous Turn", "F4")
                      << Row("Restart Current Game") << kSeparator << GameRow0(s) << GameRow1(s);
         }

@@ -4,6 +4,7 @@
 // clicks and closes; the command runs after it has gone. The Music menu's
 // rows act here, in the window's own click handler.
 
+#include "game/modGlobals.h"
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
@@ -25,8 +26,8 @@ enum MenuIndex : int { kGameMenu = 1, kSettingsMenu = 2, kInternetMenu = 3, kHel
 struct MenuState {
     int gameOver = -1;
     int compactLayout = 0;
-    int netGame = 0;
-    int netRole = 0;
+    int netGame = kNetOffline;
+    int netRole = kNetRemote;
     int showOpponentCards = 0;
     bool statusBarShown = true;
     QStringList songs;   // the play list's paths

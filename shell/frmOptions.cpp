@@ -473,7 +473,7 @@ void FrmOptions::LoadBackIntoStore(int style)
 void FrmOptions::PreviewBack(int style)
 {
     if (cards_)
-        cards_->GetCardBacks(style, this, 99, false);
+        cards_->GetCardBacks(style, this, kBackPreview, false);
 }
 
 void FrmOptions::PreviewDeck()

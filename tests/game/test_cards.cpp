@@ -130,23 +130,23 @@ TEST_F(CardsTest, SoundEffectsByStyle)
     for (const auto& c : cases) {
         heard_.clear();
         gCardSoundStyle = c.style;
-        PlaySoundEffect(c.effect);
+        PlaySoundEffect(static_cast<SoundEffect>(c.effect));
         EXPECT_EQ(heard_, QStringList{QString::fromLatin1(c.file)}) << c.effect << " style " << c.style;
     }
     heard_.clear();
-    PlaySoundEffect(5);
-    PlaySoundEffect(7);
+    PlaySoundEffect(static_cast<SoundEffect>(5));
+    PlaySoundEffect(static_cast<SoundEffect>(7));
     EXPECT_TRUE(heard_.isEmpty()) << "effects the game does not have play nothing";
 }
 
 TEST_F(CardsTest, DrawingWithASoundModePlaysItUnlessEffectsAreOff)
 {
     gCardSoundStyle = 0;
-    DrawCard(frmVorano->picCenter, 2, 7, 3);
+    DrawCard(frmVorano->picCenter, 2, 7, kEffectCardDealt);
     EXPECT_EQ(heard_, QStringList{"~119.tmp"});
     heard_.clear();
     gSoundOff = 2;
-    DrawCard(frmVorano->picCenter, 2, 7, 3);
+    DrawCard(frmVorano->picCenter, 2, 7, kEffectCardDealt);
     EXPECT_TRUE(heard_.isEmpty());
     EXPECT_EQ(frmVorano->picCenter(2)->Snapshot().convertToFormat(QImage::Format_ARGB32), FaceAsDrawn(7))
         << "the card is drawn all the same";
@@ -155,7 +155,7 @@ TEST_F(CardsTest, DrawingWithASoundModePlaysItUnlessEffectsAreOff)
 TEST_F(CardsTest, ABoxThatDoesNotExistIsReportedAndNothingElseHappens)
 {
     DialogScript::AnswerButton(vbOK);
-    DrawCard(frmVorano->picCenter, 13, 5, 2);
+    DrawCard(frmVorano->picCenter, 13, 5, kEffectCardLaid);
     ASSERT_EQ(DialogScript::Log().size(), 1u);
     EXPECT_EQ(DialogScript::Log()[0].prompt,
               "Houston, we have a problem:\r\nError  340\r\n: Control array element '13' doesn't exist\r\n"

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -226,6 +227,31 @@ TEST(Form, AHoldOnALoadedWindowChangesNothing)
     frmProbe.Unload();
     Flush();
     EXPECT_TRUE(alive.isNull());
+}
+
+TEST(Form, AHoldOnAWindowDeletedUnderItEndsHarmlessly)
+{
+    // An unload let go of the window before the hold began: its deletion
+    // comes all the same.
+    QPointer<FrmProbe> unloaded(frmProbe.get());
+    ASSERT_TRUE(frmProbe.Unload());
+    {
+        Form::KeepAlive hold(unloaded.data());
+        Flush();
+        ASSERT_TRUE(unloaded.isNull());
+    }
+    Flush();
+
+    // A window deleted with its parent.
+    auto parent = std::make_unique<QWidget>();
+    QPointer<Form> child(new Form(QStringLiteral("frmChild"), parent.get()));
+    child->Load();
+    {
+        Form::KeepAlive hold(child.data());
+        parent.reset();
+        ASSERT_TRUE(child.isNull());
+    }
+    Flush();
 }
 
 TEST(Form, SlowWorkWaitsForTheWindowsFirstPaint)
