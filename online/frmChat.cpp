@@ -371,21 +371,29 @@ void FrmChat::Winsock1_ConnectionRequest(int /*Index*/, long requestID)
 
 void FrmChat::tmrJoin_Timer()
 {
-    if (gNetRole != kNetHost || gPeerNamed != 0 || !Winsock1.Exists(1)) {
+    if (!CallerJoining()) {
         tmrJoin->stop();
         return;
     }
     // A further caller being turned away is seen off first.
     if (mCallerSince.secsTo(Now()) < kJoinSeconds || gSocketCount > 1)
         return;
-    tmrJoin->stop();
-    DropSilentCaller();
+    ForgetCaller();
 }
 
-// The caller that never completed its join is told the connection has ended
-// and forgotten; the listener stays open for the real opponent.
-void FrmChat::DropSilentCaller()
+bool FrmChat::CallerJoining()
 {
+    return gNetRole == kNetHost && gPeerNamed == 0 && Winsock1.Exists(1);
+}
+
+// A caller that never completed its join (silent, gone, or cut off) was
+// nobody's opponent: the player is not told of it, and the listener stays
+// open for the real one.
+void FrmChat::ForgetCaller()
+{
+    tmrJoin->stop();
+    if (!Winsock1.Exists(1))
+        return;
     if (Winsock1(1)->State() == sckConnected)
         Winsock1(1)->SendData(QByteArrayLiteral("GO\n"));
     UnloadSocket(1);
@@ -399,8 +407,10 @@ void FrmChat::DropSilentCaller()
     gRecvLine[1].clear();
     mRecvChunk[1].clear();
     mRecvRest[1].clear();
-    // The next caller's join line on this socket is no repeat of this one's.
+    // The next caller's join line on this socket is no repeat of this one's,
+    // and no wait takes this caller's end for the opponent's.
     gLastNetCode[1] = 0;
+    gNetCode = kCodeNone;
 }
 
 void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
@@ -415,6 +425,10 @@ void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
         return;
     }
     if (socket->State() == sckClosed || socket->State() == sckClosing) {
+        if (Index == 1 && CallerJoining()) {
+            ForgetCaller();
+            return;
+        }
         gNetCode = kCodeGO;
         GetMessage(Index);
         QApplication::beep();
@@ -445,7 +459,8 @@ void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
         mRecvRest[Index] = chunk.mid(dispatched);
         gRecvLine[Index] = line;
         HandOn(Index, line);
-        if (!StillLoaded(self) || gNetGame == kNetOffline)
+        // A caller let go of meanwhile is heard no more.
+        if (!StillLoaded(self) || gNetGame == kNetOffline || !Winsock1.Exists(Index))
             return;
     }
     if (mRecvChunk[Index].startsWith(QLatin1String("RC")))
@@ -471,6 +486,10 @@ void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
         UnloadSocket(Index);
         if (Index == gSocketCount)
             --gSocketCount;
+        return;
+    }
+    if (Index == 1 && CallerJoining()) {
+        ForgetCaller();
         return;
     }
     QPointer<FrmChat> self(this);

@@ -74,6 +74,12 @@ public:
     QTimer* tmrJoin = nullptr;
     static constexpr int kJoinSeconds = 15;
     void tmrJoin_Timer();
+    // Whether the host holds a caller that has not completed its join.
+    bool CallerJoining();
+    // Forgets that caller without a word to the player, telling it the
+    // connection has ended while it still listens: the host listens on and
+    // takes the next caller at once.
+    void ForgetCaller();
 
     // Creates element index of Winsock1, wired to the events above.
     Winsock* LoadSocket(int index);
@@ -141,7 +147,6 @@ private:
     void Server_Listen();
     void Client_Connect();
     void HandOn(int Index, const QString& line);
-    void DropSilentCaller();
 
     // ---- The chat's own state ----
     void MakeChatControls();

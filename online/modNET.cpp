@@ -145,6 +145,11 @@ bool HostReaction(int& socket)
         EnableSendButton();
         break;
     case kCodeGO: {
+        // A caller that has not joined was nobody's opponent yet.
+        if (frmChat.IsLoaded() && frmChat->CallerJoining()) {
+            frmChat->ForgetCaller();
+            return false;
+        }
         if (frmChat.IsLoaded() && frmChat->Winsock1.Exists(socket))
             frmChat->Winsock1(socket)->Close();
         PeerSlot* slot = socket >= 0 && socket < static_cast<int>(std::size(gPeerSlots)) ? &gPeerSlots[socket] : nullptr;

@@ -15,6 +15,7 @@
 
 #include <QTimer>
 #include <memory>
+#include <sys/socket.h>
 
 // The join and name lines' reserved field: the program's name, padded to 19.
 static const QByteArray kReserved19 = "Verrano            ";
@@ -107,6 +108,23 @@ void ScriptedPeer::Drop()
 {
     if (socket_)
         socket_->abort();
+    closed_ = true;
+}
+
+void ScriptedPeer::HangUp()
+{
+    if (socket_)
+        socket_->disconnectFromHost();
+}
+
+void ScriptedPeer::Reset()
+{
+    if (socket_) {
+        // Closing with a zero linger time resets the connection.
+        const linger cut{1, 0};
+        ::setsockopt(static_cast<int>(socket_->socketDescriptor()), SOL_SOCKET, SO_LINGER, &cut, sizeof cut);
+        socket_->abort();
+    }
     closed_ = true;
 }
 

@@ -47,6 +47,10 @@ public:
     bool Closed() const { return closed_; }
     // Drops the connection without a word, as a program that is killed does.
     void Drop();
+    // Closes its end in good order once what it sent has gone out.
+    void HangUp();
+    // Cuts the connection off, so that the other side finds it reset.
+    void Reset();
 
 private:
     void Adopt(QTcpSocket* socket);
