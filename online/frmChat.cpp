@@ -42,6 +42,44 @@ void Step(const std::function<void()>& step)
     }
 }
 
+// The table as offline play finds it once a connection has ended: no round
+// and no turn, the hands shut, and the hint to start a new game.
+void ShowOfflineTable()
+{
+    const QPointer<FrmVorano> w(Main());
+    Step([w] {
+        if (w == nullptr)
+            return;
+        w->Label9(0)->hide();
+        w->lblTurn->clear();
+        w->cmdDeal->hide();
+    });
+    Step([w] {
+        ResetGameTotals();
+        if (w != nullptr)
+            ResetStatusBar();
+        gTurn = 0;
+        gTurnCount = 0;
+        gRoundOver = -1;
+        gGameOver = -1;
+        gFirstPlayer = 0;
+        if (w != nullptr)
+            EnableHand(false);
+    });
+    Step([w] {
+        if (w != nullptr && gScreenWidthTw <= 12000) {
+            LayoutTable();
+            SizeTableAndLabels();
+        }
+    });
+    Step([w] {
+        if (w == nullptr)
+            return;
+        w->lblMessage->setText(QStringLiteral("Select NEW from the Game Menu to start a new game."));
+        w->imgLogo->show();
+    });
+}
+
 } // namespace
 
 FrmChat::FrmChat() : Form(QStringLiteral("frmChat"))
@@ -537,6 +575,8 @@ void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
 void FrmChat::NetCleanUp()
 {
     QPointer<FrmChat> self(this);
+    // A deal or a replayed move that is under way goes on to its end.
+    const bool stepUnderWay = gBusy == -1;
     tmrJoin->stop();
     for (int i = 0; i < static_cast<int>(std::size(gRecvLine)); ++i) {
         Step([&] {
@@ -572,39 +612,17 @@ void FrmChat::NetCleanUp()
         gNetOut.clear();
         gOpponentVersion.clear();
     });
-    const QPointer<FrmVorano> w(Main());
-    Step([w] {
-        if (w == nullptr)
-            return;
-        w->Label9(0)->hide();
-        w->lblTurn->clear();
-        w->cmdDeal->hide();
-    });
     Step([] { gHostName = QStringLiteral("Verrano"); });
-    Step([w] {
-        ResetGameTotals();
-        if (w != nullptr)
-            ResetStatusBar();
-        gTurn = 0;
-        gTurnCount = 0;
-        gRoundOver = -1;
-        gGameOver = -1;
-        gFirstPlayer = 0;
-        if (w != nullptr)
-            EnableHand(false);
-    });
-    Step([w] {
-        if (w != nullptr && gScreenWidthTw <= 12000) {
-            LayoutTable();
-            SizeTableAndLabels();
-        }
-    });
-    Step([w] {
-        if (w == nullptr)
-            return;
-        w->lblMessage->setText(QStringLiteral("Select NEW from the Game Menu to start a new game."));
-        w->imgLogo->show();
-    });
+    ShowOfflineTable();
+    // The step's waits end as they see the connection gone, but it may lay
+    // cards meanwhile: once it has returned the table is cleared again.
+    if (stepUnderWay)
+        WhenAllHandlersDone([] {
+            if (gNetGame != kNetOffline || !frmVorano.IsLoaded())
+                return;
+            Step([] { ClearTable(); });
+            ShowOfflineTable();
+        });
     Step([&] {
         if (self)
             Unload();
