@@ -389,11 +389,16 @@ void FrmChat::Winsock1_ConnectionRequest(int /*Index*/, long requestID)
     }
 
     if (index >= 2) {
+        // The game with the opponent goes on meanwhile: the code its waits
+        // watch for is left as it is.
+        QPointer<FrmChat> self(this);
+        ++mRefusing;
         RefuseConnection(index);
-        MsgBox(QStringLiteral("A new opponent tried to join this game.") + kCrLf + kCrLf +
-                   QStringLiteral("Verrano is a 2-player game and you already have an online opponent."),
-               vbInformation, QStringLiteral("Connection Request Denied"));
-        gNetCode = 0;
+        if (!self)
+            return;
+        --mRefusing;
+        ReportRefusal();
+        EndRefusalRun();
         return;
     }
 
@@ -405,6 +410,38 @@ void FrmChat::Winsock1_ConnectionRequest(int /*Index*/, long requestID)
     ConnectionHandShake(1);
     if (gNetSetupDone == 1)
         WaitForNetEvent();
+}
+
+// The box comes from the event loop, not from inside the listener's event:
+// the listener turns further callers away while it is open.
+void FrmChat::ReportRefusal()
+{
+    if (mRefusalsReported)
+        return;
+    mRefusalsReported = true;
+    mRefusalBoxPending = true;
+    QTimer::singleShot(0, this, [this] { RunHandler([this] { ShowRefusalBox(); }); });
+}
+
+void FrmChat::ShowRefusalBox()
+{
+    QPointer<FrmChat> self(this);
+    if (!IsUnloaded())
+        MsgBox(QStringLiteral("A new opponent tried to join this game.") + kCrLf + kCrLf +
+                   QStringLiteral("Verrano is a 2-player game and you already have an online opponent."),
+               vbInformation, QStringLiteral("Connection Request Denied"));
+    if (!self)
+        return;
+    mRefusalBoxPending = false;
+    EndRefusalRun();
+}
+
+// The run ends once its box is answered and no caller is being turned away
+// or waiting to be: the next refused caller gets a box of its own.
+void FrmChat::EndRefusalRun()
+{
+    if (!mRefusalBoxPending && mRefusing == 0 && !Winsock1(0)->RequestsWaiting())
+        mRefusalsReported = false;
 }
 
 void FrmChat::tmrJoin_Timer()

@@ -177,6 +177,16 @@ private:
     QString mRecvRest[5];
     bool mQuitting = false;   // this side has said GO: what the peer does now is not reported
     QDateTime mCallerSince;   // when the host accepted the caller that is joining
+
+    // One box tells the player of a run of callers turned away one after
+    // another: none opens while one is due or open, nor while callers are
+    // still being turned away.
+    void ReportRefusal();
+    void ShowRefusalBox();
+    void EndRefusalRun();
+    bool mRefusalsReported = false;   // the run of refusals has its box
+    bool mRefusalBoxPending = false;  // that box is due or open
+    int mRefusing = 0;                // refusals under way
 };
 
 inline FormRef<FrmChat> frmChat;

@@ -53,6 +53,14 @@ bool ScriptedPeer::Call(quint16 port, double seconds)
     return WaitUntil([socket] { return socket->state() == QAbstractSocket::ConnectedState; }, seconds);
 }
 
+bool ScriptedPeer::CallUnheard(quint16 port)
+{
+    auto* socket = new QTcpSocket(this);
+    Adopt(socket);
+    socket->connectToHost(QHostAddress::LocalHost, port);
+    return socket->waitForConnected(10000);
+}
+
 void ScriptedPeer::Adopt(QTcpSocket* socket)
 {
     socket_ = socket;

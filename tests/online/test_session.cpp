@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -207,6 +209,49 @@ TEST_F(SessionTest, AFurtherCallerIsTurnedAwayAndTheGameGoesOn)
         EXPECT_EQ(bob.ReadLine(), "MP # 30");
         bob.Send("TR\n");
         ASSERT_TRUE(Eventually([] { return gLastNetCode[1] == kCodeTR; }));
+
+        DialogScript::AnswerButton(vbYes);
+        SetupInternet();
+    });
+}
+
+TEST_F(SessionTest, CallersTurnedAwayInARowRaiseOneBoxAndTakeNothingFromTheGame)
+{
+    ScriptedPeer bob;
+    HostAndJoin(bob, [&] {
+        // Bob's answer to a game start has come; the host's wait for it has
+        // not read it yet when the callers knock.
+        bob.Send("GS\n");
+        ASSERT_TRUE(Eventually([] { return gNetCode == kCodeGS; }));
+        DialogScript::AnswerButton(vbOK);
+        // Twenty callers knock at once.
+        std::vector<std::unique_ptr<ScriptedPeer>> callers;
+        for (int i = 0; i < 20; ++i) {
+            callers.push_back(std::make_unique<ScriptedPeer>());
+            ASSERT_TRUE(callers.back()->CallUnheard(gNetPort));
+        }
+        // Each is told the host is busy and let go, as a single caller is.
+        for (auto& caller : callers) {
+            EXPECT_EQ(caller->ReadLine(), "SY  1#VERRANO: So you want to play with us? Sorry I'm busy!");
+            EXPECT_EQ(caller->ReadLine(), "GO");
+            EXPECT_TRUE(caller->WaitClosed());
+        }
+        ASSERT_TRUE(Eventually([] { return gSocketCount == 1 && DialogScript::Pending() == 0; }));
+        EXPECT_EQ(gNetCode, kCodeGS) << "the answer the game waits for is still there";
+        EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Connection Request Denied|A new opponent tried to join this "
+                                                      "game.\r\n\r\nVerrano is a 2-player game and you already "
+                                                      "have an online opponent.")});
+        EXPECT_EQ(gPeerSlots[1].Name, QStringLiteral("Bob"));
+        EXPECT_EQ(gNetGame, 1);
+
+        // A caller who knocks once the host has done turning callers away
+        // gets a box of its own.
+        DialogScript::AnswerButton(vbOK);
+        ScriptedPeer eve;
+        ASSERT_TRUE(eve.Call(gNetPort));
+        EXPECT_EQ(eve.ReadLine(), "SY  1#VERRANO: So you want to play with us? Sorry I'm busy!");
+        ASSERT_TRUE(Eventually([] { return DialogScript::Pending() == 0; }));
+        EXPECT_EQ(Boxes().size(), 2);
 
         DialogScript::AnswerButton(vbYes);
         SetupInternet();
