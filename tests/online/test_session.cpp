@@ -57,6 +57,17 @@ const QByteArray kR19 = "Verrano            ";
 
 FrmVorano& W() { return *frmVorano; }
 
+// Bob calls the listening host and joins with the exact lines.
+void BobJoins(ScriptedPeer& bob, quint16 port)
+{
+    ASSERT_TRUE(bob.Call(port));
+    EXPECT_EQ(bob.ReadLine(), JoinLine(true));
+    bob.Send(JoinLine(false) + "\n");
+    EXPECT_EQ(bob.ReadLine(), "NM Alice^" + kR19);
+    bob.Send("NM Bob\n");
+    ASSERT_TRUE(WaitUntil([] { return gPeerSlots[1].Name == QStringLiteral("Bob"); }, 10));
+}
+
 } // namespace
 
 class SessionTest : public OnlineTest {
@@ -306,12 +317,7 @@ TEST_F(SessionTest, ACallerThatDoesNotJoinWithin15SecondsIsDroppedAndTheNextPlay
             // The real player who calls next joins with the exact lines, and
             // a join in time stops the watch.
             ScriptedPeer bob;
-            ASSERT_TRUE(bob.Call(port));
-            EXPECT_EQ(bob.ReadLine(), JoinLine(true));
-            bob.Send(JoinLine(false) + "\n");
-            EXPECT_EQ(bob.ReadLine(), "NM Alice^" + kR19);
-            bob.Send("NM Bob\n");
-            ASSERT_TRUE(Eventually([] { return gPeerSlots[1].Name == QStringLiteral("Bob"); }));
+            BobJoins(bob, port);
             EXPECT_EQ(gNetGame, 1);
             EXPECT_EQ(gOpponentName, QStringLiteral("Bob"));
             now = now.addSecs(60);
@@ -400,12 +406,7 @@ TEST_F(SessionTest, ACallerThatGoesBeforeItHasJoinedIsForgottenAtOnceAndTheNextP
 
             // The next caller is taken at once, and joins with the exact lines.
             ScriptedPeer bob;
-            ASSERT_TRUE(bob.Call(port));
-            EXPECT_EQ(bob.ReadLine(), JoinLine(true));
-            bob.Send(JoinLine(false) + "\n");
-            EXPECT_EQ(bob.ReadLine(), "NM Alice^" + kR19);
-            bob.Send("NM Bob\n");
-            ASSERT_TRUE(Eventually([] { return gPeerSlots[1].Name == QStringLiteral("Bob"); }));
+            BobJoins(bob, port);
             EXPECT_EQ(gNetGame, 1);
             EXPECT_EQ(W().lblTurn->text(), QStringLiteral("Bob has joined the game."));
             EXPECT_EQ(Boxes(), c.boxes);

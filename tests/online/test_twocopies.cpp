@@ -633,6 +633,9 @@ void ExpectTurnedAway(std::vector<std::unique_ptr<ScriptedPeer>>& callers)
 // Bob; under a second flood one close request ends the host's program.
 TEST(TwoCopiesTest, AFloodOfCallersLeavesNewGameAndTheCloseWorking)
 {
+    // The callers' waits run in this process, whose own program an earlier
+    // test may have closed: they are not to end at once.
+    ResetGameState();
     Copy host(QStringLiteral("Alice"));
     Copy remote(QStringLiteral("Bob"));
     ASSERT_TRUE(host.Started() && remote.Started());
