@@ -269,6 +269,10 @@ void StartRound()
     FrmVorano& w = *frmVorano;
     gFirstDeal = -1;
     gPlayNumber = 1;
+    // A round begun online ends with its connection: what is not dealt by
+    // then is not dealt.
+    const bool online = gNetGame != kNetOffline;
+    const auto connectionEnded = [online] { return online && gNetGame == kNetOffline; };
     QString message;
     const bool sample = gSampleMode == -1 && gTutorialMode == 0;
     const bool remote = gNetGame != kNetOffline && gNetRole != kNetHost;
@@ -306,8 +310,12 @@ void StartRound()
     (gNetGame != kNetOffline ? w.lblTurn : w.lblMessage)->setText(message);
 
     Pause(1.3F);
+    if (connectionEnded())
+        return;
     DealCards();
     AnimateDeal();
+    if (connectionEnded())
+        return;
     if (gTutorialMode == 0)
         UpdateStatusBar(false);
     SaveTurnSnapshot();
@@ -365,6 +373,8 @@ void AnimateDeal()
     AnimateDealTwo(second, 3);
     if (gFirstDeal == -1) {
         for (int t : {3, 4, 9, 10}) {
+            if (gRoundOver == -1)
+                break;
             MoveCard(w.picStock, 0, 0, w.picCenter, t);
             DrawCard(w.picCenter, t, gCenter[t][1], kEffectCardDealt);
             w.picCenter(t)->show();
@@ -387,6 +397,9 @@ void AnimateDealTwo(int player, int place)
 {
     FrmVorano& w = *frmVorano;
     for (int s = place; s <= place + 1; ++s) {
+        // A round ended meanwhile (its connection has ended) gets no more cards.
+        if (gRoundOver == -1)
+            return;
         const int box = 4 * player + s - 4;
         MoveCard(w.picStock, 0, 0, w.picPlay, box);
         const bool faceUp = player == 1 || gShowOpponentCards == -1;

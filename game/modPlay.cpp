@@ -76,6 +76,7 @@ bool TableTakesClicks() { return gBusy != -1 && gTurn == 1 && HandlersRunning() 
 void NewGame()
 {
     FrmVorano& w = W();
+    const bool online = gNetGame != kNetOffline;
     gRoundOver = 0;
     w.cmdDeal->hide();
     w.cmdUndo->hide();
@@ -126,8 +127,9 @@ void NewGame()
             frmChat->HostGameStart();
     }
     // A start the other side did not complete deals nothing: the clean-up, the
-    // recovery or the next start takes over.
-    if (gNetGame != kNetOffline && gNetStartDone == 0) {
+    // recovery or the next start takes over. Nor does one whose connection has
+    // ended meanwhile go on as a game against the computer.
+    if (online && (gNetGame == kNetOffline || gNetStartDone == 0)) {
         gBusy = 0;
         return;
     }
@@ -136,7 +138,7 @@ void NewGame()
         gStateSynced = 0;
     else
         StartRound();
-    if (gClosing == -1) {
+    if (gClosing == -1 || (online && gNetGame == kNetOffline)) {
         gBusy = 0;
         return;
     }

@@ -260,3 +260,11 @@ void WhenHandlersDone(const std::function<void()>& action)
     else
         gWhenDone.push_back(action);
 }
+
+void WhenAllHandlersDone(const std::function<void()>& action)
+{
+    if (HandlersRunning() == 0)
+        action();
+    else
+        gWhenDone.push_back(action);
+}

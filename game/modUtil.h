@@ -97,6 +97,10 @@ int HandlersRunning();
 // what it does to the table never lands in the middle of a deal, a replayed
 // move or a wait that is still to see how it ended.
 void WhenHandlersDone(const std::function<void()>& action);
+// Runs action once no handler is at work any more, the one that calls this
+// included: when it and every handler below it have returned; at once when
+// none runs.
+void WhenAllHandlersDone(const std::function<void()>& action);
 
 // While one lives, the handler that made it is at rest: it only waits, for
 // the player (an open drop-down menu) or for the music (a play list), and

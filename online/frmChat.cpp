@@ -42,6 +42,44 @@ void Step(const std::function<void()>& step)
     }
 }
 
+// The table as offline play finds it once a connection has ended: no round
+// and no turn, the hands shut, and the hint to start a new game.
+void ShowOfflineTable()
+{
+    const QPointer<FrmVorano> w(Main());
+    Step([w] {
+        if (w == nullptr)
+            return;
+        w->Label9(0)->hide();
+        w->lblTurn->clear();
+        w->cmdDeal->hide();
+    });
+    Step([w] {
+        ResetGameTotals();
+        if (w != nullptr)
+            ResetStatusBar();
+        gTurn = 0;
+        gTurnCount = 0;
+        gRoundOver = -1;
+        gGameOver = -1;
+        gFirstPlayer = 0;
+        if (w != nullptr)
+            EnableHand(false);
+    });
+    Step([w] {
+        if (w != nullptr && gScreenWidthTw <= 12000) {
+            LayoutTable();
+            SizeTableAndLabels();
+        }
+    });
+    Step([w] {
+        if (w == nullptr)
+            return;
+        w->lblMessage->setText(QStringLiteral("Select NEW from the Game Menu to start a new game."));
+        w->imgLogo->show();
+    });
+}
+
 } // namespace
 
 FrmChat::FrmChat() : Form(QStringLiteral("frmChat"))
@@ -351,11 +389,16 @@ void FrmChat::Winsock1_ConnectionRequest(int /*Index*/, long requestID)
     }
 
     if (index >= 2) {
+        // The game with the opponent goes on meanwhile: the code its waits
+        // watch for is left as it is.
+        QPointer<FrmChat> self(this);
+        ++mRefusing;
         RefuseConnection(index);
-        MsgBox(QStringLiteral("A new opponent tried to join this game.") + kCrLf + kCrLf +
-                   QStringLiteral("Verrano is a 2-player game and you already have an online opponent."),
-               vbInformation, QStringLiteral("Connection Request Denied"));
-        gNetCode = 0;
+        if (!self)
+            return;
+        --mRefusing;
+        ReportRefusal();
+        EndRefusalRun();
         return;
     }
 
@@ -369,23 +412,63 @@ void FrmChat::Winsock1_ConnectionRequest(int /*Index*/, long requestID)
         WaitForNetEvent();
 }
 
+// The box comes from the event loop, not from inside the listener's event:
+// the listener turns further callers away while it is open.
+void FrmChat::ReportRefusal()
+{
+    if (mRefusalsReported)
+        return;
+    mRefusalsReported = true;
+    mRefusalBoxPending = true;
+    QTimer::singleShot(0, this, [this] { RunHandler([this] { ShowRefusalBox(); }); });
+}
+
+void FrmChat::ShowRefusalBox()
+{
+    QPointer<FrmChat> self(this);
+    if (!IsUnloaded())
+        MsgBox(QStringLiteral("A new opponent tried to join this game.") + kCrLf + kCrLf +
+                   QStringLiteral("Verrano is a 2-player game and you already have an online opponent."),
+               vbInformation, QStringLiteral("Connection Request Denied"));
+    if (!self)
+        return;
+    mRefusalBoxPending = false;
+    EndRefusalRun();
+}
+
+// The run ends once its box is answered and no caller is being turned away
+// or waiting to be: the next refused caller gets a box of its own.
+void FrmChat::EndRefusalRun()
+{
+    if (!mRefusalBoxPending && mRefusing == 0 && !Winsock1(0)->RequestsWaiting())
+        mRefusalsReported = false;
+}
+
 void FrmChat::tmrJoin_Timer()
 {
-    if (gNetRole != kNetHost || gPeerNamed != 0 || !Winsock1.Exists(1)) {
+    if (!CallerJoining()) {
         tmrJoin->stop();
         return;
     }
     // A further caller being turned away is seen off first.
     if (mCallerSince.secsTo(Now()) < kJoinSeconds || gSocketCount > 1)
         return;
-    tmrJoin->stop();
-    DropSilentCaller();
+    ForgetCaller();
 }
 
-// The caller that never completed its join is told the connection has ended
-// and forgotten; the listener stays open for the real opponent.
-void FrmChat::DropSilentCaller()
+bool FrmChat::CallerJoining()
 {
+    return gNetRole == kNetHost && gPeerNamed == 0 && Winsock1.Exists(1);
+}
+
+// A caller that never completed its join (silent, gone, or cut off) was
+// nobody's opponent: the player is not told of it, and the listener stays
+// open for the real one.
+void FrmChat::ForgetCaller()
+{
+    tmrJoin->stop();
+    if (!Winsock1.Exists(1))
+        return;
     if (Winsock1(1)->State() == sckConnected)
         Winsock1(1)->SendData(QByteArrayLiteral("GO\n"));
     UnloadSocket(1);
@@ -399,8 +482,10 @@ void FrmChat::DropSilentCaller()
     gRecvLine[1].clear();
     mRecvChunk[1].clear();
     mRecvRest[1].clear();
-    // The next caller's join line on this socket is no repeat of this one's.
+    // The next caller's join line on this socket is no repeat of this one's,
+    // and no wait takes this caller's end for the opponent's.
     gLastNetCode[1] = 0;
+    gNetCode = kCodeNone;
 }
 
 void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
@@ -415,6 +500,10 @@ void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
         return;
     }
     if (socket->State() == sckClosed || socket->State() == sckClosing) {
+        if (Index == 1 && CallerJoining()) {
+            ForgetCaller();
+            return;
+        }
         gNetCode = kCodeGO;
         GetMessage(Index);
         QApplication::beep();
@@ -445,7 +534,8 @@ void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
         mRecvRest[Index] = chunk.mid(dispatched);
         gRecvLine[Index] = line;
         HandOn(Index, line);
-        if (!StillLoaded(self) || gNetGame == kNetOffline)
+        // A caller let go of meanwhile is heard no more.
+        if (!StillLoaded(self) || gNetGame == kNetOffline || !Winsock1.Exists(Index))
             return;
     }
     if (mRecvChunk[Index].startsWith(QLatin1String("RC")))
@@ -471,6 +561,10 @@ void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
         UnloadSocket(Index);
         if (Index == gSocketCount)
             --gSocketCount;
+        return;
+    }
+    if (Index == 1 && CallerJoining()) {
+        ForgetCaller();
         return;
     }
     QPointer<FrmChat> self(this);
@@ -518,6 +612,8 @@ void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
 void FrmChat::NetCleanUp()
 {
     QPointer<FrmChat> self(this);
+    // A deal or a replayed move that is under way goes on to its end.
+    const bool stepUnderWay = gBusy == -1;
     tmrJoin->stop();
     for (int i = 0; i < static_cast<int>(std::size(gRecvLine)); ++i) {
         Step([&] {
@@ -553,39 +649,17 @@ void FrmChat::NetCleanUp()
         gNetOut.clear();
         gOpponentVersion.clear();
     });
-    const QPointer<FrmVorano> w(Main());
-    Step([w] {
-        if (w == nullptr)
-            return;
-        w->Label9(0)->hide();
-        w->lblTurn->clear();
-        w->cmdDeal->hide();
-    });
     Step([] { gHostName = QStringLiteral("Verrano"); });
-    Step([w] {
-        ResetGameTotals();
-        if (w != nullptr)
-            ResetStatusBar();
-        gTurn = 0;
-        gTurnCount = 0;
-        gRoundOver = -1;
-        gGameOver = -1;
-        gFirstPlayer = 0;
-        if (w != nullptr)
-            EnableHand(false);
-    });
-    Step([w] {
-        if (w != nullptr && gScreenWidthTw <= 12000) {
-            LayoutTable();
-            SizeTableAndLabels();
-        }
-    });
-    Step([w] {
-        if (w == nullptr)
-            return;
-        w->lblMessage->setText(QStringLiteral("Select NEW from the Game Menu to start a new game."));
-        w->imgLogo->show();
-    });
+    ShowOfflineTable();
+    // The step's waits end as they see the connection gone, but it may lay
+    // cards meanwhile: once it has returned the table is cleared again.
+    if (stepUnderWay)
+        WhenAllHandlersDone([] {
+            if (gNetGame != kNetOffline || !frmVorano.IsLoaded())
+                return;
+            Step([] { ClearTable(); });
+            ShowOfflineTable();
+        });
     Step([&] {
         if (self)
             Unload();

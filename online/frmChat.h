@@ -74,6 +74,12 @@ public:
     QTimer* tmrJoin = nullptr;
     static constexpr int kJoinSeconds = 15;
     void tmrJoin_Timer();
+    // Whether the host holds a caller that has not completed its join.
+    bool CallerJoining();
+    // Forgets that caller without a word to the player, telling it the
+    // connection has ended while it still listens: the host listens on and
+    // takes the next caller at once.
+    void ForgetCaller();
 
     // Creates element index of Winsock1, wired to the events above.
     Winsock* LoadSocket(int index);
@@ -141,7 +147,6 @@ private:
     void Server_Listen();
     void Client_Connect();
     void HandOn(int Index, const QString& line);
-    void DropSilentCaller();
 
     // ---- The chat's own state ----
     void MakeChatControls();
@@ -172,6 +177,16 @@ private:
     QString mRecvRest[5];
     bool mQuitting = false;   // this side has said GO: what the peer does now is not reported
     QDateTime mCallerSince;   // when the host accepted the caller that is joining
+
+    // One box tells the player of a run of callers turned away one after
+    // another: none opens while one is due or open, nor while callers are
+    // still being turned away.
+    void ReportRefusal();
+    void ShowRefusalBox();
+    void EndRefusalRun();
+    bool mRefusalsReported = false;   // the run of refusals has its box
+    bool mRefusalBoxPending = false;  // that box is due or open
+    int mRefusing = 0;                // refusals under way
 };
 
 inline FormRef<FrmChat> frmChat;

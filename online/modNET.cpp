@@ -145,6 +145,11 @@ bool HostReaction(int& socket)
         EnableSendButton();
         break;
     case kCodeGO: {
+        // A caller that has not joined was nobody's opponent yet.
+        if (frmChat.IsLoaded() && frmChat->CallerJoining()) {
+            frmChat->ForgetCaller();
+            return false;
+        }
         if (frmChat.IsLoaded() && frmChat->Winsock1.Exists(socket))
             frmChat->Winsock1(socket)->Close();
         PeerSlot* slot = socket >= 0 && socket < static_cast<int>(std::size(gPeerSlots)) ? &gPeerSlots[socket] : nullptr;
@@ -462,20 +467,24 @@ void RefuseConnection(int socket)
         const auto caller = [&chat, socket]() -> Winsock* {
             return chat && chat->Winsock1.Exists(socket) ? chat->Winsock1(socket) : nullptr;
         };
+        // The player's clicks and keys wait for the pauses: nothing the
+        // player starts runs inside a refusal, and holds it up.
         if (Winsock* s = caller(); s != nullptr && s->State() == sckConnected)
             s->SendData(ToAnsi(gNetOut));
-        Pause(0.05F);
+        WaitSecondsWithoutInput(0.05);
         if (Winsock* s = caller(); s != nullptr && s->State() != sckClosed) {
             if (s->State() == sckConnected)
                 s->SendData(QByteArrayLiteral("GO\n"));
-            Pause(0.05F);
+            WaitSecondsWithoutInput(0.05);
         }
         if (Winsock* s = caller(); s != nullptr && s->State() != sckClosed)
             s->Close();
-        if (socket == gSocketCount && chat) {
+        // The socket goes in any case: a caller let go of meanwhile may have
+        // changed the count.
+        if (chat)
             chat->UnloadSocket(socket);
+        if (socket == gSocketCount)
             --gSocketCount;
-        }
     }
     if (socket == 0 || socket == 1)
         gPeerSlots[socket] = PeerSlot{};

@@ -4,6 +4,7 @@
 #include "RuntimeError.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -230,6 +231,11 @@ QByteArray Winsock::GetData(int count)
     if (!part.isEmpty())
         Drain();
     return part;
+}
+
+bool Winsock::RequestsWaiting() const
+{
+    return std::any_of(events_.begin(), events_.end(), [](const Event& e) { return e.kind == Event::Request; });
 }
 
 void Winsock::SendData(const QByteArray& data)

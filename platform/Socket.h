@@ -106,6 +106,9 @@ public:
     QByteArray GetData(int count = -1);
     // What has arrived and not been taken, left where it is.
     QByteArray PeekData() const { return received_; }
+    // Whether a listener holds callers that no ConnectionRequest event has
+    // announced yet (they come, one an event, once the handler running returns).
+    bool RequestsWaiting() const;
     void Close();
 
     // The address Listen binds to, in dotted form: "0.0.0.0" (every IPv4

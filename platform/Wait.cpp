@@ -105,6 +105,11 @@ bool WaitUntilWithoutInput(const std::function<bool()>& done, double maxSeconds)
 
 bool UserInputHeld() { return gInputHolds > 0; }
 
+void WaitSecondsWithoutInput(double seconds)
+{
+    WaitUntilWithoutInput([] { return false; }, std::max(0.0, seconds) * gScale);
+}
+
 void WaitWhile(const std::function<bool()>& busy)
 {
     NestedLoop loop;

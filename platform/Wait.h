@@ -43,6 +43,9 @@ bool WaitUntilWithoutInput(const std::function<bool()>& done, double maxSeconds)
 // Whether such a wait is open now: a click or key made meanwhile is handled
 // only once it has returned.
 bool UserInputHeld();
+// As WaitSeconds (the scaled number of seconds, ended early when the wait is
+// aborted), with clicks and keys queued until it returns.
+void WaitSecondsWithoutInput(double seconds);
 
 // Paces one step of an animation: returns once the scaled number of seconds
 // has passed since the previous call with the same clock (or at once when the

@@ -15,6 +15,7 @@
 
 #include <QTimer>
 #include <memory>
+#include <sys/socket.h>
 
 // The join and name lines' reserved field: the program's name, padded to 19.
 static const QByteArray kReserved19 = "Verrano            ";
@@ -50,6 +51,14 @@ bool ScriptedPeer::Call(quint16 port, double seconds)
     Adopt(socket);
     socket->connectToHost(QHostAddress::LocalHost, port);
     return WaitUntil([socket] { return socket->state() == QAbstractSocket::ConnectedState; }, seconds);
+}
+
+bool ScriptedPeer::CallUnheard(quint16 port)
+{
+    auto* socket = new QTcpSocket(this);
+    Adopt(socket);
+    socket->connectToHost(QHostAddress::LocalHost, port);
+    return socket->waitForConnected(10000);
 }
 
 void ScriptedPeer::Adopt(QTcpSocket* socket)
@@ -107,6 +116,23 @@ void ScriptedPeer::Drop()
 {
     if (socket_)
         socket_->abort();
+    closed_ = true;
+}
+
+void ScriptedPeer::HangUp()
+{
+    if (socket_)
+        socket_->disconnectFromHost();
+}
+
+void ScriptedPeer::Reset()
+{
+    if (socket_) {
+        // Closing with a zero linger time resets the connection.
+        const linger cut{1, 0};
+        ::setsockopt(static_cast<int>(socket_->socketDescriptor()), SOL_SOCKET, SO_LINGER, &cut, sizeof cut);
+        socket_->abort();
+    }
     closed_ = true;
 }
 

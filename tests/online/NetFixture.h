@@ -28,6 +28,9 @@ public:
     bool WaitForCaller(double seconds = 10);
     // As a caller.
     bool Call(quint16 port, double seconds = 10);
+    // The same without running the event loop meanwhile: the program hears of
+    // the call only at its next wait, together with every other made so.
+    bool CallUnheard(quint16 port);
 
     void Send(const QByteArray& bytes);
     // The next whole line, without its LF; empty when none came in time.
@@ -47,6 +50,10 @@ public:
     bool Closed() const { return closed_; }
     // Drops the connection without a word, as a program that is killed does.
     void Drop();
+    // Closes its end in good order once what it sent has gone out.
+    void HangUp();
+    // Cuts the connection off, so that the other side finds it reset.
+    void Reset();
 
 private:
     void Adopt(QTcpSocket* socket);

@@ -31,7 +31,9 @@
 //   sound ENTRY            picks ENTRY from the chat's sound list
 //   slapavatar             clicks the opponent's avatar
 //   ctrlavatar             Ctrl+clicks it (the default picture)
-//   exit                   closes the program as its close box does
+//   close                  asks the main window to close, as its close box does; the
+//                          program ends when the window goes (it may refuse or defer)
+//   exit                   closes the program as its close box does, and ends it
 // Output: READY, then STATE lines and BOX lines (every message box, as JSON).
 
 #include "game/frmVorano.h"
@@ -61,11 +63,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <deque>
-#include <iostream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -360,6 +363,10 @@ void Run(const QString& command)
         frmChat->ImgAvatar_MouseUp(vbLeftButton, 0);
     } else if (verb == QLatin1String("ctrlavatar") && frmChat.IsLoaded()) {
         frmChat->ImgAvatar_MouseUp(vbLeftButton, 2);
+    } else if (verb == QLatin1String("close")) {
+        // From the event loop, outside any handler, as the window system asks.
+        if (frmVorano.IsLoaded())
+            QTimer::singleShot(0, frmVorano.get(), [] { frmVorano->close(); });
     } else if (verb == QLatin1String("exit")) {
         if (frmVorano.IsLoaded())
             frmVorano->close();
@@ -372,11 +379,13 @@ void Run(const QString& command)
 std::deque<QString> gHeldCommands;
 bool gRetryQueued = false;
 
-// Whether a command only looks at the copy, as a tester looks at the screen.
+// Whether a command only looks at the copy, as a tester looks at the screen,
+// or comes from the window system (a close request), which no wait holds back.
 bool OnlyLooks(const QString& command)
 {
     const QString verb = command.section(QLatin1Char(' '), 0, 0);
-    return verb == QLatin1String("state") || verb == QLatin1String("grab") || verb == QLatin1String("shot");
+    return verb == QLatin1String("state") || verb == QLatin1String("grab") || verb == QLatin1String("shot") ||
+           verb == QLatin1String("close");
 }
 
 // Carries out the held commands, in order, once the program takes input
@@ -446,12 +455,27 @@ int RunPeer(int& argc, char** argv)
     QObject::connect(frmVorano.get(), &Form::Unloaded, &app, &QCoreApplication::quit);
 
     // Commands arrive as posted events, which every wait of the program handles.
+    // They are read from the descriptor itself, not through the standard
+    // input stream, whose lock the reader would hold while it waits: the
+    // program flushes every stream as it ends, and would wait for that lock
+    // when its window closed while no command comes.
     std::thread reader([] {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            const QString command = QString::fromStdString(line).trimmed();
-            QMetaObject::invokeMethod(qApp, [command] { Arrive(command); }, Qt::QueuedConnection);
+        QByteArray pending;
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            pending.append(chunk, static_cast<qsizetype>(n));
+            for (qsizetype lf; (lf = pending.indexOf('\n')) >= 0; pending.remove(0, lf + 1)) {
+                const QString command = QString::fromUtf8(pending.left(lf)).trimmed();
+                QMetaObject::invokeMethod(qApp, [command] { Arrive(command); }, Qt::QueuedConnection);
+            }
         }
+        if (const QString last = QString::fromUtf8(pending).trimmed(); !last.isEmpty())
+            QMetaObject::invokeMethod(qApp, [last] { Arrive(last); }, Qt::QueuedConnection);
         QMetaObject::invokeMethod(qApp, [] { Arrive(QStringLiteral("exit")); }, Qt::QueuedConnection);
     });
     reader.detach();

@@ -663,3 +663,107 @@ TEST_F(NetRecoveryTest, TheHostSendsASavedGameSecureOrNotAndACancelSendsNothing)
         EXPECT_EQ(bob.ReadLine(), "OK");
     });
 }
+
+TEST_F(NetFlowTest, AWholeStateRefusedAtAnyPointOfTheDealLeavesATidyTableAndTheFirstCloseEndsTheProgram)
+{
+    // Carol's whole state holds her King of clubs in her hand and in the stock.
+    RecoverPayload twice = WholeHostState();
+    twice.Deck[0][1] = 13;
+    const QByteArray badState = "EG\n" + StateLine(twice);
+    enum class When { BeforeAnyGame, AnsweringTheDeck, BeforeTheDeal, OnceCardsAreDealt, OnThisSidesTurn };
+    struct Case {
+        const char* what;
+        When when;
+    };
+    const Case cases[] = {
+        {"before any game", When::BeforeAnyGame},
+        {"as the answer to this side's deck", When::AnsweringTheDeck},
+        {"in the pause before the first card is dealt", When::BeforeTheDeal},
+        {"while the cards are dealt", When::OnceCardsAreDealt},
+        {"on this side's turn", When::OnThisSidesTurn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetNetState();
+        DialogScript::ClearAnswers();
+        DialogScript::ClearLog();
+        const QByteArray player = GetRecord(QStringLiteral("players.sav"), 1, 154);
+        const QByteArray rounds = GetRecord(QStringLiteral("rounds.sav"), 1, 510);
+        ScriptedPeer carol;
+        JoinAsRemote(carol, [&] {
+            DialogScript::AnswerButton(vbOK);   // the problem
+            DialogScript::AnswerButton(vbOK);   // the connection ends
+            DialogScript::AnswerButton(vbNo);   // a game on the table is not saved
+            QTimer dealt;
+            dealt.setInterval(1);
+            QObject::connect(&dealt, &QTimer::timeout, [&] {
+                if (W().picPlay(1)->isVisible()) {
+                    dealt.stop();
+                    carol.Send(badState);
+                }
+            });
+            // The round's start has told who begins and waits before the deal:
+            // the state is handled within that wait.
+            QTimer tossed;
+            tossed.setInterval(0);
+            QObject::connect(&tossed, &QTimer::timeout, [&] {
+                if (W().lblTurn->text().startsWith(QStringLiteral("It's ")) && gStockCount == 52) {
+                    tossed.stop();
+                    carol.Send(badState);
+                    EXPECT_TRUE(Eventually([] { return gNetGame == kNetOffline; }));
+                }
+            });
+            switch (c.when) {
+            case When::BeforeAnyGame: carol.Send(badState); break;
+            case When::AnsweringTheDeck:
+                carol.ReplyTo("GS", DeckLine(2));
+                carol.ReplyTo("DK", badState);
+                StartGame(carol);
+                break;
+            case When::BeforeTheDeal:
+                carol.ReplyTo("GS", DeckLine(2));
+                tossed.start();
+                StartGame(carol);
+                break;
+            case When::OnceCardsAreDealt:
+                carol.ReplyTo("GS", DeckLine(2));
+                dealt.start();
+                StartGame(carol);
+                break;
+            case When::OnThisSidesTurn:
+                carol.ReplyTo("GS", DeckLine(1));
+                StartGame(carol);
+                ASSERT_TRUE(Eventually([] { return gTurn == 1 && gBusy == 0; }));
+                carol.Send(badState);
+                break;
+            }
+            ASSERT_TRUE(Eventually([] { return gNetGame == kNetOffline; }));
+            EXPECT_TRUE(carol.WaitClosed());
+        });
+        FlushDeletes();
+        DialogScript::ClearAnswers();   // the save question comes only with cards in the hands
+        const QStringList boxes = Boxes();
+        ASSERT_GE(boxes.size(), 2);
+        EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("GetNetCode: The game state holds card 13 in two places.")))
+            << boxes[0].toStdString();
+        EXPECT_EQ(boxes[1], QStringLiteral("Verrano|Dealer has terminated game."));
+        EXPECT_LE(boxes.size(), 3) << boxes.join(QLatin1Char('\n')).toStdString();
+        // Nothing goes on as a game of its own: no card is left on the table,
+        // no round is scored, and the player's files are as they were.
+        EXPECT_EQ(LeftOnTheTable(), "");
+        EXPECT_EQ(W().lblMessage->text(), QStringLiteral("Select NEW from the Game Menu to start a new game."));
+        EXPECT_TRUE(W().lblMatch->isHidden());
+        EXPECT_FALSE(frmScoreDisplay.IsLoaded() && frmScoreDisplay->isVisible());
+        EXPECT_EQ(gRoundsPlayed, 0);
+        EXPECT_EQ(gTurn, 0);
+        EXPECT_EQ(gBusy, 0);
+        EXPECT_EQ(GetRecord(QStringLiteral("players.sav"), 1, 154), player);
+        EXPECT_EQ(GetRecord(QStringLiteral("rounds.sav"), 1, 510), rounds);
+        // The first close request ends the program.
+        EXPECT_TRUE(CloseProgram());
+        EXPECT_FALSE(frmVorano.IsLoaded());
+        ResetGameState();
+        StartProgram();
+        ASSERT_TRUE(frmVorano.IsLoaded());
+    }
+}

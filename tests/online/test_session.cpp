@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -54,6 +56,17 @@ bool GiveUpTheRightToLowPorts()
 const QByteArray kR19 = "Verrano            ";
 
 FrmVorano& W() { return *frmVorano; }
+
+// Bob calls the listening host and joins with the exact lines.
+void BobJoins(ScriptedPeer& bob, quint16 port)
+{
+    ASSERT_TRUE(bob.Call(port));
+    EXPECT_EQ(bob.ReadLine(), JoinLine(true));
+    bob.Send(JoinLine(false) + "\n");
+    EXPECT_EQ(bob.ReadLine(), "NM Alice^" + kR19);
+    bob.Send("NM Bob\n");
+    ASSERT_TRUE(WaitUntil([] { return gPeerSlots[1].Name == QStringLiteral("Bob"); }, 10));
+}
 
 } // namespace
 
@@ -213,6 +226,49 @@ TEST_F(SessionTest, AFurtherCallerIsTurnedAwayAndTheGameGoesOn)
     });
 }
 
+TEST_F(SessionTest, CallersTurnedAwayInARowRaiseOneBoxAndTakeNothingFromTheGame)
+{
+    ScriptedPeer bob;
+    HostAndJoin(bob, [&] {
+        // Bob's answer to a game start has come; the host's wait for it has
+        // not read it yet when the callers knock.
+        bob.Send("GS\n");
+        ASSERT_TRUE(Eventually([] { return gNetCode == kCodeGS; }));
+        DialogScript::AnswerButton(vbOK);
+        // Twenty callers knock at once.
+        std::vector<std::unique_ptr<ScriptedPeer>> callers;
+        for (int i = 0; i < 20; ++i) {
+            callers.push_back(std::make_unique<ScriptedPeer>());
+            ASSERT_TRUE(callers.back()->CallUnheard(gNetPort));
+        }
+        // Each is told the host is busy and let go, as a single caller is.
+        for (auto& caller : callers) {
+            EXPECT_EQ(caller->ReadLine(), "SY  1#VERRANO: So you want to play with us? Sorry I'm busy!");
+            EXPECT_EQ(caller->ReadLine(), "GO");
+            EXPECT_TRUE(caller->WaitClosed());
+        }
+        ASSERT_TRUE(Eventually([] { return gSocketCount == 1 && DialogScript::Pending() == 0; }));
+        EXPECT_EQ(gNetCode, kCodeGS) << "the answer the game waits for is still there";
+        EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Connection Request Denied|A new opponent tried to join this "
+                                                      "game.\r\n\r\nVerrano is a 2-player game and you already "
+                                                      "have an online opponent.")});
+        EXPECT_EQ(gPeerSlots[1].Name, QStringLiteral("Bob"));
+        EXPECT_EQ(gNetGame, 1);
+
+        // A caller who knocks once the host has done turning callers away
+        // gets a box of its own.
+        DialogScript::AnswerButton(vbOK);
+        ScriptedPeer eve;
+        ASSERT_TRUE(eve.Call(gNetPort));
+        EXPECT_EQ(eve.ReadLine(), "SY  1#VERRANO: So you want to play with us? Sorry I'm busy!");
+        ASSERT_TRUE(Eventually([] { return DialogScript::Pending() == 0; }));
+        EXPECT_EQ(Boxes().size(), 2);
+
+        DialogScript::AnswerButton(vbYes);
+        SetupInternet();
+    });
+}
+
 TEST_F(SessionTest, ACallerThatDoesNotJoinWithin15SecondsIsDroppedAndTheNextPlayerJoins)
 {
     // The clock is the test's: the seconds pass without waiting for them.
@@ -261,12 +317,7 @@ TEST_F(SessionTest, ACallerThatDoesNotJoinWithin15SecondsIsDroppedAndTheNextPlay
             // The real player who calls next joins with the exact lines, and
             // a join in time stops the watch.
             ScriptedPeer bob;
-            ASSERT_TRUE(bob.Call(port));
-            EXPECT_EQ(bob.ReadLine(), JoinLine(true));
-            bob.Send(JoinLine(false) + "\n");
-            EXPECT_EQ(bob.ReadLine(), "NM Alice^" + kR19);
-            bob.Send("NM Bob\n");
-            ASSERT_TRUE(Eventually([] { return gPeerSlots[1].Name == QStringLiteral("Bob"); }));
+            BobJoins(bob, port);
             EXPECT_EQ(gNetGame, 1);
             EXPECT_EQ(gOpponentName, QStringLiteral("Bob"));
             now = now.addSecs(60);
@@ -279,6 +330,94 @@ TEST_F(SessionTest, ACallerThatDoesNotJoinWithin15SecondsIsDroppedAndTheNextPlay
             SetupInternet();
             EXPECT_EQ(bob.ReadLine(), "SY  1#Alice Quit!^");
         });
+    }
+}
+
+TEST_F(SessionTest, ACallerThatGoesBeforeItHasJoinedIsForgottenAtOnceAndTheNextPlayerJoins)
+{
+    // The clock stands still: no caller is dropped for its silence here.
+    const QDateTime now(QDate(2024, 5, 1), QTime(20, 0));
+    SetClockOverride([now] { return now; });
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedPeer&)> go;   // what the caller does once connected
+        QStringList boxes;                        // what the player is shown of it
+    };
+    const QString problem = QStringLiteral("Verrano|Here's the problem:\r\nError  5\r\nUnanticipated error in "
+                                           "GetNetCode: The name line carries no name.");
+    const Case cases[] = {
+        {"a port check that hangs up at once", [](ScriptedPeer& c) { c.HangUp(); }, {}},
+        {"a first try that is cut off", [](ScriptedPeer& c) { c.Drop(); }, {}},
+        {"a caller whose connection is reset", [](ScriptedPeer& c) { c.Reset(); }, {}},
+        {"a caller that hangs up after the host's join line",
+         [](ScriptedPeer& c) {
+             ASSERT_EQ(c.ReadLine(), JoinLine(true));
+             c.HangUp();
+         },
+         {}},
+        {"a caller that answers the join line and hangs up before its name",
+         [](ScriptedPeer& c) {
+             ASSERT_EQ(c.ReadLine(), JoinLine(true));
+             c.Send(JoinLine(false) + "\n");
+             ASSERT_EQ(c.ReadLine(), "NM Alice^" + kR19);
+             c.HangUp();
+         },
+         {}},
+        {"a caller that says it ends the connection",
+         [](ScriptedPeer& c) {
+             ASSERT_EQ(c.ReadLine(), JoinLine(true));
+             c.Send("GO\n");
+         },
+         {}},
+        // The line is reported; the caller is forgotten as one that went.
+        {"a caller that sends a line that cannot be used",
+         [](ScriptedPeer& c) {
+             ASSERT_EQ(c.ReadLine(), JoinLine(true));
+             c.Send(JoinLine(false) + "\n");
+             ASSERT_EQ(c.ReadLine(), "NM Alice^" + kR19);
+             c.Send("NM \n");
+         },
+         {problem}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetNetState();
+        DialogScript::ClearLog();
+        for (int i = 0; i < c.boxes.size(); ++i)
+            DialogScript::AnswerButton(vbOK);
+        const quint16 port = FreePort();
+        AnswerConnectDialog(true, port);
+        During(SetupInternet, [&] {
+            {
+                ScriptedPeer caller;
+                ASSERT_TRUE(caller.Call(port));
+                c.go(caller);
+                ASSERT_TRUE(Eventually([] { return gSocketCount == 0 && !frmChat->Winsock1.Exists(1); }));
+                EXPECT_TRUE(caller.WaitClosed());
+            }
+            EXPECT_EQ(Boxes(), c.boxes);
+            EXPECT_EQ(gNetGame, 99);
+            EXPECT_EQ(gNetRole, 1);
+            EXPECT_EQ(gPeerSlots[1].State, 0);
+            EXPECT_EQ(frmChat->Winsock1(0)->State(), sckListening);
+            EXPECT_EQ(W().lblTurn->text(), QString());
+            EXPECT_EQ(W().StatusMsg->text(),
+                      QStringLiteral("Give your IP address to the player waiting to connect to your game."));
+
+            // The next caller is taken at once, and joins with the exact lines.
+            ScriptedPeer bob;
+            BobJoins(bob, port);
+            EXPECT_EQ(gNetGame, 1);
+            EXPECT_EQ(W().lblTurn->text(), QStringLiteral("Bob has joined the game."));
+            EXPECT_EQ(Boxes(), c.boxes);
+
+            // Bob is the opponent now: his going is reported as before.
+            DialogScript::AnswerButton(vbOK);
+            bob.HangUp();
+            ASSERT_TRUE(Eventually([] { return gNetGame == kNetOffline; }));
+            EXPECT_EQ(Boxes().value(c.boxes.size()), QStringLiteral("Verrano|Bob quit the game."));
+        });
+        FlushDeletes();
     }
 }
 

@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -121,6 +123,14 @@ public:
                << "; its errors:\n" << errors.toStdString();
     }
 
+    // Whether the program ended by itself, with code 0, within the seconds
+    // (a close asked for with the "close" command, say).
+    bool EndsWithin(double seconds)
+    {
+        return process_.waitForFinished(static_cast<int>(seconds * 1000)) &&
+               process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    }
+
 private:
     // All the copy has written on its standard error so far.
     QByteArray Errors()
@@ -169,9 +179,11 @@ QString Str(const QJsonObject& s, const char* key) { return s.value(QLatin1Strin
 int Int(const QJsonObject& s, const char* key) { return s.value(QLatin1String(key)).toInt(); }
 
 // Hosts on host, joins remote to it, and checks what both show once joined.
-void Join(Copy& host, Copy& remote, bool announce = true)
+void Join(Copy& host, Copy& remote, bool announce = true, quint16* hostPort = nullptr)
 {
     const quint16 port = FreePort();
+    if (hostPort != nullptr)
+        *hostPort = port;
     host.Command("host " + QByteArray::number(port));
     ASSERT_TRUE(host.WaitFor([](const QJsonObject& s) {
         return Str(s, "statusMsg") == QStringLiteral("Give your IP address to the player waiting to connect to your game.");
@@ -588,5 +600,71 @@ TEST(TwoCopiesTest, AWholeGameIsPlayedAlikeOnBothSidesWithABackUpAndARestart)
         remote.State();
     }
     EXPECT_TRUE(host.Exit());
+    EXPECT_TRUE(remote.Exit());
+}
+
+namespace {
+
+// Callers that knock at the host one after another, as fast as they can.
+std::vector<std::unique_ptr<ScriptedPeer>> Knock(quint16 port, int count)
+{
+    std::vector<std::unique_ptr<ScriptedPeer>> callers;
+    for (int i = 0; i < count; ++i) {
+        callers.push_back(std::make_unique<ScriptedPeer>());
+        EXPECT_TRUE(callers.back()->Call(port)) << i;
+    }
+    return callers;
+}
+
+// Each caller is told the host is busy, hears the end line and is let go.
+void ExpectTurnedAway(std::vector<std::unique_ptr<ScriptedPeer>>& callers)
+{
+    for (auto& caller : callers) {
+        EXPECT_EQ(caller->ReadLine(), "SY  1#VERRANO: So you want to play with us? Sorry I'm busy!");
+        EXPECT_EQ(caller->ReadLine(), "GO");
+        EXPECT_TRUE(caller->WaitClosed());
+    }
+}
+
+} // namespace
+
+// A hundred callers knock while Bob is the host's opponent: each is turned
+// away as one caller is, and meanwhile the host's player starts a game with
+// Bob; under a second flood one close request ends the host's program.
+TEST(TwoCopiesTest, AFloodOfCallersLeavesNewGameAndTheCloseWorking)
+{
+    // The callers' waits run in this process, whose own program an earlier
+    // test may have closed: they are not to end at once.
+    ResetGameState();
+    Copy host(QStringLiteral("Alice"));
+    Copy remote(QStringLiteral("Bob"));
+    ASSERT_TRUE(host.Started() && remote.Started());
+    quint16 port = 0;
+    Join(host, remote, false, &port);
+
+    // The player starts a game while the first fifty are being turned away
+    // and the next fifty knock.
+    std::vector<std::unique_ptr<ScriptedPeer>> first = Knock(port, 50);
+    host.Command("newgame");
+    std::vector<std::unique_ptr<ScriptedPeer>> next = Knock(port, 50);
+    EXPECT_TRUE(remote.WaitFor(DealShown)) << host.Boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Str(remote.State(), "lblTurn"), QStringLiteral("HOST began a NEW game/round!"));
+    ExpectTurnedAway(first);
+    ExpectTurnedAway(next);
+    const QJsonObject h = host.State();
+    EXPECT_EQ(Int(h, "netGame"), 1);
+    EXPECT_EQ(Str(h, "opponent"), QStringLiteral("Bob"));
+    const QStringList boxes = host.Boxes();
+    EXPECT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.filter(QStringLiteral("Connection Request Denied|")).size(), boxes.size())
+        << boxes.join(QLatin1Char('\n')).toStdString();
+
+    // One close request, made while callers are being turned away, ends the program.
+    std::vector<std::unique_ptr<ScriptedPeer>> last = Knock(port, 50);
+    host.Command("close");
+    EXPECT_TRUE(host.EndsWithin(20));
+    for (auto& caller : last)
+        EXPECT_TRUE(caller->WaitClosed());
+    EXPECT_TRUE(remote.WaitFor(Offline));
     EXPECT_TRUE(remote.Exit());
 }
