@@ -14,7 +14,7 @@ packages=(
     clang-14 libclang-rt-14-dev llvm-14
     xvfb xauth x11-utils imagemagick
     lame fonts-liberation kdegames-card-data-kf5
-    pkg-config libmpg123-dev libfontconfig-dev libxcb1-dev libsm-dev libice-dev
+    pkg-config libmpg123-dev libfontconfig-dev libxcb1-dev libxcb-xtest0-dev libsm-dev libice-dev
 )
 
 . tools/apt-missing.sh

@@ -14,6 +14,7 @@
 #include <signal.h>
 #include <vector>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 // ---- The X server --------------------------------------------------------------
 
@@ -190,18 +191,29 @@ bool PrivateDisplay::PressKey(const QString& windowTitle, uint32_t keysym)
     const xcb_keycode_t code = KeycodeOf(x.c, keysym);
     if (window == 0 || code == 0)
         return false;
-    // Sent to the window's owner, as the server sends the keyboard's events.
-    xcb_key_press_event_t key{};
-    key.detail = code;
-    key.time = XCB_CURRENT_TIME;
-    key.root = xcb_setup_roots_iterator(xcb_get_setup(x.c)).data->root;
-    key.event = window;
-    key.same_screen = 1;
-    for (const uint8_t type : {uint8_t{XCB_KEY_PRESS}, uint8_t{XCB_KEY_RELEASE}}) {
-        key.response_type = type;
-        xcb_send_event(x.c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
-    }
-    return xcb_flush(x.c) > 0;
+    // The keyboard's own path through the server: with no window manager the
+    // keys go to the window under the pointer, so the pointer moves to the
+    // window's middle first. (A key event sent to the window instead, with
+    // SendEvent, reaches the program only now and then.)
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x.c)).data->root;
+    xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, window), nullptr);
+    if (size == nullptr)
+        return false;
+    xcb_translate_coordinates_reply_t* middle = xcb_translate_coordinates_reply(
+        x.c, xcb_translate_coordinates(x.c, window, root, static_cast<int16_t>(size->width / 2),
+                                       static_cast<int16_t>(size->height / 2)),
+        nullptr);
+    std::free(size);
+    if (middle == nullptr)
+        return false;
+    xcb_test_fake_input(x.c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, middle->dst_x, middle->dst_y, 0);
+    std::free(middle);
+    for (const uint8_t type : {uint8_t{XCB_KEY_PRESS}, uint8_t{XCB_KEY_RELEASE}})
+        xcb_test_fake_input(x.c, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    // A round trip: the server has carried the key out before this connection ends.
+    xcb_get_input_focus_reply_t* done = xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr);
+    std::free(done);
+    return done != nullptr;
 }
 
 // ---- The session manager ---------------------------------------------------------
