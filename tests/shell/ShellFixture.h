@@ -27,6 +27,8 @@ protected:
     void ClearBackgrounds() const;
     // Writes a picture into the backgrounds folder in the format its name ends with.
     void PutBackground(const QString& name, const QImage& picture) const;
+
+public:
     // Where pictures for a person to look at go: $VERRANO_PICTURES, else the build folder.
     static QString PictureFolder();
 };

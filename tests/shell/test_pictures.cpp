@@ -1,5 +1,5 @@
-// Pictures of the dialogs for a person to look at: set VERRANO_PICTURES to a
-// folder. Under a real display (QT_QPA_PLATFORM=xcb) the screen is taken too.
+// Pictures of the dialogs for a person to look at, in $VERRANO_PICTURES or else
+// the build folder. Under a real display (QT_QPA_PLATFORM=xcb) the screen is taken too.
 
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
@@ -10,7 +10,6 @@
 #include "platform/Wait.h"
 #include "tests/shell/ShellFixture.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSet>
@@ -23,7 +22,7 @@ namespace {
 // Saves a picture of the window and gives it back as it was saved.
 QImage Picture(QWidget* window, const QString& name)
 {
-    const QString folder = qEnvironmentVariable("VERRANO_PICTURES", QDir::currentPath());
+    const QString folder = ShellTest::PictureFolder();
     const QString path = folder + "/" + name + ".png";
     window->show();
     EXPECT_TRUE(window->grab().toImage().save(path));
