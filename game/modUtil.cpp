@@ -209,6 +209,15 @@ void RunWhenDone()
     }
 }
 
+// Runs action at once while at most that many handlers run, else once none does.
+void WhenNoMoreHandlersThan(int running, const std::function<void()>& action)
+{
+    if (HandlersRunning() <= running)
+        action();
+    else
+        gWhenDone.push_back(action);
+}
+
 // Shows what went wrong; once no other handler works below this one, the
 // action it was running is over and nothing is running any more.
 void Failed(int number, const QString& description)
@@ -253,18 +262,6 @@ void RunHandler(const std::function<void()>& handler)
     }
 }
 
-void WhenHandlersDone(const std::function<void()>& action)
-{
-    if (HandlersRunning() <= 1)
-        action();
-    else
-        gWhenDone.push_back(action);
-}
+void WhenHandlersDone(const std::function<void()>& action) { WhenNoMoreHandlersThan(1, action); }
 
-void WhenAllHandlersDone(const std::function<void()>& action)
-{
-    if (HandlersRunning() == 0)
-        action();
-    else
-        gWhenDone.push_back(action);
-}
+void WhenAllHandlersDone(const std::function<void()>& action) { WhenNoMoreHandlersThan(0, action); }
