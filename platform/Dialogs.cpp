@@ -238,6 +238,30 @@ int MsgBox(const QString& prompt, int style, const QString& title)
     return CancelButton(style);
 }
 
+QWidget* ShowNotice(const QString& prompt, int style, const QString& title, QWidget* parent)
+{
+    const QString caption = title.isEmpty() ? AppTitle() : title;
+    if (DesktopSession::Ending())
+        return nullptr;
+    if (TheScript().enabled) {
+        Script& s = TheScript();
+        const ShownDialog shown{"Notice", prompt, caption, style};
+        s.log.push_back(shown);
+        if (s.onShown) {
+            const auto onShown = s.onShown;   // the hook may replace itself
+            onShown(shown);
+        }
+    }
+    auto* box = new QMessageBox(IconOf(style), caption, prompt, QMessageBox::NoButton,
+                                parent != nullptr ? parent : QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setDefaultButton(box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    MakeRoomForTitle(box, caption);
+    box->show();
+    return box;
+}
+
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     const QString caption = title.isEmpty() ? AppTitle() : title;

@@ -41,6 +41,14 @@ QString AppTitle();
 
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
 
+// A box that tells the player something without holding anything up: it opens
+// over parent (the active window when none is given) with an OK button that
+// closes it, and the call returns at once; whatever the game does goes on
+// while it stays open. Returns the box, which deletes itself once closed; null
+// while the program is ending. A script logs it as a dialog of kind "Notice"
+// and takes no answer for it: the box opens all the same.
+QWidget* ShowNotice(const QString& prompt, int style, const QString& title, QWidget* parent = nullptr);
+
 // Returns the text typed, or an empty text when cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 
@@ -75,7 +83,7 @@ struct DialogAnswer {
 };
 
 struct ShownDialog {
-    QString kind;        // "MsgBox", "InputBox", "PopupMenu", "ShowColor", "ShowOpen"
+    QString kind;        // "MsgBox", "Notice", "InputBox", "PopupMenu", "ShowColor", "ShowOpen"
     QString prompt;      // a pop-up menu: its entries' captions, one a line;
                          // ShowOpen: the folder it opens in
     QString title;       // a pop-up menu: the default entry's caption

@@ -1,5 +1,6 @@
 #include "NestedLoop.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
@@ -8,9 +9,10 @@
 namespace {
 
 struct Released {
-    int depth = 0;                          // nested loops open now
+    std::vector<bool> loopsTakeInput;       // the nested loops open now, innermost last
     std::vector<QPointer<QObject>> objects; // let go of, not deleted yet
     bool sweepPosted = false;
+    QPointer<QAbstractEventDispatcher> watched;   // the event loop whose passes ask for the deletion
 };
 
 Released& TheReleased()
@@ -19,33 +21,14 @@ Released& TheReleased()
     return released;
 }
 
-void Sweep();
-
-// The deletion runs from the event loop, after the code that let go of the
-// objects (or that closed the last loop) has returned. When the program quits
-// first, its event loop ends with what was let go of deleted, as it ends with
-// everything deleted later.
-void PostSweep()
-{
-    Released& r = TheReleased();
-    QCoreApplication* app = QCoreApplication::instance();
-    if (r.sweepPosted || r.objects.empty() || app == nullptr)
-        return;
-    static bool sweepsAtQuit = false;
-    if (!sweepsAtQuit) {
-        sweepsAtQuit = true;
-        QObject::connect(app, &QCoreApplication::aboutToQuit, [] { Sweep(); });
-    }
-    r.sweepPosted = true;
-    QMetaObject::invokeMethod(app, [] { Sweep(); }, Qt::QueuedConnection);
-}
+int OpenLoops() { return static_cast<int>(TheReleased().loopsTakeInput.size()); }
 
 void Sweep()
 {
     Released& r = TheReleased();
     r.sweepPosted = false;
-    // Handled inside a loop: the last loop to end posts it again.
-    if (r.depth > 0)
+    // Taken inside a loop after all: the next pass with none open asks again.
+    if (OpenLoops() > 0)
         return;
     const std::vector<QPointer<QObject>> objects = std::move(r.objects);
     r.objects.clear();
@@ -54,17 +37,51 @@ void Sweep()
             object->deleteLater();
 }
 
-} // namespace
-
-NestedLoop::NestedLoop() { ++TheReleased().depth; }
-
-NestedLoop::~NestedLoop()
+// The deletion runs from the event loop, after the code that let go of the
+// objects has returned. It is asked for only from a pass of the event loop
+// with no nested loop open, so it never comes back, pass after pass, to a
+// wait that cannot take it.
+void PostSweep()
 {
-    if (--TheReleased().depth == 0)
-        PostSweep();
+    Released& r = TheReleased();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (r.sweepPosted || r.objects.empty() || app == nullptr || OpenLoops() > 0)
+        return;
+    r.sweepPosted = true;
+    QMetaObject::invokeMethod(app, [] { Sweep(); }, Qt::QueuedConnection);
 }
 
-int NestedLoop::Depth() { return TheReleased().depth; }
+// Every pass of the event loop tells its dispatcher when it is about to
+// sleep, and when it is awake again; a pass with no nested loop open asks for
+// the deletion of what waits. When the program quits first, its event loop
+// ends with what was let go of deleted, as it ends with everything deleted
+// later.
+void WatchEventLoop()
+{
+    Released& r = TheReleased();
+    QCoreApplication* app = QCoreApplication::instance();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (app == nullptr || dispatcher == nullptr || r.watched == dispatcher)
+        return;
+    r.watched = dispatcher;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, app, [] { PostSweep(); });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, app, [] { PostSweep(); });
+    QObject::connect(app, &QCoreApplication::aboutToQuit, dispatcher, [] { Sweep(); });
+}
+
+} // namespace
+
+NestedLoop::NestedLoop(bool takesInput) { TheReleased().loopsTakeInput.push_back(takesInput); }
+
+NestedLoop::~NestedLoop() { TheReleased().loopsTakeInput.pop_back(); }
+
+int NestedLoop::Depth() { return OpenLoops(); }
+
+bool NestedLoop::InputHeld()
+{
+    const std::vector<bool>& loops = TheReleased().loopsTakeInput;
+    return !loops.empty() && !loops.back();
+}
 
 void DeleteWhenLoopsEnd(QObject* object)
 {
@@ -75,14 +92,14 @@ void DeleteWhenLoopsEnd(QObject* object)
         if (held == object)
             return;
     r.objects.emplace_back(object);
-    if (r.depth == 0)
-        PostSweep();
+    WatchEventLoop();
+    PostSweep();
 }
 
 void DeleteReleasedObjects()
 {
     Released& r = TheReleased();
-    if (r.depth > 0)
+    if (OpenLoops() > 0)
         return;
     const std::vector<QPointer<QObject>> objects = std::move(r.objects);
     r.objects.clear();

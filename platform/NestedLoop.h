@@ -11,19 +11,28 @@
 // socket) is deleted from the event loop, and only once no nested loop is open
 // any more: whatever code sits below a loop finds its window still there when
 // the loop returns (unloaded, and hidden, but there), and no box loses its
-// parent while it waits.
+// parent while it waits. The deletion is asked for only when the event loop
+// takes events with no nested loop open: the program's own loop, or a pass of
+// a wait at rest (Wait.h). A wait made of many short loops therefore sleeps
+// between its events even while something waits to be deleted.
 
 class QObject;
 
 class NestedLoop {
 public:
-    NestedLoop();
+    // takesInput: whether clicks and keys are handled while the loop runs;
+    // a wait that keeps them queued until it returns passes false.
+    explicit NestedLoop(bool takesInput = true);
     ~NestedLoop();
     NestedLoop(const NestedLoop&) = delete;
     NestedLoop& operator=(const NestedLoop&) = delete;
 
     // How many nested loops are open now.
     static int Depth();
+    // Whether the innermost loop open now keeps clicks and keys queued: a
+    // loop opened inside it that takes them (a message box, DoEvents) lifts
+    // the hold while it runs.
+    static bool InputHeld();
 };
 
 // Deletes object from the event loop once no nested loop is open. Letting go

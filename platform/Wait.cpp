@@ -13,7 +13,6 @@ namespace {
 
 double gScale = 1.0;
 const int* gAbortFlag = nullptr;
-int gInputHolds = 0;   // waits open that keep clicks and keys queued
 
 QElapsedTimer& Clock()
 {
@@ -37,7 +36,7 @@ void SleepForEvents(long long msecs, QEventLoop::ProcessEventsFlags flags = QEve
 
 bool WaitUntilDone(const std::function<bool()>& done, double maxSeconds, QEventLoop::ProcessEventsFlags flags)
 {
-    NestedLoop loop;
+    NestedLoop loop(!flags.testFlag(QEventLoop::ExcludeUserInputEvents));
     const long long deadline = Clock().elapsed() + std::llround(std::max(0.0, maxSeconds) * 1000.0);
     QCoreApplication::processEvents(flags);
     while (!done()) {
@@ -73,6 +72,15 @@ void YieldToEvents(int maxMsecs)
     SleepForEvents(std::max(1, maxMsecs));
 }
 
+void YieldAtRest(int maxMsecs)
+{
+    if (WaitAborted() || NestedLoop::Depth() > 0) {
+        YieldToEvents(maxMsecs);
+        return;
+    }
+    SleepForEvents(std::max(1, maxMsecs));
+}
+
 void WaitSeconds(double seconds)
 {
     NestedLoop loop;
@@ -94,16 +102,10 @@ bool WaitUntil(const std::function<bool()>& done, double maxSeconds)
 
 bool WaitUntilWithoutInput(const std::function<bool()>& done, double maxSeconds)
 {
-    struct Hold {
-        Hold() { ++gInputHolds; }
-        ~Hold() { --gInputHolds; }
-        Hold(const Hold&) = delete;
-        Hold& operator=(const Hold&) = delete;
-    } hold;
     return WaitUntilDone(done, maxSeconds, QEventLoop::ExcludeUserInputEvents);
 }
 
-bool UserInputHeld() { return gInputHolds > 0; }
+bool UserInputHeld() { return NestedLoop::InputHeld(); }
 
 void WaitSecondsWithoutInput(double seconds)
 {

@@ -25,6 +25,14 @@ void DoEvents();
 // loop until something happens or maxMsecs (not scaled) pass. Never spins.
 void YieldToEvents(int maxMsecs = 250);
 
+// One pass of a wait at rest: a wait that only waits, and whose caller
+// reaches its windows and sockets through guarded pointers and looks at them
+// again after each pass (the online session waits so for as long as it
+// lasts). When no other loop is open below it, the pass is no nested loop:
+// what was let go of is deleted in it, as in the program's own event loop.
+// Under another loop, and while the program closes, it is an ordinary pass.
+void YieldAtRest(int maxMsecs = 250);
+
 // Waits the scaled number of seconds; always yields at least once.
 // Returns early when the wait is aborted.
 void WaitSeconds(double seconds);
@@ -40,8 +48,9 @@ void WaitWhile(const std::function<bool()>& busy);
 // As WaitUntil, but clicks and keys stay queued until it returns: for a short
 // wait inside an operation that the user must not start again meanwhile.
 bool WaitUntilWithoutInput(const std::function<bool()>& done, double maxSeconds);
-// Whether such a wait is open now: a click or key made meanwhile is handled
-// only once it has returned.
+// Whether such a wait is the innermost loop now: a click or key made meanwhile
+// is handled only once it has returned. A loop opened inside it that takes
+// clicks and keys (a message box, DoEvents) lifts the hold while it runs.
 bool UserInputHeld();
 // As WaitSeconds (the scaled number of seconds, ended early when the wait is
 // aborted), with clicks and keys queued until it returns.

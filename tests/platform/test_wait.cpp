@@ -1,5 +1,6 @@
 #include "platform/Wait.h"
 
+#include "platform/Dialogs.h"
 #include "platform/NestedLoop.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,30 @@ struct RealTime {
     {
         SetTimeScale(0);
         SetWaitAbortFlag(nullptr);
+    }
+};
+
+// The event loop as the program's main loop runs it: no wait of ours open.
+void MainLoopPass()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Counts the queued calls delivered while it lives (the deletion of what
+// was let go of is asked for with one).
+class QueuedCalls : public QObject {
+public:
+    QueuedCalls() { QCoreApplication::instance()->installEventFilter(this); }
+    ~QueuedCalls() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++count;
+        return false;
     }
 };
 
@@ -130,11 +155,7 @@ TEST(Wait, WaitWhileEndsWhenTheProgramCloses)
 
 TEST(NestedLoopTest, AnObjectLetGoOfIsDeletedFromTheEventLoopOnceNoLoopIsOpen)
 {
-    // The event loop as the program's main loop runs it: no wait of ours open.
-    const auto mainLoopPass = [] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    };
+    const auto mainLoopPass = MainLoopPass;
 
     auto* atTop = new QObject;
     QPointer<QObject> top(atTop);
@@ -170,6 +191,66 @@ TEST(NestedLoopTest, AnObjectLetGoOfIsDeletedFromTheEventLoopOnceNoLoopIsOpen)
     EXPECT_TRUE(held.isNull());
 }
 
+TEST(NestedLoopTest, AWaitMadeOfShortLoopsIsNotWokenByWhatWaitsToBeDeleted)
+{
+    // The online waits are made of passes, each a loop of its own, with no
+    // loop open between two of them. Something let go of in one pass cannot
+    // be deleted while the wait lasts; the passes after it must not be woken,
+    // pass after pass, by a deletion that cannot run there.
+    MainLoopPass();
+    auto* object = new QObject;
+    QPointer<QObject> held(object);
+    {
+        NestedLoop pass;
+        DeleteWhenLoopsEnd(object);
+    }
+    QueuedCalls calls;
+    for (int i = 0; i < 10; ++i)
+        DoEvents();
+    EXPECT_EQ(calls.count, 0) << "every pass was woken";
+    EXPECT_FALSE(held.isNull()) << "deleted under a wait";
+    MainLoopPass();
+    EXPECT_TRUE(held.isNull());
+}
+
+TEST(NestedLoopTest, APassOfAWaitAtRestDeletesWhatWasLetGoOfUnlessALoopIsOpenBelowIt)
+{
+    RealTime scale(0);
+    // Each pass ends at once: a timer is due.
+    const auto passesAtRest = [] {
+        for (int i = 0; i < 3; ++i) {
+            QTimer::singleShot(0, [] {});
+            YieldAtRest(5000);
+        }
+    };
+    const auto letGoOf = [](QObject* object) {
+        NestedLoop pass;
+        DeleteWhenLoopsEnd(object);
+    };
+
+    QPointer<QObject> atRest(new QObject);
+    letGoOf(atRest);
+    passesAtRest();
+    EXPECT_TRUE(atRest.isNull()) << "the wait at rest is where the program sits";
+
+    // Under a loop the code below it may still use the object.
+    QPointer<QObject> underALoop(new QObject);
+    {
+        NestedLoop below;
+        letGoOf(underALoop);
+        passesAtRest();
+        EXPECT_FALSE(underALoop.isNull());
+    }
+    // Nor while the program closes: the window below the wait is going.
+    int closing = -1;
+    SetWaitAbortFlag(&closing);
+    passesAtRest();
+    EXPECT_FALSE(underALoop.isNull());
+    SetWaitAbortFlag(nullptr);
+    MainLoopPass();
+    EXPECT_TRUE(underALoop.isNull());
+}
+
 TEST(NestedLoopTest, WhatIsLetGoOfAsTheProgramQuitsIsDeletedAsItsEventLoopEnds)
 {
     // The quit comes from a timer's handler, inside a wait: the program's
@@ -183,4 +264,26 @@ TEST(NestedLoopTest, WhatIsLetGoOfAsTheProgramQuitsIsDeletedAsItsEventLoopEnds)
     });
     QCoreApplication::exec();
     EXPECT_TRUE(held.isNull());
+}
+
+TEST(Wait, AWaitThatKeepsInputQueuedHoldsItOnlyWhileItIsTheInnermostLoop)
+{
+    EXPECT_FALSE(UserInputHeld());
+    bool inTheWait = false, inABox = true, inDoEvents = true, afterThem = false, finished = false;
+    QTimer::singleShot(0, [&] {
+        inTheWait = UserInputHeld();
+        // A box opened meanwhile (by a socket event, say) takes clicks and keys.
+        DialogScript::Answer({vbOK, QString(), [&] { inABox = UserInputHeld(); }});
+        MsgBox(QStringLiteral("A box inside the wait."));
+        QTimer::singleShot(0, [&] { inDoEvents = UserInputHeld(); });
+        DoEvents();
+        afterThem = UserInputHeld();
+        finished = true;
+    });
+    WaitUntilWithoutInput([&] { return finished; }, 10);
+    EXPECT_TRUE(inTheWait);
+    EXPECT_FALSE(inABox);
+    EXPECT_FALSE(inDoEvents);
+    EXPECT_TRUE(afterThem);
+    EXPECT_FALSE(UserInputHeld());
 }
