@@ -24,6 +24,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -391,14 +392,8 @@ void FrmChat::Winsock1_ConnectionRequest(int /*Index*/, long requestID)
     if (index >= 2) {
         // The game with the opponent goes on meanwhile: the code its waits
         // watch for is left as it is.
-        QPointer<FrmChat> self(this);
-        ++mRefusing;
         RefuseConnection(index);
-        if (!self)
-            return;
-        --mRefusing;
         ReportRefusal();
-        EndRefusalRun();
         return;
     }
 
@@ -408,40 +403,40 @@ void FrmChat::Winsock1_ConnectionRequest(int /*Index*/, long requestID)
     mCallerSince = Now();
     tmrJoin->start();
     ConnectionHandShake(1);
-    if (gNetSetupDone == 1)
-        WaitForNetEvent();
 }
 
-// The box comes from the event loop, not from inside the listener's event:
-// the listener turns further callers away while it is open.
+void FrmChat::TurnAway(int Index, const QByteArray& busyLine)
+{
+    if (!Winsock1.Exists(Index))
+        return;
+    Winsock* caller = Winsock1(Index);
+    Winsock1.Set(Index, nullptr);
+    if (Index == gSocketCount)
+        --gSocketCount;
+    // Nothing it sends or does touches the game: what it sends is dropped.
+    disconnect(caller, nullptr, this, nullptr);
+    connect(caller, &Winsock::DataArrival, caller, [caller] { caller->GetData(); });
+    if (caller->State() == sckConnected)
+        caller->SendData(busyLine);
+    const int gap = static_cast<int>(std::lround(kRefusalPauseSeconds * TimeScale() * 1000.0));
+    QTimer::singleShot(gap, caller, [caller, gap] {
+        if (caller->State() == sckConnected)
+            caller->SendData(QByteArrayLiteral("GO\n"));
+        QTimer::singleShot(gap, caller, [caller] {
+            caller->Close();
+            DeleteWhenLoopsEnd(caller);
+        });
+    });
+}
+
 void FrmChat::ReportRefusal()
 {
-    if (mRefusalsReported)
+    if (mRefusalNotice || IsUnloaded())
         return;
-    mRefusalsReported = true;
-    mRefusalBoxPending = true;
-    QTimer::singleShot(0, this, [this] { RunHandler([this] { ShowRefusalBox(); }); });
-}
-
-void FrmChat::ShowRefusalBox()
-{
-    QPointer<FrmChat> self(this);
-    if (!IsUnloaded())
-        MsgBox(QStringLiteral("A new opponent tried to join this game.") + kCrLf + kCrLf +
-                   QStringLiteral("Verrano is a 2-player game and you already have an online opponent."),
-               vbInformation, QStringLiteral("Connection Request Denied"));
-    if (!self)
-        return;
-    mRefusalBoxPending = false;
-    EndRefusalRun();
-}
-
-// The run ends once its box is answered and no caller is being turned away
-// or waiting to be: the next refused caller gets a box of its own.
-void FrmChat::EndRefusalRun()
-{
-    if (!mRefusalBoxPending && mRefusing == 0 && !Winsock1(0)->RequestsWaiting())
-        mRefusalsReported = false;
+    mRefusalNotice = ShowNotice(QStringLiteral("A new opponent tried to join this game.") + kCrLf + kCrLf +
+                                    QStringLiteral("Verrano is a 2-player game and you already have an online "
+                                                   "opponent."),
+                                vbInformation, QStringLiteral("Connection Request Denied"), Main());
 }
 
 void FrmChat::tmrJoin_Timer()
@@ -453,7 +448,7 @@ void FrmChat::tmrJoin_Timer()
     // A further caller being turned away is seen off first.
     if (mCallerSince.secsTo(Now()) < kJoinSeconds || gSocketCount > 1)
         return;
-    ForgetCaller();
+    LetCallerGo(1);
 }
 
 bool FrmChat::CallerJoining()
@@ -461,9 +456,17 @@ bool FrmChat::CallerJoining()
     return gNetRole == kNetHost && gPeerNamed == 0 && Winsock1.Exists(1);
 }
 
-// A caller that never completed its join (silent, gone, or cut off) was
-// nobody's opponent: the player is not told of it, and the listener stays
-// open for the real one.
+bool FrmChat::CallerOn(int Index) { return Index == 1 && CallerJoining(); }
+
+bool FrmChat::LetCallerGo(int Index)
+{
+    if (!CallerOn(Index))
+        return false;
+    ForgetCaller();
+    return true;
+}
+
+// Tells the caller the connection has ended and forgets it.
 void FrmChat::ForgetCaller()
 {
     tmrJoin->stop();
@@ -493,17 +496,14 @@ void FrmChat::Winsock1_DataArrival(int Index, long /*bytesTotal*/)
     if (Index < 0 || Index >= static_cast<int>(std::size(gRecvLine)) || !Winsock1.Exists(Index))
         return;
     Winsock* socket = Winsock1(Index);
-    // A caller being turned away is not listened to: nothing it sends or does
-    // may touch the game with the opponent. Nor is a peer this side is leaving.
-    if (Index >= 2 || mQuitting) {
+    // A peer this side is leaving is not listened to.
+    if (mQuitting) {
         socket->GetData();
         return;
     }
     if (socket->State() == sckClosed || socket->State() == sckClosing) {
-        if (Index == 1 && CallerJoining()) {
-            ForgetCaller();
+        if (LetCallerGo(Index))
             return;
-        }
         gNetCode = kCodeGO;
         GetMessage(Index);
         QApplication::beep();
@@ -553,20 +553,9 @@ void FrmChat::HandOn(int Index, const QString& line)
 
 void FrmChat::Winsock1_Error(int Index, int Number, const QString& Description)
 {
-    // A caller being turned away is closed anyway; its errors are not the game's,
-    // nor are those of a connection this side is ending.
-    if (mQuitting)
+    // The errors of a connection this side is ending are not the game's.
+    if (mQuitting || LetCallerGo(Index))
         return;
-    if (Index >= 2) {
-        UnloadSocket(Index);
-        if (Index == gSocketCount)
-            --gSocketCount;
-        return;
-    }
-    if (Index == 1 && CallerJoining()) {
-        ForgetCaller();
-        return;
-    }
     QPointer<FrmChat> self(this);
     const QString errorLine = QStringLiteral("Error ") + Str(Number) + kCrLf + Description;
     const QString title = QStringLiteral("Verrano");

@@ -70,16 +70,27 @@ public:
 
     // Ticks while the host's caller has not yet joined (its join and name
     // lines): a caller still silent kJoinSeconds after it was accepted is
-    // dropped and the host listens for the next one.
+    // let go of, and the host listens for the next one.
     QTimer* tmrJoin = nullptr;
     static constexpr int kJoinSeconds = 15;
     void tmrJoin_Timer();
     // Whether the host holds a caller that has not completed its join.
     bool CallerJoining();
-    // Forgets that caller without a word to the player, telling it the
-    // connection has ended while it still listens: the host listens on and
-    // takes the next caller at once.
-    void ForgetCaller();
+    // Whether socket Index is that caller's.
+    bool CallerOn(int Index);
+    // A caller that goes before it has joined (it hangs up, is cut off or
+    // reset, says GO, sends a line that cannot be used, or stays silent too
+    // long) was nobody's opponent: it is forgotten without a word to the
+    // player, told the connection has ended while it still listens, and the
+    // host listens on and takes the next caller at once. True when socket
+    // Index was such a caller; otherwise nothing changes.
+    bool LetCallerGo(int Index);
+    // Turns away the further caller on socket Index without holding up the
+    // game or the next caller: busyLine goes out at once, the end line and
+    // the close follow from the event loop. The element is free at once.
+    void TurnAway(int Index, const QByteArray& busyLine);
+    // The pause between a refused caller's busy line, its end line and the close.
+    static constexpr double kRefusalPauseSeconds = 0.05;
 
     // Creates element index of Winsock1, wired to the events above.
     Winsock* LoadSocket(int index);
@@ -178,15 +189,12 @@ private:
     bool mQuitting = false;   // this side has said GO: what the peer does now is not reported
     QDateTime mCallerSince;   // when the host accepted the caller that is joining
 
-    // One box tells the player of a run of callers turned away one after
-    // another: none opens while one is due or open, nor while callers are
-    // still being turned away.
+    // The player is told of callers turned away by a notice that holds
+    // nothing up; while it shows, further callers are turned away without
+    // another.
     void ReportRefusal();
-    void ShowRefusalBox();
-    void EndRefusalRun();
-    bool mRefusalsReported = false;   // the run of refusals has its box
-    bool mRefusalBoxPending = false;  // that box is due or open
-    int mRefusing = 0;                // refusals under way
+    QPointer<QWidget> mRefusalNotice;
+    void ForgetCaller();
 };
 
 inline FormRef<FrmChat> frmChat;

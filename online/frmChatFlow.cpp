@@ -154,14 +154,17 @@ void FrmChat::HostGameStart()
     gNetStartDone = 0;
     gDealText.clear();
     w.ShowStatusMsg(kCrLf + QStringLiteral("Waiting for Opponent..."));
-    if (!gResumeText.isEmpty()) {
-        NetSend(QStringLiteral("GS ") + gResumeText, 1);
-        gResumeText.clear();
-    } else {
-        NetSend(QStringLiteral("GS ") + Str(gGamePoints), 1);
+    {
+        const AnswerAwaited answer(kCodeGS);
+        if (!gResumeText.isEmpty()) {
+            NetSend(QStringLiteral("GS ") + gResumeText, 1);
+            gResumeText.clear();
+        } else {
+            NetSend(QStringLiteral("GS ") + Str(gGamePoints), 1);
+        }
+        if (!WaitForCode(kCodeGS, {kCodeGO, kCodeEG}))
+            return;
     }
-    if (!WaitForCode(kCodeGS, {kCodeGO, kCodeEG}))
-        return;
 
     gDealText.clear();
     for (int i = 1; i <= 52; ++i)

@@ -26,6 +26,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// The longest a pass of the online waits sleeps when nothing happens.
+constexpr int kNetPassMsecs = 250;
+
 FrmVorano& W() { return *frmVorano; }
 
 void EnableSendButton()
@@ -45,6 +48,11 @@ bool ExpectedNow(int code)
     case kCodeGO: return true;
     case kCodeIP: return joining;
     case kCodeNM: return connected && (gPeerNamed == 0 || (gNetRole != kNetRemote && gNetGame > kNetJoined));
+    case kCodeGS:
+    case kCodeEG:
+        // The host starts games and recoveries: from the remote these are
+        // only the answers that one of the host's steps waits for.
+        return connected && gPeerNamed != 0 && (gNetRole == kNetRemote || AnswerAwaited::Now(code));
     default: return connected && gPeerNamed != 0;
     }
 }
@@ -146,10 +154,8 @@ bool HostReaction(int& socket)
         break;
     case kCodeGO: {
         // A caller that has not joined was nobody's opponent yet.
-        if (frmChat.IsLoaded() && frmChat->CallerJoining()) {
-            frmChat->ForgetCaller();
+        if (frmChat.IsLoaded() && frmChat->LetCallerGo(socket))
             return false;
-        }
         if (frmChat.IsLoaded() && frmChat->Winsock1.Exists(socket))
             frmChat->Winsock1(socket)->Close();
         PeerSlot* slot = socket >= 0 && socket < static_cast<int>(std::size(gPeerSlots)) ? &gPeerSlots[socket] : nullptr;
@@ -345,7 +351,10 @@ void NetSend(const QString& line, int& socket)
         winsock->SendData(ToAnsi(text));
 }
 
-int GetNetCode(QString& text)
+namespace {
+
+// Decodes as GetNetCode does; a broken line is reported only with report.
+int DecodeNetLine(QString& text, bool report)
 {
     const int lf = text.indexOf(QLatin1Char('\n'));
     if (lf < 0)
@@ -365,7 +374,8 @@ int GetNetCode(QString& text)
         }
     }
     if (decoded.error != 0) {
-        ShowNetProblem(decoded.error, QStringLiteral("GetNetCode"), decoded.description);
+        if (report)
+            ShowNetProblem(decoded.error, QStringLiteral("GetNetCode"), decoded.description);
         gNetLineBroken = -1;
         return gNetCode;
     }
@@ -376,20 +386,54 @@ int GetNetCode(QString& text)
     return gNetCode;
 }
 
+} // namespace
+
+int GetNetCode(QString& text) { return DecodeNetLine(text, true); }
+
 int NextMoveNumber() { return NextListNumber(gMoveParseText, gMoveParsePos); }
 
 int NextDealNumber() { return NextListNumber(gDealText, gDealParsePos); }
 
 void ClearMoveCode() { gNetMove = NetMove{}; }
 
+namespace {
+
+// One wait step, its passes made by yield.
+void PumpNetMessagesWith(int socket, void (*yield)(int))
+{
+    if (!gRecvLine[socket].isEmpty())
+        return;
+    yield(kNetPassMsecs);
+    if (gClosing == -1)
+        return;
+    for (;;) {
+        if (gNetGame == kNetOffline) {
+            gNetCode = kCodeGO;
+            return;
+        }
+        if (gNetCode == kCodeGO || gNetCode == kCodeEG || gDataArrived != 0)
+            return;
+        yield(kNetPassMsecs);
+        if (gClosing == -1)
+            return;
+    }
+}
+
+} // namespace
+
 void WaitForNetEvent()
 {
-    // The whole online game runs inside this wait: meanwhile the table takes clicks.
+    // The whole online game runs inside this wait: meanwhile the table takes
+    // clicks. The wait only waits, and the connection's set-up below it looks
+    // at its window again when it returns: its passes are passes at rest, in
+    // which what was let go of meanwhile is deleted.
     const HandlerAtRest rest;
     gNetEventDone = 0;
     while (gNetGame != kNetOffline) {
-        PumpNetMessages(0);
-        YieldToEvents();
+        PumpNetMessagesWith(0, YieldAtRest);
+        if (gNetGame == kNetOffline)
+            return;
+        YieldAtRest(kNetPassMsecs);
         if (gClosing == -1)
             return;
         if (gNetEventDone == -1) {
@@ -400,25 +444,7 @@ void WaitForNetEvent()
     }
 }
 
-void PumpNetMessages(int socket)
-{
-    if (!gRecvLine[socket].isEmpty())
-        return;
-    YieldToEvents();
-    if (gClosing == -1)
-        return;
-    for (;;) {
-        if (gNetGame == kNetOffline) {
-            gNetCode = kCodeGO;
-            return;
-        }
-        if (gNetCode == kCodeGO || gNetCode == kCodeEG || gDataArrived != 0)
-            return;
-        YieldToEvents();
-        if (gClosing == -1)
-            return;
-    }
-}
+void PumpNetMessages(int socket) { PumpNetMessagesWith(socket, YieldToEvents); }
 
 void GetMessage(int& socket)
 {
@@ -427,13 +453,17 @@ void GetMessage(int& socket)
         return;
     }
     try {
-        GetNetCode(gRecvLine[socket]);
+        // A caller that has not joined yet is nobody's opponent: a line of
+        // its that cannot be used lets it go without a word.
+        const bool caller = frmChat.IsLoaded() && frmChat->CallerOn(socket);
+        DecodeNetLine(gRecvLine[socket], !caller);
         if (gNetLineBroken != 0) {
-            // Reported already: the connection ends as a lost one.
             gNetLineBroken = 0;
             gLastNetSocket = socket;
             gRecvLine[socket].clear();
-            EndBrokenConnection(socket);
+            // Reported already: the connection ends as a lost one.
+            if (!caller || !frmChat->LetCallerGo(socket))
+                EndBrokenConnection(socket);
             return;
         }
         if (socket == gLastNetSocket && gNetCode == gLastNetCode[socket])
@@ -462,30 +492,8 @@ void RefuseConnection(int socket)
 {
     gNetOut = QStringLiteral("SY ") + Str(1) + QStringLiteral("#") +
               QStringLiteral("VERRANO: So you want to play with us? Sorry I'm busy!") + QLatin1Char('\n');
-    if (socket <= gSocketCount && frmChat.IsLoaded()) {
-        QPointer<FrmChat> chat(frmChat.get());
-        const auto caller = [&chat, socket]() -> Winsock* {
-            return chat && chat->Winsock1.Exists(socket) ? chat->Winsock1(socket) : nullptr;
-        };
-        // The player's clicks and keys wait for the pauses: nothing the
-        // player starts runs inside a refusal, and holds it up.
-        if (Winsock* s = caller(); s != nullptr && s->State() == sckConnected)
-            s->SendData(ToAnsi(gNetOut));
-        WaitSecondsWithoutInput(0.05);
-        if (Winsock* s = caller(); s != nullptr && s->State() != sckClosed) {
-            if (s->State() == sckConnected)
-                s->SendData(QByteArrayLiteral("GO\n"));
-            WaitSecondsWithoutInput(0.05);
-        }
-        if (Winsock* s = caller(); s != nullptr && s->State() != sckClosed)
-            s->Close();
-        // The socket goes in any case: a caller let go of meanwhile may have
-        // changed the count.
-        if (chat)
-            chat->UnloadSocket(socket);
-        if (socket == gSocketCount)
-            --gSocketCount;
-    }
+    if (socket <= gSocketCount && frmChat.IsLoaded())
+        frmChat->TurnAway(socket, ToAnsi(gNetOut));
     if (socket == 0 || socket == 1)
         gPeerSlots[socket] = PeerSlot{};
     if (gNetGame == kNetOffline)
@@ -502,6 +510,7 @@ void ShowNetStartPrompt()
 
 void NetEndGameHandshake()
 {
+    const AnswerAwaited answer(kCodeEG);
     NetSend(QStringLiteral("EG"), 1);
     while (gNetCode != kCodeEG) {
         PumpNetMessages(0);
@@ -557,6 +566,16 @@ void NetRestartGame()
     else
         EnableHand(true);
 }
+
+namespace {
+int gAnswersAwaited[kCodeEG + 1] = {};
+} // namespace
+
+AnswerAwaited::AnswerAwaited(int code) : code_(code) { ++gAnswersAwaited[code_]; }
+
+AnswerAwaited::~AnswerAwaited() { --gAnswersAwaited[code_]; }
+
+bool AnswerAwaited::Now(int code) { return code >= 0 && code <= kCodeEG && gAnswersAwaited[code] > 0; }
 
 int NextChatMsgCount() { return gChatMsgCount >= 32767 ? 1 : gChatMsgCount + 1; }
 

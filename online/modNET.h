@@ -79,8 +79,25 @@ void PumpNetMessages(int socket);
 void GetMessage(int& socket);
 inline void GetMessage(int&& socket) { GetMessage(socket); }
 
-// Turns away a further caller on the host.
+// Turns away a further caller on the host: the busy line goes out at once,
+// the end line and the close follow without anything waiting for them.
 void RefuseConnection(int socket);
+
+// While one lives, a step of the host waits for the remote's answer of that
+// code (GS to a game start, EG to a recovery's announcement). Only the host
+// starts games and recoveries: from the remote these lines are taken only as
+// awaited answers, and are lines out of turn at any other time.
+class AnswerAwaited {
+public:
+    explicit AnswerAwaited(int code);
+    ~AnswerAwaited();
+    AnswerAwaited(const AnswerAwaited&) = delete;
+    AnswerAwaited& operator=(const AnswerAwaited&) = delete;
+    static bool Now(int code);
+
+private:
+    int code_;
+};
 // The hint to start the game once the opponent has joined.
 void ShowNetStartPrompt();
 // The host announces a recovery and waits for the remote's answer.

@@ -199,7 +199,30 @@ bool OnlineHelpRefused(int item)
     return false;
 }
 
+// The connection's wait lasts until the first game starts, and the whole
+// online game runs inside it: started under another action (a deal's pause, a
+// card's slide, the computer's turn, the round's breakdown, a box), it would
+// keep that action from returning for as long as the connection lasts, and
+// what waits for the action would wait as long. So going online waits until
+// the table is free again, and the player is told why until then.
+bool OnlineStartRefused()
+{
+    if (gNetGame != kNetOffline || (gBusy != -1 && HandlersRunning() <= 1))
+        return false;
+    if (frmVorano.IsLoaded()) {
+        frmVorano->ShowStatusMsg(kOnlineStartWaitsText);
+        WhenAllHandlersDone([] {
+            if (frmVorano.IsLoaded() && frmVorano->StatusMsg->text() == kOnlineStartWaitsText)
+                frmVorano->StatusMsg->hide();
+        });
+    }
+    return true;
+}
+
 } // namespace
+
+const QString kOnlineStartWaitsText =
+    QStringLiteral("Please wait until the game has finished what it is doing, then start the Internet game again.");
 
 QString SaveDescriptionField(const QString& description)
 {
@@ -339,6 +362,8 @@ void InternetMenuCommand(int item)
         return;
     switch (item) {
     case 0:
+        if (OnlineStartRefused())
+            return;
         frmChat->SetupInternet();
         if (gNetGame == kNetOffline)
             frmChat.Unload();

@@ -14,7 +14,11 @@ void SettingsMenuCommand(int item, int choice);
 // choice is the web link chosen for item 9 (1 the manual's home page, 2 this
 // machine's network addresses).
 void HelpMenuCommand(int item, int choice);
+// Item 0 offline starts an Internet game: the key, the menu and every other
+// way to go online come through here, and going online waits until no other
+// action runs (the status message kOnlineStartWaitsText says so meanwhile).
 void InternetMenuCommand(int item);
+extern const QString kOnlineStartWaitsText;
 
 inline int gMsgResult = 0;   // the answer of the last message box
 inline int gNetRestart = 0;  // -1 when the host restarts the online game from the beginning

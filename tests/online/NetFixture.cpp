@@ -13,6 +13,8 @@
 #include "platform/Sound.h"
 #include "platform/Wait.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <memory>
 #include <sys/socket.h>
@@ -288,7 +290,15 @@ void OnlineTest::JoinAsRemote(ScriptedPeer& peer, const std::function<void()>& s
     });
 }
 
-void OnlineTest::SetupInternet() { frmChat->SetupInternet(); }
+void OnlineTest::SetupInternet() { InternetMenuCommand(0); }
+
+QWidget* OnlineTest::OpenNotice(const QString& title)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == title && qobject_cast<QMessageBox*>(window) != nullptr)
+            return window;
+    return nullptr;
+}
 
 bool OnlineTest::Eventually(const std::function<bool()>& done, double seconds) { return WaitUntil(done, seconds); }
 

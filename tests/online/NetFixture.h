@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QWidget>
 #include <functional>
 #include <map>
 #include <utility>
@@ -102,8 +103,10 @@ protected:
     // Waits (with a deadline) until done holds.
     static bool Eventually(const std::function<bool()>& done, double seconds = 10);
 
-    // The message boxes shown so far, as "title|prompt".
+    // The message boxes and notices shown so far, as "title|prompt".
     static QStringList Boxes();
+    // The notice of that title that is open now; null when none is.
+    static QWidget* OpenNotice(const QString& title);
     QStringList heard_;   // the sound files played
 
 private:

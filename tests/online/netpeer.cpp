@@ -7,9 +7,16 @@
 //
 // Commands, one a line (each runs inside the program, so a command that
 // waits, such as connecting, lets the next ones run within its wait):
-//   host PORT              the Internet menu, the dialog answered as host
+//   host PORT              the Internet menu's Start Internet Game, the dialog answered as host
 //   remote ADDRESS PORT    the same as remote
-//   setup                  the Internet menu, the dialog left open
+//   setup                  the same, the dialog left open
+//   answerconnect host PORT | answerconnect remote ADDRESS PORT
+//                          answers the connection dialog so, whenever it next opens
+//   keys KEY...            presses the keys (F2, F9, ...) on the table, one after
+//                          another from the event loop, as a player's quick fingers
+//                          do: a key pressed during an action's pause runs inside it
+//   box                    opens a message box that stays open until closebox
+//   closebox               closes it, as its OK button does
 //   fill host PORT | fill remote ADDRESS PORT    fills the open dialog
 //   click                  presses the open dialog's Connect
 //   quit                   the Internet menu while connected, answering Yes
@@ -62,6 +69,8 @@
 #include <QScreen>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QTimer>
 #include <cerrno>
 #include <cstdio>
@@ -286,6 +295,24 @@ void PlayOneMove(int looksLeft = 500)
     Print("MOVE NOMOVE");
 }
 
+// The keys go to the table from the event loop, each as its own event, all
+// posted at once: the second is taken by the first wait of the first key's
+// action, as a key a player presses during that action's pause is. The table
+// has been clicked on before, as a player does, so the first key counts.
+void PressKeys(const QStringList& names)
+{
+    if (!frmVorano.IsLoaded())
+        return;
+    gKeysArmed = -1;
+    for (const QString& name : names) {
+        const QKeySequence key(name);
+        if (key.isEmpty())
+            continue;
+        QCoreApplication::postEvent(frmVorano.get(),
+                                    new QKeyEvent(QEvent::KeyPress, key[0].key(), key[0].keyboardModifiers()));
+    }
+}
+
 void Grab(const QString& which, const QString& path)
 {
     QWidget* window = nullptr;
@@ -304,12 +331,25 @@ void Run(const QString& command)
     const QString verb = words.value(0);
     if (verb == QLatin1String("host")) {
         AnswerConnectDialog(true, QString(), words.value(1));
-        frmChat->SetupInternet();
+        InternetMenuCommand(0);
     } else if (verb == QLatin1String("remote")) {
         AnswerConnectDialog(false, words.value(1), words.value(2));
-        frmChat->SetupInternet();
+        InternetMenuCommand(0);
     } else if (verb == QLatin1String("setup")) {
-        frmChat->SetupInternet();
+        InternetMenuCommand(0);
+    } else if (verb == QLatin1String("answerconnect")) {
+        const bool host = words.value(1) == QLatin1String("host");
+        AnswerConnectDialog(host, words.value(2), host ? words.value(2) : words.value(3));
+    } else if (verb == QLatin1String("keys")) {
+        PressKeys(words.mid(1));
+    } else if (verb == QLatin1String("box")) {
+        // A box that really opens, as a player meets it, and waits for its OK.
+        DialogScript::Disable();
+        MsgBox(QStringLiteral("A box left open."), vbInformation);
+        DialogScript::Enable(nullptr);
+    } else if (verb == QLatin1String("closebox")) {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
     } else if (verb == QLatin1String("fill") && frmConnect.IsLoaded()) {
         const bool host = words.value(1) == QLatin1String("host");
         FillConnectDialog(host, words.value(2), host ? words.value(2) : words.value(3));

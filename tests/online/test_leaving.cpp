@@ -92,9 +92,10 @@ TEST_F(LeavingTest, BothPlayersLeaveAtOnce)
     EXPECT_EQ(frmVorano->lblMessage->text(), QStringLiteral("Select NEW from the Game Menu to start a new game."));
 }
 
-// A second caller is turned away, and before its box is answered the joined
-// opponent leaves: with its end line, or by dropping the connection.
-TEST_F(LeavingTest, TheOpponentLeavesWhileARefusedCallerIsReported)
+// A second caller is turned away, and while its notice shows the joined
+// opponent leaves: with its end line, or by dropping the connection. The
+// notice belongs to the table, not to the connection: it stays, unharmed.
+TEST_F(LeavingTest, TheOpponentLeavesWhileARefusedCallersNoticeShows)
 {
     const struct {
         const char* how;
@@ -106,29 +107,31 @@ TEST_F(LeavingTest, TheOpponentLeavesWhileARefusedCallerIsReported)
         DialogScript::ClearLog();
         ScriptedPeer bob;
         ScriptedPeer eve;
-        WhileOpen seen;
+        QPointer<QWidget> notice;
         HostAndJoin(bob, [&] {
             ActivateChat();
-            DialogScript::Answer(OpenBox(vbOK, seen, [&] {
-                if (c.drop)
-                    bob.Drop();
-                else
-                    bob.Send("GO\n");
-            }));
-            DialogScript::AnswerButton(vbOK);   // Bob quit the game.
             ASSERT_TRUE(eve.Call(gNetPort));
-            ASSERT_TRUE(Eventually([] { return DialogScript::Pending() == 0 && gNetGame == 0; }));
             EXPECT_TRUE(eve.WaitClosed());
+            notice = OpenNotice(QStringLiteral("Connection Request Denied"));
+            ASSERT_FALSE(notice.isNull());
+            DialogScript::AnswerButton(vbOK);   // Bob quit the game.
+            if (c.drop)
+                bob.Drop();
+            else
+                bob.Send("GO\n");
+            ASSERT_TRUE(Eventually([] { return DialogScript::Pending() == 0 && gNetGame == 0; }));
         });
-        EXPECT_TRUE(seen.boxOfChat);
-        EXPECT_TRUE(seen.chatUnloaded);
-        EXPECT_TRUE(seen.chatThere) << "the window went under its own box";
         EXPECT_EQ(Boxes(), (QStringList{QStringLiteral("Connection Request Denied|A new opponent tried to join this "
                                                        "game.\r\n\r\nVerrano is a 2-player game and you already "
                                                        "have an online opponent."),
                                         QStringLiteral("Verrano|Bob quit the game.")}));
+        FlushDeletes();
         EXPECT_FALSE(frmChat.IsLoaded());
         ASSERT_TRUE(frmVorano.IsLoaded());
+        ASSERT_FALSE(notice.isNull());
+        EXPECT_TRUE(notice->isVisible());
+        notice->close();
         FlushDeletes();
+        EXPECT_TRUE(notice.isNull()) << "the notice goes once it is closed";
     }
 }

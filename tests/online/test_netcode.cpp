@@ -5,9 +5,11 @@
 #include "game/modGlobals.h"
 #include "online/frmChat.h"
 #include "online/modNET.h"
+#include "platform/Wait.h"
 #include "platform/Dialogs.h"
 #include "tests/online/NetFixture.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,7 +76,11 @@ TEST_F(NetDecodeTest, GamePointsReachOnlyTheRemote)
 
     Joined(1);
     gNetNumber = 7;
-    EXPECT_EQ(Decode(QStringLiteral("GS  21")), kCodeGS);
+    {
+        // The host takes a GS only as the answer its game start waits for.
+        const AnswerAwaited answer(kCodeGS);
+        EXPECT_EQ(Decode(QStringLiteral("GS  21")), kCodeGS);
+    }
     EXPECT_EQ(Decode(QStringLiteral("MP # 25")), kCodeMP);
     EXPECT_EQ(gNetNumber, 7);
 }
@@ -339,6 +345,7 @@ TEST_F(NetReactionTest, TheCleanUpRunsTwiceWithoutHarm)
 TEST_F(NetReactionTest, ARepeatedCodeOnTheSameSocketGetsNoReaction)
 {
     Joined(1);
+    const AnswerAwaited answer(kCodeGS);   // the host's game start waits for the remote's GS
     Receive(1, QStringLiteral("GS"));
     EXPECT_EQ(gNetEventDone, -1);
     gNetEventDone = 0;
@@ -429,13 +436,22 @@ TEST_F(NetReactionTest, EachSocketErrorIsReportedAndEndsTheConnection)
 TEST_F(NetReactionTest, AnErrorOfACallerBeingTurnedAwayIsNotTheGames)
 {
     Joined(1);
-    frmChat->LoadSocket(2);
+    const QPointer<Winsock> caller(frmChat->LoadSocket(2));
     gSocketCount = 2;
-    frmChat->Winsock1_Error(2, 10054, SocketErrorDescription(10054));
-    EXPECT_TRUE(DialogScript::Log().empty());
-    EXPECT_EQ(gNetGame, 1);
+    RefuseConnection(2);
+    // Its place is free at once, and whatever it does meanwhile is not heard.
     EXPECT_FALSE(frmChat->Winsock1.Exists(2));
     EXPECT_EQ(gSocketCount, 1);
+    ASSERT_FALSE(caller.isNull());
+    emit caller->Error(10054, SocketErrorDescription(10054));
+    emit caller->DataArrival(3);
+    EXPECT_TRUE(DialogScript::Log().empty());
+    EXPECT_EQ(gNetGame, 1);
+    for (int pass = 0; pass < 10 && !caller.isNull(); ++pass) {
+        DoEvents();
+        FlushDeletes();
+    }
+    EXPECT_TRUE(caller.isNull()) << "the caller's connection goes once it is turned away";
 }
 
 TEST_F(NetReactionTest, TheChatWindowsCloseBoxAsksBeforeTheConnectionEnds)

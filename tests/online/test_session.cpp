@@ -5,7 +5,12 @@
 // library.
 
 #include "game/frmVorano.h"
+#include "game/modCards.h"
+#include "game/modComputer.h"
 #include "game/modGlobals.h"
+#include "game/modLayout.h"
+#include "game/modPlay.h"
+#include "game/modScore.h"
 #include "game/modUtil.h"
 #include "online/frmChat.h"
 #include "online/frmConnect.h"
@@ -17,10 +22,12 @@
 #include "platform/Socket.h"
 #include "platform/Wait.h"
 #include "shell/frmMatch.h"
+#include "shell/modMenuCommands.h"
 #include "tests/online/NetFixture.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -54,6 +61,49 @@ bool GiveUpTheRightToLowPorts()
 }
 
 const QByteArray kR19 = "Verrano            ";
+const QByteArray kBusyLine = "SY  1#VERRANO: So you want to play with us? Sorry I'm busy!";
+const QString kDeniedNotice = QStringLiteral("Connection Request Denied|A new opponent tried to join this game."
+                                             "\r\n\r\nVerrano is a 2-player game and you already have an "
+                                             "online opponent.");
+
+QByteArray Trail(int slot) { return "PC #3#" + QByteArray::number(slot) + "#0#0#0#0#0#0#0#0#0#0#0#0#0#"; }
+
+// The peer's lines up to the first that begins with prefix, which it returns.
+QByteArray ReadPast(ScriptedPeer& peer, const QByteArray& prefix)
+{
+    for (;;) {
+        const QByteArray line = peer.ReadLine();
+        if (line.isEmpty() || line.startsWith(prefix))
+            return line;
+    }
+}
+
+// Runs what once, as soon as the table waits for Bob's move.
+void OnBobsTurn(const std::function<void()>& what)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(1);
+    QObject::connect(poll, &QTimer::timeout, [poll, what] {
+        if (gTurn != 2 || gMoveAwaitedAt < 0)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        what();
+    });
+    poll->start();
+}
+
+// Alice, hosting, starts the next round of a game under way, which Bob
+// begins; Bob answers the start and the deck. Returns once the table has
+// replayed Bob's first move (or given up waiting for it).
+void HostRoundBobBegins(ScriptedPeer& bob)
+{
+    bob.ReplyTo("GS  21", "GS\n");
+    bob.ReplyToPrefix("DK #", "DK\n");
+    gGameOver = 0;
+    gFirstPlayer = 1;
+    InternetMenuCommand(9);
+}
 
 FrmVorano& W() { return *frmVorano; }
 
@@ -190,83 +240,181 @@ TEST_F(SessionTest, AFurtherCallerIsTurnedAwayAndTheGameGoesOn)
     ScriptedPeer bob;
     HostAndJoin(bob, [&] {
         ScriptedPeer eve;
-        DialogScript::AnswerButton(vbOK);
         ASSERT_TRUE(eve.Call(gNetPort));
-        EXPECT_EQ(eve.ReadLine(), "SY  1#VERRANO: So you want to play with us? Sorry I'm busy!");
+        EXPECT_EQ(eve.ReadLine(), kBusyLine);
         EXPECT_EQ(eve.ReadLine(), "GO");
         EXPECT_TRUE(eve.WaitClosed());
-        ASSERT_TRUE(Eventually([] { return DialogScript::Pending() == 0; }));
-        EXPECT_EQ(Boxes().last(), QStringLiteral("Connection Request Denied|A new opponent tried to join this game."
-                                                 "\r\n\r\nVerrano is a 2-player game and you already have an "
-                                                 "online opponent."));
+        EXPECT_EQ(Boxes(), QStringList{kDeniedNotice});
+        QWidget* notice = OpenNotice(QStringLiteral("Connection Request Denied"));
+        ASSERT_NE(notice, nullptr);
         EXPECT_EQ(gSocketCount, 1);
         EXPECT_EQ(gPeerSlots[1].Name, QStringLiteral("Bob"));
         EXPECT_EQ(gPeerSlots[1].State, sckConnected);
         EXPECT_EQ(gNetGame, 1);
 
-        // A caller that says GO and leaves at once touches nothing either.
-        DialogScript::AnswerButton(vbOK);
+        // A caller that says GO and leaves at once touches nothing either; the
+        // notice still open tells of it too.
         ScriptedPeer mallory;
         ASSERT_TRUE(mallory.Call(gNetPort));
         EXPECT_FALSE(mallory.ReadLine().isEmpty());
         mallory.Send("GO\nNM Mallory\n");
         mallory.Drop();
-        ASSERT_TRUE(Eventually([] { return DialogScript::Pending() == 0 && gSocketCount == 1; }));
+        ASSERT_TRUE(Eventually([] { return gSocketCount == 1 && !frmChat->Winsock1.Exists(2); }));
         EXPECT_EQ(gNetGame, 1);
         EXPECT_EQ(gOpponentName, QStringLiteral("Bob"));
+        EXPECT_EQ(Boxes().size(), 1);
+
+        // Once the player has closed it, the next caller gets a notice of its own.
+        notice->close();
+        ScriptedPeer trent;
+        ASSERT_TRUE(trent.Call(gNetPort));
+        EXPECT_EQ(trent.ReadLine(), kBusyLine);
+        EXPECT_EQ(Boxes(), (QStringList{kDeniedNotice, kDeniedNotice}));
 
         // The opponent's connection still carries lines both ways.
         NetSend(QStringLiteral("MP # 30"), 1);
         EXPECT_EQ(bob.ReadLine(), "MP # 30");
-        bob.Send("TR\n");
-        ASSERT_TRUE(Eventually([] { return gLastNetCode[1] == kCodeTR; }));
+        bob.Send("OK\n");
+        ASSERT_TRUE(Eventually([] { return gLastNetCode[1] == kCodeOK; }));
 
         DialogScript::AnswerButton(vbYes);
         SetupInternet();
     });
+    if (QWidget* notice = OpenNotice(QStringLiteral("Connection Request Denied")))
+        notice->close();
 }
 
-TEST_F(SessionTest, CallersTurnedAwayInARowRaiseOneBoxAndTakeNothingFromTheGame)
+TEST_F(SessionTest, CallersAreTurnedAwayAtOnceAndTheGameGoesOnWhileTheNoticeShows)
 {
     ScriptedPeer bob;
+    std::vector<std::unique_ptr<ScriptedPeer>> callers;
     HostAndJoin(bob, [&] {
-        // Bob's answer to a game start has come; the host's wait for it has
-        // not read it yet when the callers knock.
-        bob.Send("GS\n");
-        ASSERT_TRUE(Eventually([] { return gNetCode == kCodeGS; }));
-        DialogScript::AnswerButton(vbOK);
-        // Twenty callers knock at once.
-        std::vector<std::unique_ptr<ScriptedPeer>> callers;
-        for (int i = 0; i < 20; ++i) {
-            callers.push_back(std::make_unique<ScriptedPeer>());
-            ASSERT_TRUE(callers.back()->CallUnheard(gNetPort));
-        }
-        // Each is told the host is busy and let go, as a single caller is.
-        for (auto& caller : callers) {
-            EXPECT_EQ(caller->ReadLine(), "SY  1#VERRANO: So you want to play with us? Sorry I'm busy!");
-            EXPECT_EQ(caller->ReadLine(), "GO");
-            EXPECT_TRUE(caller->WaitClosed());
-        }
-        ASSERT_TRUE(Eventually([] { return gSocketCount == 1 && DialogScript::Pending() == 0; }));
-        EXPECT_EQ(gNetCode, kCodeGS) << "the answer the game waits for is still there";
-        EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Connection Request Denied|A new opponent tried to join this "
-                                                      "game.\r\n\r\nVerrano is a 2-player game and you already "
-                                                      "have an online opponent.")});
+        OnBobsTurn([&] {
+            // Twenty callers knock at once while the table waits for Bob's
+            // move: each is told at once that the host is busy, and let go,
+            // and the notice is left open.
+            for (int i = 0; i < 20; ++i) {
+                callers.push_back(std::make_unique<ScriptedPeer>());
+                ASSERT_TRUE(callers.back()->CallUnheard(gNetPort));
+            }
+            for (auto& caller : callers) {
+                EXPECT_EQ(caller->ReadLine(), kBusyLine);
+                EXPECT_EQ(caller->ReadLine(), "GO");
+                EXPECT_TRUE(caller->WaitClosed());
+            }
+            EXPECT_NE(OpenNotice(QStringLiteral("Connection Request Denied")), nullptr);
+            // Bob's move comes while the notice shows.
+            bob.Send(Trail(1) + "\n");
+        });
+        HostRoundBobBegins(bob);
+        // Answered and played, the notice still open.
+        EXPECT_EQ(ReadPast(bob, "OK"), "OK");
+        EXPECT_EQ(gTurn, 1);
+        EXPECT_EQ(gHands[2][1], 0) << "Bob's card left his hand";
+        EXPECT_NE(OpenNotice(QStringLiteral("Connection Request Denied")), nullptr);
+        EXPECT_EQ(Boxes(), QStringList{kDeniedNotice});
+        EXPECT_EQ(gSocketCount, 1);
         EXPECT_EQ(gPeerSlots[1].Name, QStringLiteral("Bob"));
-        EXPECT_EQ(gNetGame, 1);
-
-        // A caller who knocks once the host has done turning callers away
-        // gets a box of its own.
-        DialogScript::AnswerButton(vbOK);
-        ScriptedPeer eve;
-        ASSERT_TRUE(eve.Call(gNetPort));
-        EXPECT_EQ(eve.ReadLine(), "SY  1#VERRANO: So you want to play with us? Sorry I'm busy!");
-        ASSERT_TRUE(Eventually([] { return DialogScript::Pending() == 0; }));
-        EXPECT_EQ(Boxes().size(), 2);
 
         DialogScript::AnswerButton(vbYes);
+        DialogScript::AnswerButton(vbNo);   // the game on the table is not saved
         SetupInternet();
     });
+    if (QWidget* notice = OpenNotice(QStringLiteral("Connection Request Denied")))
+        notice->close();
+}
+
+TEST_F(SessionTest, ALineTheRemoteMayNotSendWhileTheHostWaitsForItsMoveIsPassedOver)
+{
+    // Only the host starts games and recoveries: GS and EG from the remote are
+    // answers to the host's own lines, and the others are answers too, or lines
+    // of the join. None of them may keep the table from Bob's next move.
+    const char* const strays[] = {"EG", "GS", "GS  21", "RS", "RC", "DK", "TR", "OK", "MP # 30",
+                                  "IP Verrano            ^ 1. 0. 0", "NM Mallory", "XX what is this"};
+    for (const char* stray : strays) {
+        SCOPED_TRACE(stray);
+        ResetNetState();
+        DialogScript::ClearLog();
+        ScriptedPeer bob;
+        HostAndJoin(bob, [&] {
+            OnBobsTurn([&] {
+                bob.Send(QByteArray(stray) + "\n" + Trail(2) + "\n");
+            });
+            HostRoundBobBegins(bob);
+            EXPECT_EQ(ReadPast(bob, "OK"), "OK");
+            EXPECT_EQ(gTurn, 1);
+            EXPECT_EQ(gHands[2][2], 0) << "Bob's card left his hand";
+            EXPECT_EQ(gNetGame, 1);
+            EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QLatin1Char('\n')).toStdString();
+            DialogScript::AnswerButton(vbYes);
+            DialogScript::AnswerButton(vbNo);
+            SetupInternet();
+        });
+        FlushDeletes();
+    }
+}
+
+TEST_F(SessionTest, GoingOnlineWaitsUntilNoOtherActionRunsAndSaysSo)
+{
+    // The connection's wait would hold whatever action it started under until
+    // the connection ended. Each action here runs in the handler of the click
+    // or key that started it, and F9 comes from its first wait, as a key a
+    // player presses during its pause does.
+    const auto humanToMove = [] {
+        LayPosition({{{3, {Heart(5)}}}, {Club(8), Club(3)}, 16, {}, {Club(12), Heart(12)}, 0, 1, 0, 1, 1, 1});
+        RedrawTable();
+    };
+    const auto computerToMove = [] {
+        LayPosition({{{3, {Heart(5)}}}, {Club(8), Club(3)}, 16, {}, {Club(12), Heart(12)}});
+        RedrawTable();
+    };
+    const auto roundPlayedOut = [] {
+        LayPosition({{{3, {Heart(5)}}}, {0, 0, 0, 0}, 0, {}, {0, 0, 0, 0}, 0, 1});
+        RedrawTable();
+    };
+    const struct {
+        const char* action;
+        std::function<void()> lay;   // the position the action starts from
+        std::function<void()> run;   // the click or key, with its handler
+    } cases[] = {
+        {"a new game's deal", [] {}, [] { RunHandler([] { GameMenuCommand(0); }); }},
+        {"a card's slide", humanToMove, [] { HandBoxMouseDown(1, vbLeftButton); }},
+        {"the computer's turn", computerToMove, [] { RunHandler([] { ComputerTurn(); }); }},
+        {"the end of a round, before its breakdown shows", roundPlayedOut, [] { RunHandler([] { EndRound(); }); }},
+        {"a message box", [] {},
+         [] {
+             DialogAnswer answer;
+             answer.open = true;
+             DialogScript::Answer(answer);
+             RunHandler([] { MsgBox(QStringLiteral("A box.")); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        c.lay();
+        frmVorano->StatusMsg->clear();
+        frmVorano->StatusMsg->hide();
+        gKeysArmed = -1;
+        QCoreApplication::postEvent(frmVorano.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier));
+        c.run();
+        // Nothing opened; the player was told why, and is told no more once
+        // the table is free.
+        EXPECT_EQ(W().StatusMsg->text(), kOnlineStartWaitsText);
+        EXPECT_FALSE(W().StatusMsg->isVisible());
+        EXPECT_FALSE(frmConnect.IsLoaded());
+        EXPECT_EQ(gNetGame, kNetOffline);
+
+        // Then F9 goes online.
+        bool opened = false;
+        ModalScript::Act(QStringLiteral("frmConnect"), [&opened](Form& dialog) {
+            opened = true;
+            dialog.Unload(vbFormControlMenu);
+        });
+        QCoreApplication::postEvent(frmVorano.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier));
+        EXPECT_TRUE(Eventually([&opened] { return opened && !frmConnect.IsLoaded(); }));
+        EXPECT_EQ(gNetGame, kNetOffline);
+        FlushDeletes();
+    }
 }
 
 TEST_F(SessionTest, ACallerThatDoesNotJoinWithin15SecondsIsDroppedAndTheNextPlayerJoins)
@@ -341,50 +489,55 @@ TEST_F(SessionTest, ACallerThatGoesBeforeItHasJoinedIsForgottenAtOnceAndTheNextP
     struct Case {
         const char* what;
         std::function<void(ScriptedPeer&)> go;   // what the caller does once connected
-        QStringList boxes;                        // what the player is shown of it
     };
-    const QString problem = QStringLiteral("Verrano|Here's the problem:\r\nError  5\r\nUnanticipated error in "
-                                           "GetNetCode: The name line carries no name.");
+    // A caller that answers the join line and then sends a name line whose
+    // name field is what is given.
+    const auto namesItself = [](const QByteArray& name) {
+        return [name](ScriptedPeer& c) {
+            ASSERT_EQ(c.ReadLine(), JoinLine(true));
+            c.Send(JoinLine(false) + "\n");
+            ASSERT_EQ(c.ReadLine(), "NM Alice^" + kR19);
+            c.Send(name + "\n");
+        };
+    };
     const Case cases[] = {
-        {"a port check that hangs up at once", [](ScriptedPeer& c) { c.HangUp(); }, {}},
-        {"a first try that is cut off", [](ScriptedPeer& c) { c.Drop(); }, {}},
-        {"a caller whose connection is reset", [](ScriptedPeer& c) { c.Reset(); }, {}},
+        {"a port check that hangs up at once", [](ScriptedPeer& c) { c.HangUp(); }},
+        {"a first try that is cut off", [](ScriptedPeer& c) { c.Drop(); }},
+        {"a caller whose connection is reset", [](ScriptedPeer& c) { c.Reset(); }},
+        {"a caller whose connection fails with an error",
+         [](ScriptedPeer& c) {
+             ASSERT_EQ(c.ReadLine(), JoinLine(true));
+             // The control reports a reset as its error event.
+             emit frmChat->Winsock1(1)->Error(sckConnectionReset, SocketErrorDescription(sckConnectionReset));
+         }},
         {"a caller that hangs up after the host's join line",
          [](ScriptedPeer& c) {
              ASSERT_EQ(c.ReadLine(), JoinLine(true));
              c.HangUp();
-         },
-         {}},
+         }},
         {"a caller that answers the join line and hangs up before its name",
          [](ScriptedPeer& c) {
              ASSERT_EQ(c.ReadLine(), JoinLine(true));
              c.Send(JoinLine(false) + "\n");
              ASSERT_EQ(c.ReadLine(), "NM Alice^" + kR19);
              c.HangUp();
-         },
-         {}},
+         }},
         {"a caller that says it ends the connection",
          [](ScriptedPeer& c) {
              ASSERT_EQ(c.ReadLine(), JoinLine(true));
              c.Send("GO\n");
-         },
-         {}},
-        // The line is reported; the caller is forgotten as one that went.
-        {"a caller that sends a line that cannot be used",
-         [](ScriptedPeer& c) {
-             ASSERT_EQ(c.ReadLine(), JoinLine(true));
-             c.Send(JoinLine(false) + "\n");
-             ASSERT_EQ(c.ReadLine(), "NM Alice^" + kR19);
-             c.Send("NM \n");
-         },
-         {problem}},
+         }},
+        // A name line without a name cannot be used: the caller is let go of
+        // as one that went, and holds the host's one place no longer.
+        {"a name line with nothing after its code", namesItself("NM")},
+        {"a name line with a blank for a name", namesItself("NM ")},
+        {"a name line of blanks", namesItself("NM " + QByteArray(300, ' '))},
+        {"a name line of control characters", namesItself("NM \t\x01\x02")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetNetState();
         DialogScript::ClearLog();
-        for (int i = 0; i < c.boxes.size(); ++i)
-            DialogScript::AnswerButton(vbOK);
         const quint16 port = FreePort();
         AnswerConnectDialog(true, port);
         During(SetupInternet, [&] {
@@ -395,7 +548,8 @@ TEST_F(SessionTest, ACallerThatGoesBeforeItHasJoinedIsForgottenAtOnceAndTheNextP
                 ASSERT_TRUE(Eventually([] { return gSocketCount == 0 && !frmChat->Winsock1.Exists(1); }));
                 EXPECT_TRUE(caller.WaitClosed());
             }
-            EXPECT_EQ(Boxes(), c.boxes);
+            // Nobody's opponent went: the player is told nothing.
+            EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(gNetGame, 99);
             EXPECT_EQ(gNetRole, 1);
             EXPECT_EQ(gPeerSlots[1].State, 0);
@@ -409,13 +563,13 @@ TEST_F(SessionTest, ACallerThatGoesBeforeItHasJoinedIsForgottenAtOnceAndTheNextP
             BobJoins(bob, port);
             EXPECT_EQ(gNetGame, 1);
             EXPECT_EQ(W().lblTurn->text(), QStringLiteral("Bob has joined the game."));
-            EXPECT_EQ(Boxes(), c.boxes);
+            EXPECT_TRUE(Boxes().isEmpty());
 
             // Bob is the opponent now: his going is reported as before.
             DialogScript::AnswerButton(vbOK);
             bob.HangUp();
             ASSERT_TRUE(Eventually([] { return gNetGame == kNetOffline; }));
-            EXPECT_EQ(Boxes().value(c.boxes.size()), QStringLiteral("Verrano|Bob quit the game."));
+            EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Verrano|Bob quit the game.")});
         });
         FlushDeletes();
     }

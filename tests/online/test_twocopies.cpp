@@ -603,6 +603,42 @@ TEST(TwoCopiesTest, AWholeGameIsPlayedAlikeOnBothSidesWithABackUpAndARestart)
     EXPECT_TRUE(remote.Exit());
 }
 
+// A player starts a game against the computer and, within the pause before
+// the cards are dealt, presses F9 to host an Internet game: going online
+// waits until the deal is over. Then F9 hosts, the friend joins, and the
+// game the host starts deals on both sides.
+TEST(TwoCopiesTest, AGameHostedAfterAKeyPressedDuringADealDealsOnBothSides)
+{
+    Copy host(QStringLiteral("Alice"));
+    Copy remote(QStringLiteral("Bob"));
+    ASSERT_TRUE(host.Started() && remote.Started());
+    const QByteArray port = QByteArray::number(FreePort());
+    host.Command("answerconnect host " + port);
+    host.Command("keys F2 F9");
+    ASSERT_TRUE(host.WaitFor([](const QJsonObject& s) { return GInt(s, "turn") != 0 && Int(s, "handlers") == 0; }))
+        << QJsonDocument(host.State()).toJson().toStdString();
+    EXPECT_EQ(Int(host.State(), "netGame"), 0);
+
+    host.Command("keys F9");
+    ASSERT_TRUE(host.WaitFor([](const QJsonObject& s) {
+        return Str(s, "statusMsg") == QStringLiteral("Give your IP address to the player waiting to connect to your game.");
+    }));
+    remote.Command("remote 127.0.0.1 " + port);
+    ASSERT_TRUE(host.WaitFor([](const QJsonObject& s) { return Str(s, "opponent") == QStringLiteral("Bob"); }));
+    ASSERT_TRUE(remote.WaitFor([](const QJsonObject& s) { return Str(s, "opponent") == QStringLiteral("Alice"); }));
+
+    host.Command("keys F2");
+    ASSERT_TRUE(remote.WaitFor(DealShown)) << host.Boxes().join('\n').toStdString();
+    remote.Command("deal");
+    QJsonObject h;
+    QJsonObject r;
+    QString why;
+    ASSERT_TRUE(Agree(host, remote, h, r, why)) << why.toStdString();
+    EXPECT_EQ(Game(h).value(QStringLiteral("stock")).toArray().size(), 40) << "the round's first hands are dealt";
+    EXPECT_TRUE(host.Exit());
+    EXPECT_TRUE(remote.Exit());
+}
+
 namespace {
 
 // Callers that knock at the host one after another, as fast as they can.
