@@ -186,3 +186,13 @@ bool CellShowsWhole(const QTableView& view, int row, int col, const QString& tex
     const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
     return option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width() - 2 * margin) == text;
 }
+
+DefaultSignalAction::DefaultSignalAction(int signal) : signal_(signal)
+{
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signal_, &byDefault, &before_);
+}
+
+DefaultSignalAction::~DefaultSignalAction() { sigaction(signal_, &before_, nullptr); }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <ostream>
 #include <sys/resource.h>
 
@@ -32,6 +33,22 @@ public:
 private:
     QTemporaryDir dir_;
     QByteArray oldData_, oldConfig_, oldHome_;
+};
+
+// While it lives, signal has its default action, which a suite started under
+// nohup or in the background of a script lacks (it inherits SIGHUP or SIGINT
+// ignored, and the program rightly leaves an inherited ignored end signal
+// ignored); the action the process had comes back afterwards.
+class DefaultSignalAction {
+public:
+    explicit DefaultSignalAction(int signal);
+    ~DefaultSignalAction();
+    DefaultSignalAction(const DefaultSignalAction&) = delete;
+    DefaultSignalAction& operator=(const DefaultSignalAction&) = delete;
+
+private:
+    int signal_;
+    struct sigaction before_ {};
 };
 
 // A test whose every case runs in a fresh home, with no dialog left unanswered.

@@ -14,21 +14,9 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A suite started in the background of a script or under nohup inherits
-// SIGINT or SIGHUP ignored, and the program rightly leaves an ignored end
-// signal ignored. The suites, and the copies of the program they start, get
-// the desktop's usual defaults instead, so that the tests of those signals
-// see what a player's program sees.
-void DefaultEndSignals()
-{
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        std::signal(signal, SIG_DFL);
-}
 
 // The suite while its application and its home live; what it ends with.
 int RunSuite(int& argc, char** argv)
@@ -73,7 +61,6 @@ int RunSuite(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    DefaultEndSignals();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))

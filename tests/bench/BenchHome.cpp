@@ -13,7 +13,7 @@ void UseHome(const QString& root)
     qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toLocal8Bit());
 }
 
-bool InstallWithPlayer(const QString& name)
+bool InstallWithPlayer(const QString& name, bool introMusic)
 {
     QProcess installer;
     installer.start(QStringLiteral(VERRANO_STAGE_DIR "/verrano-install"), {});
@@ -25,6 +25,8 @@ bool InstallWithPlayer(const QString& name)
     players.Open(data + QStringLiteral("players.sav"), PlayerRecord::kLength);
     PlayerRecord player = PlayerRecord::FromBytes(players.Get(kTemplateRecord));
     player.Name = name;
+    if (!introMusic)
+        player.NoIntroMusic = -1;
     players.Put(kPlayer, player.ToBytes());
     PlayerRecord app = PlayerRecord::FromBytes(players.Get(kAppRecord));
     app.Speed = kPlayer;

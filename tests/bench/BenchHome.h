@@ -9,5 +9,6 @@
 // folders below it, for the benchmark's whole run.
 void UseHome(const QString& root);
 
-// False when the installer failed.
-bool InstallWithPlayer(const QString& name);
+// False when the installer failed. Without introMusic the player has the
+// intro march turned off.
+bool InstallWithPlayer(const QString& name, bool introMusic = true);

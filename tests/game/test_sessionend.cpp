@@ -94,6 +94,8 @@ TEST_F(SessionEndTest, EachEndSignalClosesTheProgramAsItsCloseBoxDoesWithNoQuest
 {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
+        // Under nohup or in the background this suite starts with the signal ignored.
+        const DefaultSignalAction byDefault(signal);
         ResetGameState();
         UnhookSessionEnds();
         QDir(DataPath()).removeRecursively();
@@ -116,6 +118,7 @@ TEST_F(SessionEndTest, EachEndSignalClosesTheProgramAsItsCloseBoxDoesWithNoQuest
         frmVorano.Unload();
         FlushDeletes();
         CloseAllChannels();
+        UnhookSessionEnds();
     }
 }
 
