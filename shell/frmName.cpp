@@ -11,6 +11,7 @@
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
+#include "platform/RuntimeError.h"
 #include "platform/Screen.h"
 #include "shell/modFormLook.h"
 
@@ -44,19 +45,36 @@ void StoreOutgoingPlayer()
 // Writes a new player of that name into record recNo: the player's record
 // from the new players' template with fresh statistics, and, unless the
 // player takes over the game on file, an empty current game and a cleared
-// round history.
+// round history. The player's record goes last, and a write that fails puts
+// back what the others overwrote: the player is stored whole or not at all,
+// and the buffer keeps the current player's record.
 void StoreNewPlayer(int recNo, const QString& name, bool takeGame)
 {
-    GetPlayerRecord(kTemplateRecord);
-    gPlayerRecord.Name = name;
-    for (int slot = 0; slot <= 2; ++slot)
-        ResetPlayerStats(slot);
-    if (!takeGame) {
-        ClearGameRecord();
-        PutGameRecord(CurrentGameRecord(recNo));
-        Channel(kRoundsChannel).Put(recNo, RoundsRecord{}.ToBytes());
+    RecordFile& backup = Channel(kBackupChannel);
+    RecordFile& rounds = Channel(kRoundsChannel);
+    const QByteArray game = backup.Get(CurrentGameRecord(recNo));
+    const QByteArray history = rounds.Get(recNo);
+    const PlayerRecord current = gPlayerRecord;
+    try {
+        GetPlayerRecord(kTemplateRecord);
+        gPlayerRecord.Name = name;
+        for (int slot = 0; slot <= 2; ++slot)
+            ResetPlayerStats(slot);
+        if (!takeGame) {
+            ClearGameRecord();
+            PutGameRecord(CurrentGameRecord(recNo));
+            rounds.Put(recNo, RoundsRecord{}.ToBytes());
+        }
+        PutPlayerRecord(recNo);
+    } catch (const RuntimeError&) {
+        gPlayerRecord = current;
+        try {
+            backup.Put(CurrentGameRecord(recNo), game);
+            rounds.Put(recNo, history);
+        } catch (const RuntimeError&) {
+        }
+        throw;
     }
-    PutPlayerRecord(recNo);
 }
 
 // The current game on file for player record playerNo, without disturbing the game buffer.
@@ -408,7 +426,8 @@ int FrmName::AskForPlace(const QList<int>& records, const QString& name, bool lo
 }
 
 // Makes a new player of that name in record recNo, after storing the
-// current player's options and game. False when no player was made.
+// current player's options and game. A player that cannot be stored is not
+// made: the current player stays. False when no player was made.
 bool FrmName::MakePlayer(int recNo, const QString& name, bool takeGame)
 {
     if (recNo == 0) {
@@ -416,7 +435,15 @@ bool FrmName::MakePlayer(int recNo, const QString& name, bool takeGame)
         return false;
     }
     StoreOutgoingPlayer();
-    StoreNewPlayer(recNo, name, takeGame);
+    try {
+        StoreNewPlayer(recNo, name, takeGame);
+    } catch (const RuntimeError& e) {
+        QString text = NotStoredText(QStringLiteral("The new player ") + name, e.Number(), e.Description());
+        if (gPlayerNo != 0)
+            text += kCrLf + kCrLf + QStringLiteral("You play on as ") + gPlayerName + QStringLiteral(".");
+        MsgBox(text, vbExclamation);
+        return false;
+    }
     gPlayerNo = recNo;
     LoadPlayer(recNo);
     return true;

@@ -14,10 +14,15 @@
 #include "shell/frmTip.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -528,6 +533,87 @@ TEST_F(PlayersTest, AfterADamagedPlayersFileThePlayerChoosesAgain)
     EXPECT_EQ(Player(1).Stats[0].A, 9) << "her record is kept as it was";
     ASSERT_TRUE(CloseProgram());
     EXPECT_EQ(Player(kAppRecord).Speed, 1) << "she is the current player at the next start";
+}
+
+// A new player whose records cannot be written is not made: the player is
+// told what could not be stored and where to make room, and plays on as
+// before, in the round on the table. Nothing of the new player is left on
+// file, and the close after it stores the current player without a word.
+TEST_F(PlayersTest, ANewPlayerThatCannotBeStoredIsNotMade)
+{
+    const QString dataFolder = QDir::cleanPath(DataPath());
+    const struct {
+        const char* what;
+        bool full;   // the disk is full, else the file may not grow
+        QString message;
+    } cases[] = {
+        {"the disk is full", true,
+         QStringLiteral("The new player Zed could not be stored because the disk is full.\r\n\r\n"
+                        "Please make room on the disk that holds ") + dataFolder + QStringLiteral(".")},
+        {"the file may not grow", false,
+         QStringLiteral("The new player Zed could not be stored.\r\n\r\nHere's the problem:\r\nError  57\r\n"
+                        ": Device I/O error")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGameState();
+        std::map<QString, QByteArray> installed;
+        for (const QString& name : QDir(DataPath()).entryList(QDir::Files))
+            installed[name] = ReadFile(DataPath() + name);
+        std::unique_ptr<SmallDisk> disk;
+        if (c.full) {
+            disk = std::make_unique<SmallDisk>(DataPath(), 1024);
+            if (!disk->Mounted()) {
+                std::cout << "mounting a small file system needs root: " << c.what << " is not tried\n";
+                continue;
+            }
+            for (const auto& [name, bytes] : installed)
+                WriteFile(DataPath() + name, bytes);
+        }
+        StartProgram();
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        Click(frmVorano->cmdDeal);
+        ASSERT_EQ(gTurn, 1);
+        const int card = gHands[1][1];
+        // Zed's current game makes "backup.sav" longer, past the last block it holds.
+        const qint64 size = QFileInfo(DataPath() + "backup.sav").size();
+        ASSERT_EQ(size, 41 * GameRecord::kLength);
+        ASSERT_GT(size % 4096 + GameRecord::kLength, 4096);
+        const QByteArray rounds = ReadFile(DataPath() + "rounds.sav");
+        if (disk)
+            disk->Fill();
+
+        DialogScript::ClearLog();
+        DialogScript::AnswerButton(vbOK);
+        ModalScript::Act(QStringLiteral("frmName"), [](Form&) { Choose(QStringLiteral("Zed")); });
+        gKeysArmed = -1;
+        {
+            const FileSizeLimit limit(c.full ? RLIM_INFINITY : size);
+            QTest::keyClick(frmVorano.get(), Qt::Key_P, Qt::ControlModifier);
+        }
+        EXPECT_EQ(ModalScript::Pending(), 0) << "the dialog was shown";
+        ASSERT_EQ(DialogScript::Log().size(), 1u);
+        EXPECT_EQ(DialogScript::Log()[0].prompt, c.message + QStringLiteral("\r\n\r\nYou play on as Ann."));
+        EXPECT_EQ(DialogScript::Log()[0].style, vbExclamation);
+        EXPECT_FALSE(frmName.IsLoaded());
+        EXPECT_EQ(gPlayerNo, 1);
+        EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+        EXPECT_TRUE(frmVorano->StatusBar1->Text(kPanelName).startsWith(QStringLiteral("Ann ")));
+        EXPECT_EQ(gTurn, 1) << "the round goes on";
+        EXPECT_EQ(gHands[1][1], card);
+        EXPECT_EQ(gPlayerRecord.ToBytes(), Player(1).ToBytes()) << "the buffer holds Ann's record";
+        EXPECT_EQ(Player(2).ToBytes(), QByteArray(PlayerRecord::kLength, '\0')) << "no Zed";
+        EXPECT_EQ(QFileInfo(DataPath() + "backup.sav").size(), size) << "no torn record";
+        EXPECT_TRUE(ReadFile(DataPath() + "rounds.sav") == rounds);
+
+        DialogScript::ClearLog();
+        ASSERT_TRUE(CloseProgram());
+        EXPECT_TRUE(DialogScript::Log().empty()) << "Ann's game is stored at the close";
+        EXPECT_EQ(Player(kAppRecord).Speed, 1);
+        EXPECT_EQ(Backup(41).Hands[1][1], card);
+        disk.reset();
+        FlushDeletes();
+    }
 }
 
 TEST_F(PlayersTest, TheDialogIsDraggedByItsBackgroundAndItsPrompt)
