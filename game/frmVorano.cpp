@@ -80,6 +80,15 @@ void OpenRequiredFile(int channel, const QString& name, int recordLength)
     }
 }
 
+// Items in words: "a", "a and b", "a, b and c".
+QString WordList(QStringList items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    const QString lastItem = items.takeLast();
+    return items.join(QStringLiteral(", ")) + QStringLiteral(" and ") + lastItem;
+}
+
 // Record numbers in words, in the order given: "4", "1 and 2", "1, 3 and 7",
 // with three or more in a row as a range ("1 to 10").
 QString NumberList(const QList<int>& numbers)
@@ -97,31 +106,75 @@ QString NumberList(const QList<int>& numbers)
         }
         i = last + 1;
     }
-    if (items.size() < 2)
-        return items.join(QString());
-    const QString lastItem = items.takeLast();
-    return items.join(QStringLiteral(", ")) + QStringLiteral(" and ") + lastItem;
+    return WordList(items);
+}
+
+// One fault of records of "players.sav", with the records that have it: the
+// words for one record and for several, each with %1 for the record numbers.
+QString RecordsText(const QList<int>& records, const QString& one, const QString& many)
+{
+    return (records.size() == 1 ? one : many).arg(NumberList(records));
+}
+
+// What is told of damaged records of "players.sav" that have the same problem
+// (PlayerRecordProblem), and whether their players' games are still on file.
+QString DamagedRecordsText(const QList<int>& records, const QString& problem, bool gameOnFile)
+{
+    const QString one = QStringLiteral("the record of player %1 holds ") + problem;
+    const QString many = QStringLiteral("the records of players %1 hold ") + problem;
+    if (gameOnFile)
+        return RecordsText(records, one + QStringLiteral(", though \"backup.sav\" still holds the player's game"),
+                           many + QStringLiteral(", though \"backup.sav\" still holds their games"));
+    return RecordsText(records, one + QStringLiteral(", so it is passed over and kept as it is"),
+                       many + QStringLiteral(", so they are passed over and kept as they are"));
 }
 
 // What is told of the records of "players.sav" that hold no player: lost,
-// those whose player's game is still on file; damaged, each problem of
-// PlayerRecordProblem with the records that have it.
-QStringList NoPlayerProblems(const QList<int>& lost, const std::map<QString, QList<int>>& damaged)
+// blank ones whose player's game is still on file; damaged, by each problem
+// of PlayerRecordProblem and whether the player's game is still on file, the
+// records that have it.
+QStringList NoPlayerProblems(const QList<int>& lost, const std::map<std::pair<QString, bool>, QList<int>>& damaged)
 {
     QStringList problems;
     if (!lost.isEmpty())
-        problems << (lost.size() == 1
-                         ? QStringLiteral("the record of player %1 has lost its name, though \"backup.sav\" still "
-                                          "holds the player's game")
-                         : QStringLiteral("the records of players %1 have lost their names, though \"backup.sav\" "
-                                          "still holds their games"))
-                        .arg(NumberList(lost));
-    for (const auto& [problem, records] : damaged)
-        problems << (records.size() == 1
-                         ? QStringLiteral("the record of player %1 holds %2, so it is not offered as a player")
-                         : QStringLiteral("the records of players %1 hold %2, so they are not offered as players"))
-                        .arg(NumberList(records), problem);
+        problems << RecordsText(lost,
+                                QStringLiteral("the record of player %1 has lost its name, though \"backup.sav\" "
+                                               "still holds the player's game"),
+                                QStringLiteral("the records of players %1 have lost their names, though "
+                                               "\"backup.sav\" still holds their games"));
+    // Those whose games are still on file first: their owners are told what to do.
+    for (const bool gameOnFile : {true, false})
+        for (const auto& [fault, records] : damaged)
+            if (fault.second == gameOnFile)
+                problems << DamagedRecordsText(records, fault.first, gameOnFile);
     return problems;
+}
+
+// What is told of players whose statistics were put right: each as its name
+// and record number ("Bob (player 2)").
+QString MendedFiguresText(const QStringList& players)
+{
+    return players.size() == 1
+               ? QStringLiteral("the number of games of %1 was impossible and is put right to 0").arg(players[0])
+               : QStringLiteral("the numbers of games of %1 were impossible and are put right to 0")
+                     .arg(WordList(players));
+}
+
+// The start's message on a damaged "players.sav": what is wrong (problem),
+// who plays on (keptPlayer, empty when the player chooses again) and, when
+// lost players' games are on file, what becomes of them.
+QString PlayersFileMessage(const QString& problem, const QString& keptPlayer, bool lostGames)
+{
+    QString text = QStringLiteral("The player file \"players.sav\" is damaged: ") + problem + QStringLiteral(".") +
+                   kCrLf + kCrLf + QStringLiteral("Every player's record that is intact is kept");
+    text += keptPlayer.isEmpty() ? QStringLiteral(". Please choose your player.")
+                                 : QStringLiteral("; you play on as ") + keptPlayer + QStringLiteral(".");
+    if (lostGames)
+        text += QStringLiteral(" A lost player's game stays on file for its owner: when you ") +
+                (keptPlayer.isEmpty() ? QStringLiteral("enter a name that is not in the list")
+                                      : QStringLiteral("make a new player (Change/New Player, Ctrl+P)")) +
+                QStringLiteral(", you are shown the game and asked whether it is yours.");
+    return text;
 }
 
 } // namespace
@@ -477,15 +530,14 @@ void FrmVorano::Form_Load()
             const QString problem = PlayersFileProblem(playerKept, lostGames);
             if (problem.isEmpty())
                 return;
-            // The player records stay as they are; the player chooses again.
-            MsgBox(QStringLiteral("The player file \"players.sav\" is damaged: ") + problem +
-                       QStringLiteral(".") + kCrLf + kCrLf +
-                       QStringLiteral("Every player's record that is intact is kept. Please choose your player.") +
-                       (lostGames ? QStringLiteral(" To take a lost player's game back, enter that player's name.")
-                                  : QString()),
-                   vbExclamation);
+            // The damaged records stay as they are; without a current player
+            // the player chooses again.
             if (!playerKept)
                 gPlayerNo = 0;
+            const QString kept =
+                gPlayerNo != 0 ? PlayerNameOnFile(PlayerRecord::FromBytes(Channel(kPlayersChannel).Get(gPlayerNo)))
+                               : QString();
+            MsgBox(PlayersFileMessage(problem, kept, lostGames), vbExclamation);
             choosePlayer_ = gPlayerNo == 0;
         },
         // A new player starts with the template's options: a lost template is
@@ -587,30 +639,35 @@ QString FrmVorano::PlayersFileProblem(bool& playerKept, bool& lostGames)
         problems << QStringLiteral("it names player %1, who cannot exist").arg(gPlayerNo);
         playerKept = false;
     }
-    // Each player's record: a free one whose player's game is still on file
-    // has lost its player, and a damaged one is no player's.
+    // Each player's record: one that holds no player and whose player's game
+    // is still on file has lost its player; a damaged one without a game is
+    // passed over; a player's impossible figures are put right.
     QList<int> lost;
-    std::map<QString, QList<int>> damaged;
+    std::map<std::pair<QString, bool>, QList<int>> damaged;
+    QStringList mended;
     for (int n = 1; n <= 10; ++n) {
-        const PlayerRecord r = PlayerRecord::FromBytes(players.Get(n));
-        if (TrimmedName(r).isEmpty()) {
-            if (HoldsCurrentGame(n))
+        PlayerRecord r = PlayerRecord::FromBytes(players.Get(n));
+        const QString problem = PlayerRecordProblem(r);
+        const bool gameOnFile = HoldsCurrentGame(n);
+        if (!problem.isEmpty()) {
+            damaged[{problem, gameOnFile}] << n;
+        } else if (TrimmedName(r).isEmpty()) {
+            if (gameOnFile)
                 lost << n;
             else if (n == gPlayerNo)
                 problems << QStringLiteral("the current player's record holds no name");
-        } else if (const QString problem = PlayerRecordProblem(r); !problem.isEmpty()) {
-            damaged[problem] << n;
+        } else if (MendPlayerFigures(r)) {
+            players.Put(n, r.ToBytes());
+            mended << QStringLiteral("%1 (player %2)").arg(TrimmedName(r)).arg(n);
         }
         if (n == gPlayerNo && PlayerNameOnFile(r).isEmpty())
             playerKept = false;
     }
-    // The records that hold no player are told when the player chooses, who
-    // may have been one of them; meanwhile they stay as they are, their
-    // games too, and a new player may take their places.
-    if (gPlayerNo != 0 && playerKept)
-        return problems.join(QStringLiteral("; "));
-    lostGames = !lost.isEmpty();
+    lostGames = !lost.isEmpty() || std::any_of(damaged.begin(), damaged.end(),
+                                               [](const auto& fault) { return fault.first.second; });
     problems << NoPlayerProblems(lost, damaged);
+    if (!mended.isEmpty())
+        problems << MendedFiguresText(mended);
     return problems.join(QStringLiteral("; "));
 }
 

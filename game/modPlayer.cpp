@@ -318,22 +318,28 @@ bool FitsNameField(const QString& name)
            std::all_of(name.begin(), name.end(), [](QChar c) { return c.isPrint(); });
 }
 
+bool IsFillName(const QString& name)
+{
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) { return c == QChar(0xFF); });
+}
+
 bool IsPlayerName(const QString& name)
 {
-    return !name.isEmpty() && name == name.trimmed() && FitsNameField(name) && !HoldsBadFileChar(name);
+    return !name.isEmpty() && name == name.trimmed() && FitsNameField(name) && !IsFillName(name) &&
+           !HoldsBadFileChar(name);
 }
 
 QString PlayerRecordProblem(const PlayerRecord& r)
 {
     const QString name = TrimmedName(r);
-    if (name.isEmpty())
-        return QString();
+    if (name.isEmpty()) {
+        // Zero bytes where the program writes blanks: a name wiped from a
+        // record that holds more than the zero bytes of one never written.
+        const bool wiped = r.Name.contains(QChar(0)) && !IsBlankRecord(r.ToBytes());
+        return wiped ? QStringLiteral("no valid name") : QString();
+    }
     if (!IsPlayerName(name))
         return QStringLiteral("no valid name");
-    // The counts start at 0 when the player is made and only go up.
-    const PlayerStats& s = r.Stats[0];
-    if (s.A < 0 || s.B < 0)
-        return QStringLiteral("an impossible number of games");
     return QString();
 }
 
@@ -342,8 +348,35 @@ QString PlayerNameOnFile(const PlayerRecord& r)
     return PlayerRecordProblem(r).isEmpty() ? TrimmedName(r) : QString();
 }
 
+bool MendPlayerFigures(PlayerRecord& r)
+{
+    PlayerStats& s = r.Stats[0];
+    const bool impossible = s.A < 0 || s.B < 0;
+    s.A = std::max(s.A, 0);
+    s.B = std::max(s.B, 0);
+    return impossible;
+}
+
 bool HoldsCurrentGame(int playerNo)
 {
     const QByteArray bytes = Channel(kBackupChannel).Get(CurrentGameRecord(playerNo));
     return !IsBlankRecord(bytes) && StandingProblem(GameRecord::FromBytes(bytes)).isEmpty();
+}
+
+PlayerPlace PlaceOfRecord(const PlayerRecord& r, bool gameOnFile)
+{
+    const QString name = PlayerNameOnFile(r);
+    if (!name.isEmpty())
+        return {PlayerPlace::Player, name};
+    if (gameOnFile)
+        return {PlayerPlace::LostGame, QString()};
+    return {PlayerRecordProblem(r).isEmpty() ? PlayerPlace::Free : PlayerPlace::Damaged, QString()};
+}
+
+QList<PlayerPlace> ReadPlayerPlaces()
+{
+    QList<PlayerPlace> places;
+    for (int n = 1; n <= 10; ++n)
+        places << PlaceOfRecord(PlayerRecord::FromBytes(Channel(kPlayersChannel).Get(n)), HoldsCurrentGame(n));
+    return places;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The player records of "players.sav" and the round histories of "rounds.sav".
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -42,20 +43,48 @@ constexpr int kPlayerNameWidth = 20;
 // of it can be shown: longer names, characters the file's code page lacks and
 // control characters are refused.
 bool FitsNameField(const QString& name);
+// True for a name made only of the byte a damaged or never finished file is
+// filled with (0xFF, which the file's code page reads as "ÿ"): no player has it.
+bool IsFillName(const QString& name);
 // True for a name the player dialog makes a player of: not empty, without
-// blanks at either end, held by the name field as it stands, and without a
-// character that a file name cannot hold.
+// blanks at either end, held by the name field as it stands, not made only of
+// fill bytes, and without a character that a file name cannot hold.
 bool IsPlayerName(const QString& name);
 // What keeps a record of records 1..10 of "players.sav" from being a player's,
 // in a few words ("no valid name"): a name the player dialog would not take,
-// or a count of games no player has (below 0). Empty for a player's record,
-// and for a free one (no name).
+// a name of fill bytes, or a name of zero bytes in a record that was written
+// (wiped; a record never written is zero bytes throughout, and free). Empty
+// for a player's record, and for a free one (no name). The figures of a
+// record do not decide whose it is: see MendPlayerFigures.
 QString PlayerRecordProblem(const PlayerRecord& r);
 // The name of the player a record of records 1..10 holds; empty for a free
 // record and for one that is no player's.
 QString PlayerNameOnFile(const PlayerRecord& r);
+// Puts right the statistics of a player's record that no player can have: a
+// count of games played or won below 0 (the counts start at 0 when the player
+// is made and only go up) becomes 0. True when it changed anything.
+bool MendPlayerFigures(PlayerRecord& r);
 // True when "backup.sav" holds a current game for player record playerNo
 // whose match standing can be played on. Every player has one from the
 // moment the player dialog makes the player until the player is deleted, so
-// a free record that has one has lost its player to a damaged "players.sav".
+// a record that holds no player and has one has lost its player to a damaged
+// "players.sav".
 bool HoldsCurrentGame(int playerNo);
+
+// What one of records 1..10 of "players.sav" holds, as the player dialog sees it.
+struct PlayerPlace {
+    enum Kind {
+        Free,       // a blank record without a game on file: the list of players ends here
+        Player,     // a player's record, with the player's name
+        LostGame,   // no player (a blank or damaged name), but its player's game is still on file
+        Damaged,    // a damaged record without a game: passed over and kept as it is
+    };
+    Kind kind = Free;
+    QString name;   // the player's name, for a player's record
+};
+// The place a record makes, from the record and whether "backup.sav" holds
+// its current game (HoldsCurrentGame).
+PlayerPlace PlaceOfRecord(const PlayerRecord& r, bool gameOnFile);
+// The places of records 1..10, read without disturbing the player buffer,
+// which holds the current player's record for whoever writes it next.
+QList<PlayerPlace> ReadPlayerPlaces();

@@ -182,11 +182,16 @@ QString MakeRoomText()
            QDir::toNativeSeparators(QDir::cleanPath(gDataPath)) + QStringLiteral(".");
 }
 
-QString GameNotStoredText(int number, const QString& description)
+QString NotStoredText(const QString& what, int number, const QString& description)
 {
     if (number == errDiskFull)
-        return QStringLiteral("Your game could not be stored because the disk is full.\r\n\r\n") + MakeRoomText();
-    return QStringLiteral("Your game could not be stored.\r\n\r\n") + ProblemText(number, description);
+        return what + QStringLiteral(" could not be stored because the disk is full.\r\n\r\n") + MakeRoomText();
+    return what + QStringLiteral(" could not be stored.\r\n\r\n") + ProblemText(number, description);
+}
+
+QString GameNotStoredText(int number, const QString& description)
+{
+    return NotStoredText(QStringLiteral("Your game"), number, description);
 }
 
 void ShowGameNotStored(int number, const QString& description)

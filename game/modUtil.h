@@ -74,8 +74,11 @@ void ShowProblemBox(int number, const QString& description);
 // the game writes its records and sound files, is full.
 QString MakeRoomText();
 
-// What the player is told when the game could not be stored: that the disk is
-// full (error 61), or the program's error text for any other error.
+// What the player is told when something (what: "Your game") could not be
+// stored: that the disk is full (error 61), or the program's error text for
+// any other error.
+QString NotStoredText(const QString& what, int number, const QString& description);
+// The same for the current game.
 QString GameNotStoredText(int number, const QString& description);
 // Shows it in a box (warning icon).
 void ShowGameNotStored(int number, const QString& description);

@@ -11,6 +11,7 @@
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
+#include "platform/RuntimeError.h"
 #include "platform/Screen.h"
 #include "shell/modFormLook.h"
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QValidator>
 #include <QWindow>
 #include <qdrawutil.h>
@@ -27,18 +29,97 @@
 
 namespace {
 
-// The names of the players of records 1..10, trimmed, read without
-// disturbing the player-record buffer, which holds the current player's
-// record for whoever writes it next. A record never written holds zero bytes
-// where a free one holds blanks: either is free. So is a damaged one, which
-// holds no player (start-up has said so): it is not offered, and a new
-// player may take its place.
-QStringList ReadPlayerNames()
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Stores the current player's options and current game before another
+// player becomes current.
+void StoreOutgoingPlayer()
 {
-    QStringList names;
-    for (int n = 1; n <= 10; ++n)
-        names << PlayerNameOnFile(PlayerRecord::FromBytes(Channel(kPlayersChannel).Get(n)));
-    return names;
+    if (gPlayerNo == 0)
+        return;
+    SavePlayer();
+    GameToRecord();
+    PutGameRecord(CurrentGameRecord(gPlayerNo));
+}
+
+// Writes a new player of that name into record recNo: the player's record
+// from the new players' template with fresh statistics, and, unless the
+// player takes over the game on file, an empty current game and a cleared
+// round history. The player's record goes last, and a write that fails puts
+// back what the others overwrote: the player is stored whole or not at all,
+// and the buffer keeps the current player's record.
+void StoreNewPlayer(int recNo, const QString& name, bool takeGame)
+{
+    RecordFile& backup = Channel(kBackupChannel);
+    RecordFile& rounds = Channel(kRoundsChannel);
+    const QByteArray game = backup.Get(CurrentGameRecord(recNo));
+    const QByteArray history = rounds.Get(recNo);
+    const PlayerRecord current = gPlayerRecord;
+    try {
+        GetPlayerRecord(kTemplateRecord);
+        gPlayerRecord.Name = name;
+        for (int slot = 0; slot <= 2; ++slot)
+            ResetPlayerStats(slot);
+        if (!takeGame) {
+            ClearGameRecord();
+            PutGameRecord(CurrentGameRecord(recNo));
+            rounds.Put(recNo, RoundsRecord{}.ToBytes());
+        }
+        PutPlayerRecord(recNo);
+    } catch (const RuntimeError&) {
+        gPlayerRecord = current;
+        try {
+            backup.Put(CurrentGameRecord(recNo), game);
+            rounds.Put(recNo, history);
+        } catch (const RuntimeError&) {
+        }
+        throw;
+    }
+}
+
+// The current game on file for player record playerNo, without disturbing the game buffer.
+GameRecord StoredGame(int playerNo)
+{
+    return GameRecord::FromBytes(Channel(kBackupChannel).Get(CurrentGameRecord(playerNo)));
+}
+
+// A damaged name as far as it can be shown: each character that cannot be
+// shown as a question mark; empty when nothing of a name is left in it.
+QString ReadableName(const PlayerRecord& r)
+{
+    QString name = TrimmedName(r);
+    for (QChar& c : name)
+        if (!c.isPrint())
+            c = QLatin1Char('?');
+    const bool anyLetter = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    return anyLetter && !IsFillName(name) ? name : QString();
+}
+
+QString RoundsText(int rounds)
+{
+    return rounds == 1 ? QStringLiteral("1 round") : QStringLiteral("%1 rounds").arg(rounds);
+}
+
+// The match standing of a game, in one line.
+QString StandingText(const GameRecord& g)
+{
+    const int target = g.GamePoints == 0 ? kMinimumGamePoints : g.GamePoints;
+    if (g.RoundsPlayed == 0 && g.GameScore[1] == 0 && g.GameScore[2] == 0)
+        return QStringLiteral("A new game to %1 points: no round played yet.").arg(target);
+    return QStringLiteral("%1 game to %2 points: the player %3, the opponent %4, after %5.")
+        .arg(g.GameOver == -1 ? QStringLiteral("A finished") : QStringLiteral("A"))
+        .arg(target)
+        .arg(g.GameScore[1])
+        .arg(g.GameScore[2])
+        .arg(RoundsText(g.RoundsPlayed));
+}
+
+QString NoRoomText(const QString& name)
+{
+    return QStringLiteral("There is no free place for ") + name +
+           QStringLiteral(": the ten places of the player file hold players, and damaged records and lost "
+                          "players' games that are kept for their owners.") +
+           kCrLf + kCrLf + QStringLiteral("Nothing is changed.");
 }
 
 // Only what the record's name field can hold can be typed.
@@ -95,35 +176,72 @@ constexpr FrameLine kFrameLines[] = {
 
 } // namespace
 
-PlayerSlot FindPlayerSlot(const QStringList& names, const QString& name)
+PlayerSlot FindPlayerSlot(const QList<PlayerPlace>& places, const QString& name)
 {
     PlayerSlot slot;
-    for (int n = 1; n <= std::min<int>(10, static_cast<int>(names.size())); ++n) {
-        if (names[n - 1].isEmpty()) {
+    for (int n = 1; n <= std::min<int>(10, static_cast<int>(places.size())); ++n) {
+        const PlayerPlace& place = places[n - 1];
+        if (place.kind == PlayerPlace::Free) {
             slot.free = n;
             break;
         }
-        if (names[n - 1] == name) {
+        if (place.kind == PlayerPlace::Player && place.name == name) {
             slot.found = n;
+            slot.lost.clear();
+            slot.damaged.clear();
             break;
         }
+        if (place.kind == PlayerPlace::LostGame)
+            slot.lost << n;
+        if (place.kind == PlayerPlace::Damaged)
+            slot.damaged << n;
     }
     return slot;
 }
 
-QStringList PlayerChoices(const QStringList& names, int current)
+QStringList PlayerChoices(const QList<PlayerPlace>& places, int current)
 {
     QStringList choices;
-    if (current >= 1 && current <= names.size())
-        choices << names[current - 1];
-    for (int n = 1; n <= names.size(); ++n) {
-        if (n == current)
-            continue;
-        if (names[n - 1].isEmpty())
+    if (current >= 1 && current <= places.size() && places[current - 1].kind == PlayerPlace::Player)
+        choices << places[current - 1].name;
+    for (int n = 1; n <= places.size(); ++n) {
+        if (places[n - 1].kind == PlayerPlace::Free)
             break;
-        choices << names[n - 1];
+        if (n != current && places[n - 1].kind == PlayerPlace::Player)
+            choices << places[n - 1].name;
     }
     return choices;
+}
+
+namespace {
+
+// What a record that holds no player shows of itself, for the questions.
+QString NoPlayerText(int recNo, const PlayerRecord& r)
+{
+    if (PlayerRecordProblem(r).isEmpty())
+        return QStringLiteral("Record %1 of the player file has lost its player's name").arg(recNo);
+    if (const QString readable = ReadableName(r); !readable.isEmpty())
+        return QStringLiteral("The name in record %1 of the player file is damaged (it reads \"%2\")")
+            .arg(recNo)
+            .arg(readable);
+    return QStringLiteral("The name in record %1 of the player file cannot be read").arg(recNo);
+}
+
+} // namespace
+
+QString LostGameQuestion(int recNo, const PlayerRecord& r, const GameRecord& g, const QString& name)
+{
+    return NoPlayerText(recNo, r) + QStringLiteral(", but that player's game is still on file:") + kCrLf + kCrLf +
+           StandingText(g) + kCrLf + kCrLf + QStringLiteral("Is this your game? If it is, ") + name +
+           QStringLiteral(" takes it over. If not, it stays on file for its owner and ") + name +
+           QStringLiteral(" starts a new game.");
+}
+
+QString DamagedPlaceQuestion(int recNo, const PlayerRecord& r, const QString& name)
+{
+    return NoPlayerText(recNo, r) + QStringLiteral(", and no game of its player is on file.") + kCrLf + kCrLf +
+           QStringLiteral("There is no other place for ") + name + QStringLiteral(". Shall ") + name +
+           QStringLiteral(" take the place of this record? What is left of it is then lost.");
 }
 
 FrmName::FrmName() : Form(QStringLiteral("frmName"), DialogOwner())
@@ -204,14 +322,14 @@ void FrmName::Form_Load()
     // The drop-down menu's first header is the wood plank.
     step([this] { imgTop->SetPicture(ProgramPicture(QStringLiteral("menutop_wood"))); });
     step([this] {
-        const QStringList names = ReadPlayerNames();
+        const QList<PlayerPlace> places = ReadPlayerPlaces();
         if (gPlayerNo >= 1 && gPlayerNo <= 10) {
-            gPlayerName = names[gPlayerNo - 1];
+            gPlayerName = places[gPlayerNo - 1].name;
             startName_ = gPlayerName;
         }
         // Without a current player the players on file are offered as well, so
         // that none of them is ever made afresh over its own record.
-        const QStringList choices = PlayerChoices(names, gPlayerNo);
+        const QStringList choices = PlayerChoices(places, gPlayerNo);
         Combo1->addItems(choices);
         if (choices.size() >= 10)
             Combo1->setEditable(false);   // ten players: only they can be picked
@@ -229,7 +347,7 @@ void FrmName::cmdOK_Click()
     // The name is taken only once it is accepted: a refused one leaves the
     // current player's name as it was.
     const QString name = Combo1->currentText().trimmed();
-    if (name.isEmpty()) {
+    if (name.isEmpty() || IsFillName(name)) {
         MsgBox(QStringLiteral("Please enter a name..."), vbExclamation, QStringLiteral("Unknown Player"));
         return;
     }
@@ -244,12 +362,35 @@ void FrmName::cmdOK_Click()
     if (frmVorano.IsLoaded())
         frmVorano->Show();
     gSampleMode = 0;
-    const PlayerSlot slot = FindPlayerSlot(ReadPlayerNames(), name);
-    if (slot.found != 0 || slot.free != 0) {
-        gPlayerName = name;
-        SwitchPlayer(slot.found, slot.free);
+    const QPointer<FrmName> self(this);
+    const PlayerSlot slot = FindPlayerSlot(ReadPlayerPlaces(), name);
+    bool switched = true;
+    if (slot.found != 0) {
+        StoreOutgoingPlayer();
+        gPlayerNo = slot.found;
+        LoadPlayer(slot.found);
+    } else {
+        // A lost player's game goes to a new player only when the player
+        // says it is theirs; a damaged record gives its place only when no
+        // other is left, and only when the player says so.
+        const int claimed = AskForPlace(slot.lost, name, true);
+        int recNo = claimed != 0 ? claimed : slot.free;
+        if (recNo == 0 && self && gClosing == 0)
+            recNo = AskForPlace(slot.damaged, name, false);
+        if (!self || gClosing != 0)
+            return;
+        switched = MakePlayer(recNo, name, claimed != 0);
     }
-    ClearTable();
+    if (switched) {
+        RedrawTable();
+        // Only the match standing comes with a player: no round is on the table.
+        gRoundOver = -1;
+        ClearTable();
+    } else if (gPlayerNo == 0) {
+        // Nothing can be played without a player: the dialog asks again.
+        show();
+        return;
+    }
     Unload();
 }
 
@@ -262,38 +403,50 @@ void FrmName::Form_QueryUnload(int& cancel, int unloadMode)
         cancel = -1;
 }
 
-// Stores the outgoing player's options and current game, then makes the found
-// player current, or a new player in the free record.
-void FrmName::SwitchPlayer(int found, int free)
+// The program cannot tell whose a lost game is, nor whether a damaged record
+// is worth keeping: it shows each of these records (with lostGames, those
+// whose game is on file; else the damaged ones) and asks. Returns the record
+// the new player of that name takes, 0 for none.
+int FrmName::AskForPlace(const QList<int>& records, const QString& name, bool lostGames)
 {
-    if (gPlayerNo != 0) {
-        SavePlayer();
-        GameToRecord();
-        PutGameRecord(CurrentGameRecord(gPlayerNo));
+    const QPointer<FrmName> self(this);
+    for (int recNo : records) {
+        const PlayerRecord r = PlayerRecord::FromBytes(Channel(kPlayersChannel).Get(recNo));
+        const int answer =
+            lostGames ? MsgBox(LostGameQuestion(recNo, r, StoredGame(recNo), name), vbYesNo | vbQuestion,
+                               QStringLiteral("Lost Game"))
+                      : MsgBox(DamagedPlaceQuestion(recNo, r, name), vbYesNo | vbQuestion,
+                               QStringLiteral("Damaged Record"));
+        if (!self || gClosing != 0)
+            return 0;
+        if (answer == vbYes)
+            return recNo;
     }
-    if (found != 0) {
-        gPlayerNo = found;
-        LoadPlayer(found);
-    } else {
-        gPlayerNo = free;
-        GetPlayerRecord(kTemplateRecord);
-        gPlayerRecord.Name = gPlayerName;
-        for (int slot = 0; slot <= 2; ++slot)
-            ResetPlayerStats(slot);
-        // A record whose player a damaged "players.sav" has lost may still
-        // have its game: the new player takes it back rather than wiping it.
-        if (!HoldsCurrentGame(gPlayerNo)) {
-            ResetGameTotals();
-            ClearGameRecord();
-            PutGameRecord(CurrentGameRecord(gPlayerNo));
-        }
-        PutPlayerRecord(gPlayerNo);
-        GetPlayerRecord(gPlayerNo);
-        LoadPlayer(gPlayerNo);
+    return 0;
+}
+
+// Makes a new player of that name in record recNo, after storing the
+// current player's options and game. A player that cannot be stored is not
+// made: the current player stays. False when no player was made.
+bool FrmName::MakePlayer(int recNo, const QString& name, bool takeGame)
+{
+    if (recNo == 0) {
+        MsgBox(NoRoomText(name), vbExclamation);
+        return false;
     }
-    RedrawTable();
-    // Only the match standing comes with a player: no round is on the table.
-    gRoundOver = -1;
+    StoreOutgoingPlayer();
+    try {
+        StoreNewPlayer(recNo, name, takeGame);
+    } catch (const RuntimeError& e) {
+        QString text = NotStoredText(QStringLiteral("The new player ") + name, e.Number(), e.Description());
+        if (gPlayerNo != 0)
+            text += kCrLf + kCrLf + QStringLiteral("You play on as ") + gPlayerName + QStringLiteral(".");
+        MsgBox(text, vbExclamation);
+        return false;
+    }
+    gPlayerNo = recNo;
+    LoadPlayer(recNo);
+    return true;
 }
 
 void FrmName::paintEvent(QPaintEvent* /*event*/)

@@ -14,20 +14,36 @@
 #include <QString>
 #include <QStringList>
 
-// Where a name stands among the players of records 1..10 (their trimmed
-// names, in record order): the record that holds it, or else the first free
-// record. The search ends at the first free record, so a name is looked for
-// only among the players before it; the names are compared exactly, letter
-// case included. 0 for neither.
+struct GameRecord;
+struct PlayerPlace;
+struct PlayerRecord;
+
+// Where a name stands among records 1..10 (their places, in record order):
+// the record of the player of that name, or else the first free record, with
+// the records before it that hold no player: those whose player's game is
+// still on file (lost), and the damaged ones. The search ends at the first
+// free record, so a name is looked for only among the players before it; a
+// record that holds no player is passed over. The names are compared exactly,
+// letter case included. 0 for neither.
 struct PlayerSlot {
     int found = 0;
     int free = 0;
+    QList<int> lost;
+    QList<int> damaged;
 };
-PlayerSlot FindPlayerSlot(const QStringList& names, const QString& name);
+PlayerSlot FindPlayerSlot(const QList<PlayerPlace>& places, const QString& name);
 
 // The list the dialog offers: the current player first (current is 0 when
 // there is none), then the other players up to the first free record.
-QStringList PlayerChoices(const QStringList& names, int current);
+QStringList PlayerChoices(const QList<PlayerPlace>& places, int current);
+
+// The question put before a new player of that name takes over the game that
+// record recNo of "players.sav" (r, as the file holds it) has lost its player
+// for: what the record and the game g on file show, and "Is this your game?".
+QString LostGameQuestion(int recNo, const PlayerRecord& r, const GameRecord& g, const QString& name);
+// The question put before a new player of that name, for whom no other place
+// is left, takes the place of damaged record recNo, which holds no game.
+QString DamagedPlaceQuestion(int recNo, const PlayerRecord& r, const QString& name);
 
 class FrmName : public Form {
     Q_OBJECT
@@ -51,7 +67,8 @@ protected:
 
 private:
     void DragDialog(QMouseEvent* event);
-    void SwitchPlayer(int found, int free);
+    int AskForPlace(const QList<int>& records, const QString& name, bool lostGames);
+    bool MakePlayer(int recNo, const QString& name, bool takeGame);
 
     QString startName_;    // the current player when the dialog opened
     QPixmap background_;   // the main window's picture, copied at load

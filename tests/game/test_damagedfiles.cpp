@@ -77,6 +77,16 @@ QByteArray NewPlayerRecord(PlayerRecord installedTemplate, const QString& name)
     return installedTemplate.ToBytes();
 }
 
+// The record the player dialog makes of a new player from the template as
+// the file holds it: its options, the name, and fresh statistics.
+QByteArray MadeFromTemplate(PlayerRecord fileTemplate, const QString& name)
+{
+    fileTemplate.Name = name;
+    for (PlayerStats& s : fileTemplate.Stats)
+        s = PlayerStats{0, 0, 0, 21, 0.0};
+    return fileTemplate.ToBytes();
+}
+
 void ExpectFreshMatch(const char* when)
 {
     EXPECT_EQ(gGameOver, -1) << when << ": the next deal starts a new game";
@@ -385,23 +395,34 @@ TEST_F(DamagedFilesTest, ADamagedTutorialPositionComesBackAndThePlayersOwnStays)
 
 // "players.sav" zeroed: the record that names the current player and every
 // player's record are wiped, while "backup.sav" still holds the players'
-// games. The player is told, and whoever enters a name takes back the game of
-// the first lost record instead of wiping it.
-TEST_F(DamagedFilesTest, AZeroedPlayersFileIsReportedAndALostPlayersGameIsTakenBack)
+// games. The player is told, and shown each lost game in turn: whoever says
+// one is theirs takes it back, anybody else starts afresh in a free place
+// while the lost games stay on file.
+TEST_F(DamagedFilesTest, AZeroedPlayersFileIsReportedAndALostGameGoesOnlyToWhoeverSaysItIsTheirs)
 {
     const QString damaged = QStringLiteral("The player file \"players.sav\" is damaged: the record that names the "
                                            "current player has been wiped");
     const QString choose = QStringLiteral("Every player's record that is intact is kept. Please choose your player.");
+    const QString lostTold =
+        damaged + QStringLiteral("; the records of players 1 and 2 have lost their names, though \"backup.sav\" "
+                                 "still holds their games.") +
+        kCrLf + kCrLf + choose +
+        QStringLiteral(" A lost player's game stays on file for its owner: when you enter a name that is not in the "
+                       "list, you are shown the game and asked whether it is yours.");
+    const QString tail = QStringLiteral(" starts a new game.");
     const struct {
         const char* what;
-        bool withPlayers;   // Ann (1) and Bob (2) had been made
+        bool withPlayers;                // Ann (1) and Bob (2) had been made
+        const char* typed;
+        std::vector<int> answers;        // to the questions, in turn
         QString message;
+        int questions;
+        int player;                      // the record the player typed gets
     } cases[] = {
-        {"with Ann's and Bob's games on file", true,
-         damaged + QStringLiteral("; the records of players 1 and 2 have lost their names, though \"backup.sav\" "
-                                  "still holds their games.") +
-             kCrLf + kCrLf + choose + QStringLiteral(" To take a lost player's game back, enter that player's name.")},
-        {"before any player was made", false, damaged + QStringLiteral(".") + kCrLf + kCrLf + choose},
+        {"Ann comes back", true, "Ann", {vbYes}, lostTold, 1, 1},
+        {"Bob comes back", true, "Bob", {vbNo, vbYes}, lostTold, 2, 2},
+        {"a new player", true, "Zed", {vbNo, vbNo}, lostTold, 2, 3},
+        {"before any player was made", false, "Ann", {}, damaged + QStringLiteral(".") + kCrLf + kCrLf + choose, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -411,57 +432,106 @@ TEST_F(DamagedFilesTest, AZeroedPlayersFileIsReportedAndALostPlayersGameIsTakenB
             AddCurrentPlayer("Ann");
             AddCurrentPlayer("Bob", {}, 2);
         }
+        const QByteArray annsGame = GetRecord("backup.sav", 41, GameRecord::kLength);
         const QByteArray bobsGame = GetRecord("backup.sav", 42, GameRecord::kLength);
         const PlayerRecord installedTemplate = SpoilPlayersFile('\0');
 
+        const QString typed = QString::fromLatin1(c.typed);
         QStringList offered;
-        AnswerPlayerDialog(QStringLiteral("Ann"), offered);
-        EXPECT_EQ(StartWithOneMessage(), c.message);
+        AnswerPlayerDialog(typed, offered);
+        DialogScript::ClearLog();
+        DialogScript::AnswerButton(vbOK);
+        for (int answer : c.answers)
+            DialogScript::AnswerButton(answer);
+        StartProgram();
         ASSERT_TRUE(frmVorano.IsLoaded());
+        ASSERT_EQ(DialogScript::Log().size(), 1u + c.questions);
+        EXPECT_EQ(DialogScript::Log()[0].prompt, c.message);
+        if (c.questions >= 1) {
+            EXPECT_EQ(DialogScript::Log()[1].prompt,
+                      QStringLiteral("Record 1 of the player file has lost its player's name, but that player's game "
+                                     "is still on file:") +
+                          kCrLf + kCrLf +
+                          QStringLiteral("A game to 21 points: the player 10, the opponent 12, after 3 rounds.") +
+                          kCrLf + kCrLf + QStringLiteral("Is this your game? If it is, ") + typed +
+                          QStringLiteral(" takes it over. If not, it stays on file for its owner and ") + typed + tail);
+            EXPECT_EQ(DialogScript::Log()[1].title, QStringLiteral("Lost Game"));
+        }
+        if (c.questions >= 2) {
+            EXPECT_TRUE(DialogScript::Log()[2].prompt.contains(QStringLiteral(
+                "Record 2 of the player file has lost its player's name, but that player's game is still on file:")));
+            EXPECT_TRUE(DialogScript::Log()[2].prompt.contains(
+                QStringLiteral("A new game to 21 points: no round played yet.")));
+        }
         EXPECT_EQ(ModalScript::Pending(), 0) << "the player dialog was shown";
         EXPECT_EQ(offered, QStringList{QString()}) << "no name is left to offer";
-        EXPECT_EQ(gPlayerNo, 1);
-        EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
-        if (c.withPlayers) {
+        EXPECT_EQ(gPlayerNo, c.player);
+        EXPECT_EQ(gPlayerName, typed);
+        if (c.player == 1 && c.withPlayers) {
             ExpectStandingTenToTwelve("after the damaged start");
         } else {
             ExpectFreshMatch("after the damaged start");
         }
 
         Restart();
-        EXPECT_EQ(GetRecord("players.sav", 1, PlayerRecord::kLength), NewPlayerRecord(installedTemplate, "Ann"))
-            << "Ann starts with the options a new player has, though the template was wiped too";
-        StartQuietly();
-        EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
-        if (c.withPlayers) {
+        EXPECT_EQ(GetRecord("players.sav", c.player, PlayerRecord::kLength), NewPlayerRecord(installedTemplate, typed))
+            << "the player starts with the options a new player has, though the template was wiped too";
+        if (c.player != 1) {
+            EXPECT_EQ(GetRecord("backup.sav", 41, GameRecord::kLength), annsGame) << "Ann's game stays on file";
+        }
+        if (c.player != 2) {
+            EXPECT_EQ(GetRecord("backup.sav", 42, GameRecord::kLength), bobsGame) << "Bob's game stays on file";
+        }
+        DialogScript::ClearLog();
+        if (!c.withPlayers) {
+            StartQuietly();
+        } else {
+            DialogScript::AnswerButton(vbOK);
+            StartProgram();
+            ASSERT_EQ(DialogScript::Log().size(), 1u);
+            EXPECT_TRUE(DialogScript::Log()[0].prompt.contains(QStringLiteral("you play on as ") + typed));
+        }
+        EXPECT_EQ(gPlayerName, typed);
+        if (c.player == 1 && c.withPlayers) {
             ExpectStandingTenToTwelve("after the next start");
         } else {
             ExpectFreshMatch("after the next start");
         }
-        EXPECT_EQ(GetRecord("backup.sav", 42, GameRecord::kLength), bobsGame) << "Bob's game stays on file";
         Restart();
         FlushDeletes();
     }
 }
 
 // "players.sav" with every byte 0xFF: the current player it names cannot
-// exist, and no record holds a player (each one's count of games is -1).
-// None is offered; the player is told, and a new player takes the place of
-// the first of them.
+// exist, and no record holds a player (each name is fill). None is offered;
+// the player is told, Ann, whose game is still on file, takes it back when
+// she says it is hers, and the other records are kept as they are.
 TEST_F(DamagedFilesTest, APlayersFileOfOxFFOffersNoPlayerAndSaysWhy)
 {
     Install();
     AddCurrentPlayer("Ann");
     const PlayerRecord installedTemplate = SpoilPlayersFile('\xFF');
+    const QString passedOver = QStringLiteral("the records of players 2 to 10 hold no valid name, so they are passed "
+                                              "over and kept as they are");
 
     QStringList offered;
     AnswerPlayerDialog(QStringLiteral("Ann"), offered);
-    EXPECT_EQ(StartWithOneMessage(),
+    DialogScript::ClearLog();
+    DialogScript::AnswerButton(vbOK);
+    DialogScript::AnswerButton(vbYes);
+    StartProgram();
+    ASSERT_EQ(DialogScript::Log().size(), 2u);
+    EXPECT_EQ(DialogScript::Log()[0].prompt,
               QStringLiteral("The player file \"players.sav\" is damaged: it names player -1, who cannot exist; the "
-                             "records of players 1 to 10 hold an impossible number of games, so they are not "
-                             "offered as players.") +
-                  kCrLf + kCrLf +
-                  QStringLiteral("Every player's record that is intact is kept. Please choose your player."));
+                             "record of player 1 holds no valid name, though \"backup.sav\" still holds the player's "
+                             "game; ") +
+                  passedOver + QStringLiteral(".") + kCrLf + kCrLf +
+                  QStringLiteral("Every player's record that is intact is kept. Please choose your player. A lost "
+                                 "player's game stays on file for its owner: when you enter a name that is not in the "
+                                 "list, you are shown the game and asked whether it is yours."));
+    EXPECT_TRUE(DialogScript::Log()[1].prompt.startsWith(
+        QStringLiteral("The name in record 1 of the player file cannot be read, but that player's game is still on "
+                       "file:")));
     ASSERT_TRUE(frmVorano.IsLoaded());
     EXPECT_EQ(offered, QStringList{QString()});
     EXPECT_EQ(gPlayerNo, 1);
@@ -472,9 +542,277 @@ TEST_F(DamagedFilesTest, APlayersFileOfOxFFOffersNoPlayerAndSaysWhy)
         << "Ann starts with the options a new player has, though the template was damaged too";
     EXPECT_EQ(GetRecord("players.sav", 2, PlayerRecord::kLength), QByteArray(PlayerRecord::kLength, '\xFF'))
         << "the other records stay as they are";
-    StartQuietly();
+    EXPECT_EQ(StartWithOneMessage(), QStringLiteral("The player file \"players.sav\" is damaged: ") + passedOver +
+                                         QStringLiteral(".") + kCrLf + kCrLf +
+                                         QStringLiteral("Every player's record that is intact is kept; you play on "
+                                                        "as Ann."));
     EXPECT_EQ(gPlayerNo, 1);
     EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+
+    // No free place is left: a new player takes a damaged record's place
+    // only when the player says so.
+    const QString placeOf2 = QStringLiteral("The name in record 2 of the player file cannot be read, and no game of "
+                                            "its player is on file.") +
+                             kCrLf + kCrLf +
+                             QStringLiteral("There is no other place for Zed. Shall Zed take the place of this "
+                                            "record? What is left of it is then lost.");
+    DialogScript::ClearLog();
+    for (int n = 2; n <= 10; ++n)
+        DialogScript::AnswerButton(vbNo);
+    DialogScript::AnswerButton(vbOK);
+    gKeysArmed = -1;
+    AnswerPlayerDialog(QStringLiteral("Zed"), offered);
+    QTest::keyClick(frmVorano.get(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(DialogScript::Log().size(), 10u);
+    EXPECT_EQ(DialogScript::Log()[0].prompt, placeOf2);
+    EXPECT_EQ(DialogScript::Log()[0].title, QStringLiteral("Damaged Record"));
+    EXPECT_EQ(DialogScript::Log()[9].prompt,
+              QStringLiteral("There is no free place for Zed: the ten places of the player file hold players, and "
+                             "damaged records and lost players' games that are kept for their owners.") +
+                  kCrLf + kCrLf + QStringLiteral("Nothing is changed."));
+    EXPECT_EQ(gPlayerName, QStringLiteral("Ann")) << "Ann plays on";
+    EXPECT_EQ(GetRecord("players.sav", 2, PlayerRecord::kLength), QByteArray(PlayerRecord::kLength, '\xFF'));
+
+    DialogScript::ClearLog();
+    DialogScript::AnswerButton(vbYes);
+    AnswerPlayerDialog(QStringLiteral("Zed"), offered);
+    QTest::keyClick(frmVorano.get(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].prompt, placeOf2);
+    EXPECT_EQ(gPlayerNo, 2);
+    EXPECT_EQ(gPlayerName, QStringLiteral("Zed"));
+    ExpectFreshMatch("Zed in the place of the damaged record");
+    Restart();
+    EXPECT_EQ(GetRecord("players.sav", 2, PlayerRecord::kLength), NewPlayerRecord(installedTemplate, "Zed"));
+}
+
+namespace {
+
+// A match under way: the player's points, the opponent's, after so many rounds.
+GameRecord MatchOf(int mine, int theirs, int rounds)
+{
+    GameRecord g = EmptyGame();
+    g.GameOver = 0;
+    g.RoundsPlayed = rounds;
+    g.GameScore[1] = mine;
+    g.GameScore[2] = theirs;
+    g.FirstPlayer = 1;
+    return g;
+}
+
+void ExpectStanding(const GameRecord& g, const char* when)
+{
+    EXPECT_EQ(gGameOver, 0) << when;
+    EXPECT_EQ(gRoundsPlayed, g.RoundsPlayed) << when;
+    EXPECT_EQ(gGameScore[1], g.GameScore[1]) << when;
+    EXPECT_EQ(gGameScore[2], g.GameScore[2]) << when;
+}
+
+// The name field of a player record's bytes: the first 20.
+std::function<void(QByteArray&)> NameOf(const QByteArray& name)
+{
+    return [name](QByteArray& record) { record.replace(0, 20, name.leftJustified(20, ' ')); };
+}
+
+// Every byte of the record.
+std::function<void(QByteArray&)> AllBytes(char fill)
+{
+    return [fill](QByteArray& record) { record.fill(fill); };
+}
+
+// A 16-bit figure of the record at that offset set to -1.
+std::function<void(QByteArray&)> MinusOneAt(int offset)
+{
+    return [offset](QByteArray& record) { record[offset] = record[offset + 1] = '\xFF'; };
+}
+
+} // namespace
+
+// Ann (record 1, the current player), Bob (2) and Cy (3), each with a game on
+// file; one of Ann's and Bob's records is damaged. The start says so, whether
+// or not the current player is intact. A record that no longer holds a player
+// is passed over: the players after it are still offered and found. Its game
+// goes to a new player only when the player says it is theirs, so the owner,
+// who types the name, gets it back, and anybody else starts afresh in a free
+// place while the game stays on file for its owner. A player whose only fault
+// is an impossible count is kept, with the count put right.
+TEST_F(DamagedFilesTest, ADamagedPlayerRecordIsPassedOverAndItsGameGoesOnlyToWhoeverSaysItIsTheirs)
+{
+    const QString intro = QStringLiteral("The player file \"players.sav\" is damaged: ");
+    const QString lostName = QStringLiteral(" has lost its name, though \"backup.sav\" still holds the player's game");
+    const QString noValidName =
+        QStringLiteral(" holds no valid name, though \"backup.sav\" still holds the player's game");
+    const QString askedLater = QStringLiteral(" A lost player's game stays on file for its owner: when you make a new "
+                                              "player (Change/New Player, Ctrl+P), you are shown the game and asked "
+                                              "whether it is yours.");
+    const QString askedNow = QStringLiteral(" A lost player's game stays on file for its owner: when you enter a name "
+                                            "that is not in the list, you are shown the game and asked whether it is "
+                                            "yours.");
+    const auto playsOn = [](const QString& name) {
+        return QStringLiteral(".\r\n\r\nEvery player's record that is intact is kept; you play on as ") + name +
+               QStringLiteral(".");
+    };
+    const QString chooses =
+        QStringLiteral(".\r\n\r\nEvery player's record that is intact is kept. Please choose your player.");
+    const QString names[] = {QString(), QStringLiteral("Ann"), QStringLiteral("Bob")};
+    const GameRecord games[] = {GameRecord{}, MatchOf(4, 6, 2), TenToTwelve(), MatchOf(5, 7, 2)};
+    const QString standings[] = {
+        QString(), QStringLiteral("A game to 21 points: the player 4, the opponent 6, after 2 rounds."),
+        QStringLiteral("A game to 21 points: the player 10, the opponent 12, after 3 rounds.")};
+
+    const struct {
+        const char* what;
+        int record;                                 // 1 Ann's, 2 Bob's
+        std::function<void(QByteArray&)> damage;
+        QString said;                               // what the start says of it
+        QString question;                           // how the question names the record; empty: no question
+    } cases[] = {
+        {"a tab in Bob's name", 2, NameOf("Bo\tb"), QStringLiteral("the record of player 2") + noValidName,
+         QStringLiteral("The name in record 2 of the player file is damaged (it reads \"Bo?b\")")},
+        {"a character no file name holds in Bob's name", 2, NameOf("Bo/b"),
+         QStringLiteral("the record of player 2") + noValidName,
+         QStringLiteral("The name in record 2 of the player file is damaged (it reads \"Bo/b\")")},
+        {"Bob's name of 0xFF bytes", 2, NameOf(QByteArray(20, '\xFF')),
+         QStringLiteral("the record of player 2") + noValidName,
+         QStringLiteral("The name in record 2 of the player file cannot be read")},
+        {"Bob's name of zero bytes", 2, NameOf(QByteArray(20, '\0')),
+         QStringLiteral("the record of player 2") + noValidName,
+         QStringLiteral("The name in record 2 of the player file cannot be read")},
+        {"Bob's name blanked", 2, NameOf(""), QStringLiteral("the record of player 2") + lostName,
+         QStringLiteral("Record 2 of the player file has lost its player's name")},
+        {"Bob's record zeroed", 2, AllBytes('\0'), QStringLiteral("the record of player 2") + lostName,
+         QStringLiteral("Record 2 of the player file has lost its player's name")},
+        {"Bob's record of 0xFF bytes", 2, AllBytes('\xFF'), QStringLiteral("the record of player 2") + noValidName,
+         QStringLiteral("The name in record 2 of the player file cannot be read")},
+        {"Bob's count of games -1", 2, MinusOneAt(106),
+         QStringLiteral("the number of games of Bob (player 2) was impossible and is put right to 0"), QString()},
+        {"Bob's count of wins -1", 2, MinusOneAt(108),
+         QStringLiteral("the number of games of Bob (player 2) was impossible and is put right to 0"), QString()},
+        {"the current player's name of 0xFF bytes", 1, NameOf(QByteArray(20, '\xFF')),
+         QStringLiteral("the record of player 1") + noValidName,
+         QStringLiteral("The name in record 1 of the player file cannot be read")},
+        {"the current player's record zeroed", 1, AllBytes('\0'), QStringLiteral("the record of player 1") + lostName,
+         QStringLiteral("Record 1 of the player file has lost its player's name")},
+        {"the current player's count of games -1", 1, MinusOneAt(106),
+         QStringLiteral("the number of games of Ann (player 1) was impossible and is put right to 0"), QString()},
+    };
+    for (const auto& c : cases) {
+        for (const bool ownerTypes : {true, false}) {
+            const QString owner = names[c.record];
+            const QString typed = ownerTypes ? owner : QStringLiteral("Zed");
+            SCOPED_TRACE(std::string(c.what) + ", " + typed.toStdString() + " typed");
+            FreshInstall();
+            for (int n = 1; n <= 3; ++n)
+                PutRecord("backup.sav", 40 + n, games[n].ToBytes());
+            AddCurrentPlayer("Cy", {}, 3);
+            AddCurrentPlayer("Bob", {}, 2);
+            AddCurrentPlayer("Ann");
+            const QByteArray intact = GetRecord("players.sav", c.record, PlayerRecord::kLength);
+            QByteArray damaged = intact;
+            c.damage(damaged);
+            PutRecord("players.sav", c.record, damaged);
+            const QByteArray cys = GetRecord("players.sav", 3, PlayerRecord::kLength);
+
+            const bool lost = !c.question.isEmpty();
+            const bool chooseAtStart = lost && c.record == 1;
+            const QString question = c.question + QStringLiteral(", but that player's game is still on file:") +
+                                     kCrLf + kCrLf + standings[c.record] + kCrLf + kCrLf +
+                                     QStringLiteral("Is this your game? If it is, ") + typed +
+                                     QStringLiteral(" takes it over. If not, it stays on file for its owner and ") +
+                                     typed + QStringLiteral(" starts a new game.");
+            QStringList expected{intro + c.said + (chooseAtStart ? chooses + askedNow
+                                                                 : playsOn(QStringLiteral("Ann")) +
+                                                                       (lost ? askedLater : QString()))};
+            if (lost)
+                expected << question;
+
+            DialogScript::ClearLog();
+            DialogScript::AnswerButton(vbOK);
+            if (lost)
+                DialogScript::AnswerButton(ownerTypes ? vbYes : vbNo);
+            QStringList offered;
+            AnswerPlayerDialog(typed, offered);
+            StartProgram();
+            ASSERT_TRUE(frmVorano.IsLoaded());
+            if (!chooseAtStart) {
+                EXPECT_EQ(gPlayerName, QStringLiteral("Ann")) << "the current player plays on";
+                gKeysArmed = -1;
+                QTest::keyClick(frmVorano.get(), Qt::Key_P, Qt::ControlModifier);
+            }
+            EXPECT_EQ(ModalScript::Pending(), 0) << "the player dialog was shown";
+            QStringList shown;
+            for (const ShownDialog& d : DialogScript::Log())
+                shown << d.prompt;
+            EXPECT_EQ(shown, expected);
+            QStringList players = chooseAtStart ? QStringList{} : QStringList{QStringLiteral("Ann")};
+            if (!lost || c.record != 2)
+                players << QStringLiteral("Bob");
+            EXPECT_EQ(offered, players << QStringLiteral("Cy") << QString())
+                << "every player is offered, those after the damaged record too";
+
+            // A start without a current player stores the processor's slide
+            // steps into the template, as a first run does.
+            const PlayerRecord fileTemplate =
+                PlayerRecord::FromBytes(GetRecord("players.sav", kTemplateRecord, PlayerRecord::kLength));
+            if (ownerTypes) {
+                EXPECT_EQ(gPlayerNo, c.record);
+                EXPECT_EQ(gPlayerName, owner);
+                ExpectStanding(games[c.record], "the owner has the game back");
+            } else {
+                EXPECT_EQ(gPlayerNo, 4) << "a new player goes to the free place";
+                EXPECT_EQ(gPlayerName, QStringLiteral("Zed"));
+                ExpectFreshMatch("a new player");
+                EXPECT_EQ(GetRecord("players.sav", 4, PlayerRecord::kLength),
+                          MadeFromTemplate(fileTemplate, "Zed"));
+            }
+            const QByteArray record = GetRecord("players.sav", c.record, PlayerRecord::kLength);
+            if (!lost) {
+                EXPECT_EQ(record, intact) << "the player is kept, the count put right to 0";
+            } else if (ownerTypes) {
+                EXPECT_EQ(record, MadeFromTemplate(fileTemplate, owner));
+            } else {
+                EXPECT_EQ(record, damaged) << "the damaged record is kept as it is";
+            }
+            EXPECT_EQ(GetRecord("players.sav", 3, PlayerRecord::kLength), cys);
+            EXPECT_EQ(CurrentGame(3).ToBytes(), games[3].ToBytes()) << "Cy's game stays";
+            if (lost && !ownerTypes) {
+                EXPECT_EQ(CurrentGame(c.record).ToBytes(), games[c.record].ToBytes())
+                    << "the lost game stays on file for its owner";
+            }
+
+            Restart();
+            if (lost && !ownerTypes) {
+                EXPECT_EQ(StartWithOneMessage(), intro + c.said + playsOn(QStringLiteral("Zed")) + askedLater)
+                    << "the damage is said at every start";
+                EXPECT_EQ(CurrentGame(c.record).ToBytes(), games[c.record].ToBytes());
+                EXPECT_EQ(GetRecord("players.sav", c.record, PlayerRecord::kLength), damaged);
+                // The owner comes and takes the game back.
+                DialogScript::ClearLog();
+                DialogScript::AnswerButton(vbYes);
+                AnswerPlayerDialog(owner, offered);
+                gKeysArmed = -1;
+                QTest::keyClick(frmVorano.get(), Qt::Key_P, Qt::ControlModifier);
+                EXPECT_EQ(DialogScript::Log().size(), 1u);
+                EXPECT_TRUE(!DialogScript::Log().empty() &&
+                            DialogScript::Log()[0].prompt.endsWith(owner + QStringLiteral(" starts a new game.")));
+                EXPECT_EQ(gPlayerName, owner);
+                ExpectStanding(games[c.record], "the owner comes back after the next start");
+            } else {
+                StartQuietly();
+                EXPECT_EQ(gPlayerName, typed);
+                if (ownerTypes) {
+                    ExpectStanding(games[c.record], "after the next start");
+                }
+            }
+            Restart();
+            FlushDeletes();
+            // Each case answers every question it asks, and only those.
+            EXPECT_EQ(DialogScript::Pending(), 0);
+            EXPECT_EQ(ModalScript::Pending(), 0);
+            DialogScript::ClearAnswers();
+            ModalScript::ClearActions();
+        }
+    }
 }
 
 // A record's name is taken back only if the player dialog would take it:
@@ -489,7 +827,7 @@ TEST(PlayerRecordCheck, ARecordIsAPlayersWhenTheDialogWouldTakeItsName)
     } cases[] = {
         {"Ann", 0, ""},
         {"Zoë Müller", 7, ""},
-        {QString(20, QChar(0x00FF)), 3, ""},   // a letter of the file's code page
+        {QStringLiteral("Annÿ"), 3, ""},       // a letter of the file's code page
         {"", 0, ""},                           // a free record
         {"Ann\tB", 0, "no valid name"},
         {QStringLiteral("Ann") + QChar(0x7F), 0, "no valid name"},
@@ -497,7 +835,10 @@ TEST(PlayerRecordCheck, ARecordIsAPlayersWhenTheDialogWouldTakeItsName)
         {"Ann.B", 0, "no valid name"},
         {"A/B", 0, "no valid name"},
         {"Who?", 0, "no valid name"},
-        {"Ann", -1, "an impossible number of games"},
+        {QString(20, QChar(0x00FF)), 3, "no valid name"},   // the bytes a damaged file is filled with
+        {QString(4, QChar(0x00FF)), 3, "no valid name"},
+        {QString(20, QChar(0)), 3, "no valid name"},         // wiped from a record that was written
+        {"Ann", -1, ""},                       // the figures do not decide whose a record is
     };
     for (const auto& c : cases) {
         PlayerRecord r;
@@ -508,11 +849,36 @@ TEST(PlayerRecordCheck, ARecordIsAPlayersWhenTheDialogWouldTakeItsName)
         EXPECT_EQ(PlayerRecordProblem(read).toStdString(), c.problem) << c.name.toStdString();
         EXPECT_EQ(PlayerNameOnFile(read), *c.problem == '\0' ? c.name : QString()) << c.name.toStdString();
     }
-    PlayerRecord won;
-    won.Name = QStringLiteral("Ann");
-    won.Stats[0].B = -4;
-    EXPECT_EQ(PlayerRecordProblem(PlayerRecord::FromBytes(won.ToBytes())).toStdString(),
-              "an impossible number of games");
+    EXPECT_EQ(PlayerRecordProblem(PlayerRecord::FromBytes(QByteArray(PlayerRecord::kLength, '\0'))).toStdString(), "")
+        << "a record never written is free";
+}
+
+// A count of games no player can have is put right; the others stay.
+TEST(PlayerRecordCheck, ImpossibleFiguresArePutRightToZero)
+{
+    const struct {
+        int played, won;
+        bool mended;
+        int playedAfter, wonAfter;
+    } cases[] = {
+        {7, 3, false, 7, 3},
+        {0, 0, false, 0, 0},
+        {32451, 32500, false, 32451, 32500},   // wins go on counting once the games stop
+        {-1, 3, true, 0, 3},
+        {5, -4, true, 5, 0},
+        {-32768, -1, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        PlayerRecord r;
+        r.Name = QStringLiteral("Ann");
+        r.Stats[0].A = c.played;
+        r.Stats[0].B = c.won;
+        r.Stats[0].D = 21;
+        EXPECT_EQ(MendPlayerFigures(r), c.mended) << c.played << " " << c.won;
+        EXPECT_EQ(r.Stats[0].A, c.playedAfter);
+        EXPECT_EQ(r.Stats[0].B, c.wonAfter);
+        EXPECT_EQ(r.Stats[0].D, 21);
+    }
 }
 
 TEST_F(DamagedFilesTest, ARequiredFileThatCannotBeOpenedEndsStartUpNamingItAndWhatIsWrong)

@@ -189,9 +189,12 @@ TEST_F(StartupTest, ADamagedPlayersFileIsReportedAndEveryIntactPlayerIsKept)
         StartProgram();
         ASSERT_TRUE(frmVorano.IsLoaded());
         ASSERT_EQ(DialogScript::Log().size(), 1u);
+        // The player chooses again only when the current player is lost.
         EXPECT_EQ(DialogScript::Log()[0].prompt,
                   damaged + c.reason + QStringLiteral(".") + kCrLf + kCrLf +
-                      QStringLiteral("Every player's record that is intact is kept. Please choose your player."));
+                      (c.currentPlayer == 0
+                           ? QStringLiteral("Every player's record that is intact is kept. Please choose your player.")
+                           : QStringLiteral("Every player's record that is intact is kept; you play on as Ann.")));
         EXPECT_EQ(DialogScript::Log()[0].style, vbExclamation);
         EXPECT_EQ(gPlayerNo, c.currentPlayer);
         EXPECT_EQ(gPlayerName, c.currentPlayer == 1 ? QStringLiteral("Ann") : QString());

@@ -14,21 +14,38 @@
 #include "shell/frmTip.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+#include <memory>
 
 namespace {
 
-QStringList Names(std::initializer_list<const char*> names)
+// The places of records 1..10: a name is that player's record, "" a free
+// record, "#lost" one whose player is lost while the player's game is still
+// on file, "#damaged" a damaged one without a game. The records not given are free.
+QList<PlayerPlace> Places(std::initializer_list<const char*> records)
 {
-    QStringList list;
-    for (const char* n : names)
-        list << QString::fromUtf8(n);
-    while (list.size() < 10)
-        list << QString();
-    return list;
+    QList<PlayerPlace> places;
+    for (const char* r : records) {
+        const QString text = QString::fromUtf8(r);
+        if (text == QStringLiteral("#lost"))
+            places << PlayerPlace{PlayerPlace::LostGame, QString()};
+        else if (text == QStringLiteral("#damaged"))
+            places << PlayerPlace{PlayerPlace::Damaged, QString()};
+        else if (text.isEmpty())
+            places << PlayerPlace{PlayerPlace::Free, QString()};
+        else
+            places << PlayerPlace{PlayerPlace::Player, text};
+    }
+    while (places.size() < 10)
+        places << PlayerPlace{};
+    return places;
 }
 
 // Types a name into the box and presses OK, as the player does.
@@ -57,28 +74,91 @@ QStringList Offered()
 TEST(PlayerSlots, WhereANameStands)
 {
     const struct {
-        QStringList names;
+        QList<PlayerPlace> places;
         const char* name;
         int found;
         int free;
+        QList<int> lost;
+        QList<int> damaged;
     } cases[] = {
-        {Names({"Ann", "Bob"}), "Bob", 2, 0},
-        {Names({"Ann", "Bob"}), "Cy", 0, 3},
-        {Names({"Ann", "Bob"}), "bob", 0, 3},   // letter case counts
-        {Names({}), "Ann", 0, 1},
-        {Names({"Ann", "", "Cy"}), "Cy", 0, 2}, // the search ends at the first free record
-        {Names({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}), "J", 10, 0},
-        {Names({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}), "K", 0, 0},
+        {Places({"Ann", "Bob"}), "Bob", 2, 0, {}, {}},
+        {Places({"Ann", "Bob"}), "Cy", 0, 3, {}, {}},
+        {Places({"Ann", "Bob"}), "bob", 0, 3, {}, {}},   // letter case counts
+        {Places({}), "Ann", 0, 1, {}, {}},
+        {Places({"Ann", "", "Cy"}), "Cy", 0, 2, {}, {}}, // the search ends at the first free record
+        {Places({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}), "J", 10, 0, {}, {}},
+        {Places({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}), "K", 0, 0, {}, {}},
+        // A record that holds no player is passed over, not taken for the end.
+        {Places({"Ann", "#damaged", "Bob"}), "Bob", 3, 0, {}, {}},
+        {Places({"Ann", "#lost", "Bob"}), "Bob", 3, 0, {}, {}},
+        {Places({"Ann", "#damaged", "Bob"}), "Cy", 0, 4, {}, {2}},
+        {Places({"#lost", "Ann", "#lost", "#damaged"}), "Zed", 0, 5, {1, 3}, {4}},
+        {Places({"Ann", "", "#lost", "#damaged"}), "Zed", 0, 2, {}, {}},
+        {Places({"A", "B", "C", "D", "#lost", "F", "G", "H", "I", "#damaged"}), "K", 0, 0, {5}, {10}},
     };
     for (const auto& c : cases) {
-        const PlayerSlot slot = FindPlayerSlot(c.names, QString::fromUtf8(c.name));
+        const PlayerSlot slot = FindPlayerSlot(c.places, QString::fromUtf8(c.name));
         EXPECT_EQ(slot.found, c.found) << c.name;
         EXPECT_EQ(slot.free, c.free) << c.name;
+        EXPECT_EQ(slot.lost, c.lost) << c.name;
+        EXPECT_EQ(slot.damaged, c.damaged) << c.name;
     }
-    EXPECT_EQ(PlayerChoices(Names({"Ann", "Bob", "Cy"}), 2), (QStringList{"Bob", "Ann", "Cy"}));
-    EXPECT_EQ(PlayerChoices(Names({"Ann", "", "Cy"}), 3), (QStringList{"Cy", "Ann"}));
-    EXPECT_EQ(PlayerChoices(Names({}), 0), QStringList());
-    EXPECT_EQ(PlayerChoices(Names({"Ann"}), 0), QStringList{"Ann"});
+    EXPECT_EQ(PlayerChoices(Places({"Ann", "Bob", "Cy"}), 2), (QStringList{"Bob", "Ann", "Cy"}));
+    EXPECT_EQ(PlayerChoices(Places({"Ann", "", "Cy"}), 3), (QStringList{"Cy", "Ann"}));
+    EXPECT_EQ(PlayerChoices(Places({}), 0), QStringList());
+    EXPECT_EQ(PlayerChoices(Places({"Ann"}), 0), QStringList{"Ann"});
+    EXPECT_EQ(PlayerChoices(Places({"Ann", "#damaged", "Bob", "#lost", "Cy"}), 1), (QStringList{"Ann", "Bob", "Cy"}));
+    EXPECT_EQ(PlayerChoices(Places({"#lost", "Ann", "#damaged", "Bob"}), 4), (QStringList{"Bob", "Ann"}));
+}
+
+// The questions show what the record and the game on file hold, so that the
+// owner knows them again and anybody else can say no.
+TEST(PlayerSlots, TheQuestionsShowWhatIsOnFile)
+{
+    const auto record = [](const QByteArray& name) {
+        PlayerRecord r;
+        r.Name = QStringLiteral("Bob");
+        r.FontSize = 14;
+        QByteArray bytes = r.ToBytes();
+        bytes.replace(0, 20, name.leftJustified(20, ' '));
+        return PlayerRecord::FromBytes(bytes);
+    };
+    const auto game = [](int gameOver, int mine, int theirs, int rounds, int points) {
+        GameRecord g;
+        g.GameOver = gameOver;
+        g.GameScore[1] = mine;
+        g.GameScore[2] = theirs;
+        g.RoundsPlayed = rounds;
+        g.GamePoints = points;
+        return g;
+    };
+    const QString tail = QStringLiteral("\r\n\r\nIs this your game? If it is, Zed takes it over. If not, it stays on "
+                                        "file for its owner and Zed starts a new game.");
+    const struct {
+        PlayerRecord r;
+        GameRecord g;
+        QString question;
+    } cases[] = {
+        {record(""), game(0, 10, 12, 3, 21),
+         QStringLiteral("Record 2 of the player file has lost its player's name, but that player's game is still on "
+                        "file:\r\n\r\nA game to 21 points: the player 10, the opponent 12, after 3 rounds.") + tail},
+        {record("Bo\tb"), game(-1, 31, 17, 1, 31),
+         QStringLiteral("The name in record 2 of the player file is damaged (it reads \"Bo?b\"), but that player's "
+                        "game is still on file:\r\n\r\nA finished game to 31 points: the player 31, the opponent 17, "
+                        "after 1 round.") + tail},
+        {record(QByteArray(20, '\xFF')), game(-1, 0, 0, 0, 0),
+         QStringLiteral("The name in record 2 of the player file cannot be read, but that player's game is still on "
+                        "file:\r\n\r\nA new game to 21 points: no round played yet.") + tail},
+        {record(QByteArray("\x01\x02\x7F")), game(0, 0, 3, 1, 25),
+         QStringLiteral("The name in record 2 of the player file cannot be read, but that player's game is still on "
+                        "file:\r\n\r\nA game to 25 points: the player 0, the opponent 3, after 1 round.") + tail},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LostGameQuestion(2, c.r, c.g, QStringLiteral("Zed")), c.question);
+    EXPECT_EQ(DamagedPlaceQuestion(7, record(QByteArray(20, '\xFF')), QStringLiteral("Zed")),
+              QStringLiteral("The name in record 7 of the player file cannot be read, and no game of its player is on "
+                             "file.\r\n\r\nThere is no other place for Zed. Shall Zed take the place of this record? "
+                             "What is left of it is then lost."));
 }
 
 TEST(PlayerSlots, WhatTheNameFieldHolds)
@@ -258,6 +338,8 @@ TEST_F(PlayersTest, RefusedNamesKeepTheDialogOpen)
                                                  "/ \\ : * . ? ! < > | \"\r\n\r\nPlease re-enter."),
          QStringLiteral("Non-standard filename character")},
         {QStringLiteral("Who?"), QString(), QStringLiteral("Non-standard filename character")},
+        // The byte a damaged file is filled with is no name: no player could be found by it again.
+        {QString(3, QChar(0xFF)), QStringLiteral("Please enter a name..."), QStringLiteral("Unknown Player")},
     };
     frmName->Show();
     for (const auto& c : cases) {
@@ -451,6 +533,87 @@ TEST_F(PlayersTest, AfterADamagedPlayersFileThePlayerChoosesAgain)
     EXPECT_EQ(Player(1).Stats[0].A, 9) << "her record is kept as it was";
     ASSERT_TRUE(CloseProgram());
     EXPECT_EQ(Player(kAppRecord).Speed, 1) << "she is the current player at the next start";
+}
+
+// A new player whose records cannot be written is not made: the player is
+// told what could not be stored and where to make room, and plays on as
+// before, in the round on the table. Nothing of the new player is left on
+// file, and the close after it stores the current player without a word.
+TEST_F(PlayersTest, ANewPlayerThatCannotBeStoredIsNotMade)
+{
+    const QString dataFolder = QDir::cleanPath(DataPath());
+    const struct {
+        const char* what;
+        bool full;   // the disk is full, else the file may not grow
+        QString message;
+    } cases[] = {
+        {"the disk is full", true,
+         QStringLiteral("The new player Zed could not be stored because the disk is full.\r\n\r\n"
+                        "Please make room on the disk that holds ") + dataFolder + QStringLiteral(".")},
+        {"the file may not grow", false,
+         QStringLiteral("The new player Zed could not be stored.\r\n\r\nHere's the problem:\r\nError  57\r\n"
+                        ": Device I/O error")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGameState();
+        std::map<QString, QByteArray> installed;
+        for (const QString& name : QDir(DataPath()).entryList(QDir::Files))
+            installed[name] = ReadFile(DataPath() + name);
+        std::unique_ptr<SmallDisk> disk;
+        if (c.full) {
+            disk = std::make_unique<SmallDisk>(DataPath(), 1024);
+            if (!disk->Mounted()) {
+                std::cout << "mounting a small file system needs root: " << c.what << " is not tried\n";
+                continue;
+            }
+            for (const auto& [name, bytes] : installed)
+                WriteFile(DataPath() + name, bytes);
+        }
+        StartProgram();
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        Click(frmVorano->cmdDeal);
+        ASSERT_EQ(gTurn, 1);
+        const int card = gHands[1][1];
+        // Zed's current game makes "backup.sav" longer, past the last block it holds.
+        const qint64 size = QFileInfo(DataPath() + "backup.sav").size();
+        ASSERT_EQ(size, 41 * GameRecord::kLength);
+        ASSERT_GT(size % 4096 + GameRecord::kLength, 4096);
+        const QByteArray rounds = ReadFile(DataPath() + "rounds.sav");
+        if (disk)
+            disk->Fill();
+
+        DialogScript::ClearLog();
+        DialogScript::AnswerButton(vbOK);
+        ModalScript::Act(QStringLiteral("frmName"), [](Form&) { Choose(QStringLiteral("Zed")); });
+        gKeysArmed = -1;
+        {
+            const FileSizeLimit limit(c.full ? RLIM_INFINITY : size);
+            QTest::keyClick(frmVorano.get(), Qt::Key_P, Qt::ControlModifier);
+        }
+        EXPECT_EQ(ModalScript::Pending(), 0) << "the dialog was shown";
+        ASSERT_EQ(DialogScript::Log().size(), 1u);
+        EXPECT_EQ(DialogScript::Log()[0].prompt, c.message + QStringLiteral("\r\n\r\nYou play on as Ann."));
+        EXPECT_EQ(DialogScript::Log()[0].style, vbExclamation);
+        EXPECT_FALSE(frmName.IsLoaded());
+        EXPECT_EQ(gPlayerNo, 1);
+        EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+        EXPECT_TRUE(frmVorano->StatusBar1->Text(kPanelName).startsWith(QStringLiteral("Ann ")));
+        EXPECT_EQ(gTurn, 1) << "the round goes on";
+        EXPECT_EQ(gHands[1][1], card);
+        EXPECT_EQ(gPlayerRecord.ToBytes(), Player(1).ToBytes()) << "the buffer holds Ann's record";
+        EXPECT_EQ(Player(2).ToBytes(), QByteArray(PlayerRecord::kLength, '\0')) << "no Zed";
+        EXPECT_EQ(QFileInfo(DataPath() + "backup.sav").size(), size) << "no torn record";
+        EXPECT_TRUE(ReadFile(DataPath() + "rounds.sav") == rounds);
+
+        DialogScript::ClearLog();
+        ASSERT_TRUE(CloseProgram());
+        EXPECT_TRUE(DialogScript::Log().empty()) << "Ann's game is stored at the close";
+        EXPECT_EQ(Player(kAppRecord).Speed, 1);
+        EXPECT_EQ(Backup(41).Hands[1][1], card);
+        disk.reset();
+        FlushDeletes();
+    }
 }
 
 TEST_F(PlayersTest, TheDialogIsDraggedByItsBackgroundAndItsPrompt)
