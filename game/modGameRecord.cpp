@@ -8,6 +8,7 @@
 #include "game/modPlay.h"
 #include "game/modPlayer.h"
 #include "game/modRecords.h"
+#include "game/modScore.h"
 #include "game/modStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
@@ -291,6 +292,21 @@ GameRecord StandingOnly(const GameRecord& g)
     standing.Description = g.Description;
     standing.Elapsed = g.Elapsed;
     return standing;
+}
+
+GameRecord StandingToKeep(const GameRecord& g)
+{
+    GameRecord kept = g;
+    if (kept.GameOver != -1 && kept.GameOver != 0) {
+        const int noRound[3] = {};
+        const int scores[3] = {0, g.GameScore[1], g.GameScore[2]};
+        const GameTally game = TallyGame(noRound, scores, g.GamePoints == 0 ? kMinimumGamePoints : g.GamePoints);
+        const bool decided = game.TargetReached && !game.Tied;
+        kept.GameOver = g.RoundsPlayed > 0 && !decided ? 0 : -1;
+    }
+    if (kept.FirstPlayer < 0 || kept.FirstPlayer > 2)
+        kept.FirstPlayer = 0;
+    return kept;
 }
 
 void StoreCurrentGame(int playerNo)

@@ -80,3 +80,9 @@ void StoreCurrentStanding(int playerNo);
 // A game record's match standing alone (what a start takes from the player's
 // current game): no cards anywhere, nobody to move.
 GameRecord StandingOnly(const GameRecord& g);
+// The standing a start takes from a player's current game whose figures are
+// sound (StandingProblem), whatever else of the record is damaged: a game
+// state out of range becomes what the figures tell (a match with rounds
+// played and no winner yet goes on; any other starts anew at the next deal),
+// and a first player out of range leaves the next round to a toss.
+GameRecord StandingToKeep(const GameRecord& g);

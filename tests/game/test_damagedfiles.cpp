@@ -205,14 +205,12 @@ TEST_F(DamagedFilesTest, ADamagedStandingStartsANewGame)
         std::function<void(GameRecord&)> damage;
         QString named;
     } cases[] = {
-        {"a game state of 5", [](GameRecord& g) { g.GameOver = 5; }, "an impossible game state (5)"},
         {"a target below 21", [](GameRecord& g) { g.GamePoints = 7; }, "an impossible game target (7)"},
         {"a negative target", [](GameRecord& g) { g.GamePoints = -21; }, "an impossible game target (-21)"},
         {"rounds played -2", [](GameRecord& g) { g.RoundsPlayed = -2; }, "an impossible number of rounds (-2)"},
         {"a score of -3", [](GameRecord& g) { g.GameScore[2] = -3; }, "an impossible score (-3)"},
         {"rounds won -1", [](GameRecord& g) { g.RoundTable[0][1] = -1; }, "an impossible round tally (-1)"},
         {"a round's points of -4", [](GameRecord& g) { g.RoundTable[2][6] = -4; }, "an impossible round tally (-4)"},
-        {"first player 4", [](GameRecord& g) { g.FirstPlayer = 4; }, "an impossible player number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,6 +227,49 @@ TEST_F(DamagedFilesTest, ADamagedStandingStartsANewGame)
         Restart();
         StartQuietly();
         ExpectFreshMatch("after the next start");
+        Restart();
+        FlushDeletes();
+    }
+}
+
+// One rule for a player's current game: damage outside the standing keeps
+// the standing, as damaged cards do. Whether a game runs is put right from
+// the figures, and a first player out of range leaves the next round to a
+// toss; the exit then stores a sound record.
+TEST_F(DamagedFilesTest, DamageOutsideTheStandingKeepsTheStanding)
+{
+    const struct {
+        const char* what;
+        std::function<void(GameRecord&)> damage;
+        QString named;
+        int firstPlayer;   // who begins the next round; 0 a toss
+    } cases[] = {
+        {"a game state of 5", [](GameRecord& g) { g.GameOver = 5; }, "an impossible game state (5)", 2},
+        {"first player 3", [](GameRecord& g) { g.FirstPlayer = 3; }, "an impossible player number", 0},
+        {"last capturer 4", [](GameRecord& g) { g.LastCapturer = 4; }, "an impossible player number", 2},
+        {"play number 7", [](GameRecord& g) { g.PlayNumber = 7; }, "an impossible play number (7)", 2},
+        {"three players", [](GameRecord& g) { g.PlayerCount = 3; }, "an impossible number of players (3)", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshInstall();
+        GameRecord g = TenToTwelve();
+        c.damage(g);
+        PutRecord("backup.sav", 41, g.ToBytes());
+        AddCurrentPlayer("Ann");
+        EXPECT_EQ(StartWithOneMessage(),
+                  QStringLiteral("The current game of Ann could not be read back in full: its record is damaged (it "
+                                 "holds ") +
+                      c.named + QStringLiteral(").") + kCrLf + kCrLf +
+                      QStringLiteral("The match standing is kept; only the cards of its last round are lost."));
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        ExpectStandingTenToTwelve("after the damaged start");
+        EXPECT_EQ(gFirstPlayer, c.firstPlayer);
+        Restart();
+        EXPECT_EQ(GameRecordProblem(CurrentGame(1)).toStdString(), "") << "the exit stores a sound record";
+        StartQuietly();
+        ExpectStandingTenToTwelve("after the next start");
+        EXPECT_EQ(gFirstPlayer, c.firstPlayer);
         Restart();
         FlushDeletes();
     }
