@@ -247,19 +247,21 @@ void ClearGameRecord()
     gGameRecord.Description = QString(30, QLatin1Char(' '));
 }
 
-void PutBackTutorialPositions()
+QList<int> PutBackTutorialPositions()
 {
+    QList<int> damaged;
     QFile file(gAppPath + QStringLiteral("/Data/TutorialPositions.sav"));
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return damaged;
     const QByteArray shipped = file.read((TutorialRecord(10) - TutorialRecord(1) + 1) * GameRecord::kLength);
     try {
-        PutBackTutorialPositions(Channel(kBackupChannel), shipped);
+        PutBackTutorialPositions(Channel(kBackupChannel), shipped, &damaged);
     } catch (const RuntimeError&) {
     }
+    return damaged;
 }
 
-bool PutBackTutorialPositions(RecordFile& backup, const QByteArray& shipped)
+bool PutBackTutorialPositions(RecordFile& backup, const QByteArray& shipped, QList<int>* damaged)
 {
     constexpr qsizetype kLen = GameRecord::kLength;
     bool changed = false;
@@ -270,6 +272,8 @@ bool PutBackTutorialPositions(RecordFile& backup, const QByteArray& shipped)
             continue;   // there already, or a position of the player's own
         backup.Put(TutorialRecord(n), position);
         changed = true;
+        if (damaged != nullptr && !IsBlankRecord(held))
+            damaged->append(n);
     }
     return changed;
 }

@@ -113,6 +113,19 @@ protected:
         return DialogScript::Log().empty() ? QString() : DialogScript::Log()[0].prompt;
     }
 
+    // Starts the program with count message boxes to answer; returns what they said.
+    QStringList StartWithMessages(qsizetype count)
+    {
+        DialogScript::ClearLog();
+        for (qsizetype i = 0; i < count; ++i)
+            DialogScript::AnswerButton(vbOK);
+        StartProgram();
+        QStringList said;
+        for (const auto& shown : DialogScript::Log())
+            said << shown.prompt;
+        return said;
+    }
+
     // Starts the program, which must say nothing.
     void StartQuietly()
     {
@@ -361,7 +374,9 @@ TEST_F(DamagedFilesTest, ACutShortOrWipedGameFileKeepsWhatItHoldsAndGetsTheTutor
 // A tutorial position that fails the record check is missing as well: it
 // comes back from the file that ships beside the program, as a lost one does,
 // and a position of the player's own (saved with the developer's key), which
-// passes the check, stays. Every other record stays as it was.
+// passes the check, stays. Every other record stays as it was. The start
+// says what it put back and which saved games are damaged, once: at the next
+// start the positions are whole again.
 TEST_F(DamagedFilesTest, ADamagedTutorialPositionComesBackAndThePlayersOwnStays)
 {
     GameRecord own = TenToTwelve();
@@ -369,17 +384,22 @@ TEST_F(DamagedFilesTest, ADamagedTutorialPositionComesBackAndThePlayersOwnStays)
     const struct {
         const char* what;
         std::function<void()> damage;
-        QString message;   // the one box at the start; empty for none
-        int ownAt;         // the tutorial record of the player's own, 0 for none
+        QStringList messages;   // the boxes at the start, in order
+        int ownAt;              // the tutorial record of the player's own, 0 for none
     } cases[] = {
         {"every byte of the file 0xFF",
          [this] {
              const qint64 size = QFileInfo(DataPath() + "backup.sav").size();
              WriteFile(DataPath() + "backup.sav", QByteArray(size, '\xFF'));
          },
-         QStringLiteral("The current game of Ann could not be read back: its record is damaged (it holds an "
-                        "impossible game target (-1)).") +
-             kCrLf + kCrLf + QStringLiteral("A new game will start."),
+         {QStringLiteral("The file \"backup.sav\" could not be read in full: 10 of the tutorial's positions were "
+                         "damaged, and so are the saved games in slots 1 to 10.") +
+              kCrLf + kCrLf +
+              QStringLiteral("The positions have been put back. A damaged saved game cannot be restored: the Saved "
+                             "Games window shows it as \"damaged game\", and a game can be saved over it."),
+          QStringLiteral("The current game of Ann could not be read back: its record is damaged (it holds an "
+                         "impossible game target (-1)).") +
+              kCrLf + kCrLf + QStringLiteral("A new game will start.")},
          0},
         {"a flipped bit in the turn of position 33",
          [this] {
@@ -387,9 +407,12 @@ TEST_F(DamagedFilesTest, ADamagedTutorialPositionComesBackAndThePlayersOwnStays)
              record[0] = static_cast<char>(record[0] ^ 4);
              PutRecord("backup.sav", 33, record);
          },
-         QString(), 0},
+         {QStringLiteral("The file \"backup.sav\" could not be read in full: one of the tutorial's positions was "
+                         "damaged.") +
+          kCrLf + kCrLf + QStringLiteral("The position has been put back.")},
+         0},
         {"a position of the player's own", [this, own] { PutRecord("backup.sav", 34, own.ToBytes()); },
-         QString(), 34},
+         {}, 34},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -408,11 +431,7 @@ TEST_F(DamagedFilesTest, ADamagedTutorialPositionComesBackAndThePlayersOwnStays)
                 << when;
         };
 
-        if (c.message.isEmpty()) {
-            StartQuietly();
-        } else {
-            EXPECT_EQ(StartWithOneMessage(), c.message);
-        }
+        EXPECT_EQ(StartWithMessages(c.messages.size()), c.messages);
         ASSERT_TRUE(frmVorano.IsLoaded());
         expectTutorial("after the start");
         Restart();

@@ -18,8 +18,8 @@ protected:
     // and starts the program.
     void StartWithPlayer(const std::function<void(PlayerRecord&)>& change = {});
 
-    // A game record holding a game (whose turn it is, a card in the hand) and
-    // a description, as a save leaves it.
+    // A game record holding a game (whose turn it is, a card in each hand)
+    // and a description, as a save leaves it: it passes the record check.
     static GameRecord SavedGame(const QString& description, int turn = 1);
 
     QString BackgroundsPath() const;
