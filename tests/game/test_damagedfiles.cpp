@@ -113,6 +113,19 @@ protected:
         return DialogScript::Log().empty() ? QString() : DialogScript::Log()[0].prompt;
     }
 
+    // A fresh install whose current player, Ann, has a match standing 10 to
+    // 12 in a current game damaged as asked; starts the program with one
+    // message box to answer, and returns what it said.
+    QString StartWithDamagedTenToTwelve(const std::function<void(GameRecord&)>& damage)
+    {
+        FreshInstall();
+        GameRecord g = TenToTwelve();
+        damage(g);
+        PutRecord("backup.sav", 41, g.ToBytes());
+        AddCurrentPlayer("Ann");
+        return StartWithOneMessage();
+    }
+
     // Starts the program with count message boxes to answer; returns what they said.
     QStringList StartWithMessages(qsizetype count)
     {
@@ -227,12 +240,7 @@ TEST_F(DamagedFilesTest, ADamagedStandingStartsANewGame)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FreshInstall();
-        GameRecord g = TenToTwelve();
-        c.damage(g);
-        PutRecord("backup.sav", 41, g.ToBytes());
-        AddCurrentPlayer("Ann");
-        EXPECT_EQ(StartWithOneMessage(),
+        EXPECT_EQ(StartWithDamagedTenToTwelve(c.damage),
                   QStringLiteral("The current game of Ann could not be read back: its record is damaged (it holds ") +
                       c.named + QStringLiteral(").") + kCrLf + kCrLf + QStringLiteral("A new game will start."));
         ASSERT_TRUE(frmVorano.IsLoaded());
@@ -265,12 +273,7 @@ TEST_F(DamagedFilesTest, DamageOutsideTheStandingKeepsTheStanding)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FreshInstall();
-        GameRecord g = TenToTwelve();
-        c.damage(g);
-        PutRecord("backup.sav", 41, g.ToBytes());
-        AddCurrentPlayer("Ann");
-        EXPECT_EQ(StartWithOneMessage(),
+        EXPECT_EQ(StartWithDamagedTenToTwelve(c.damage),
                   QStringLiteral("The current game of Ann could not be read back in full: its record is damaged (it "
                                  "holds ") +
                       c.named + QStringLiteral(").") + kCrLf + kCrLf +

@@ -59,16 +59,7 @@ TEST(SaveSlots, TheTextsOfASlot)
     EXPECT_EQ(SaveSlotText(never, 10), QStringLiteral("game  10"));
     EXPECT_FALSE(RestoreSlotText(never).enabled);
 
-    // The last play of a round: the opponent, who led the hands, to move.
-    GameRecord net;
-    net.Turn = 2;
-    net.PlayerCount = 2;
-    net.GamePoints = 21;
-    net.FirstPlayer = 2;
-    net.PlayNumber = 4;
-    net.Hands[1][1] = 7;
-    net.Hands[2][1] = 20;
-    net.Description = kNetSlot;
+    GameRecord net = ShellTest::SavedGame(kNetSlot, 2);
     EXPECT_EQ(SaveSlotText(net, 2), QStringLiteral("NET 01/02/24_10:00Bob"));
     EXPECT_TRUE(IsNetSave(net));
     EXPECT_TRUE(RestoreSlotText(net).enabled);
@@ -81,15 +72,7 @@ TEST(SaveSlots, TheTextsOfASlot)
 // restored: it is marked, offered for saving over, and never for restoring.
 TEST(SaveSlots, ADamagedSlotIsMarkedAndNotRestorable)
 {
-    GameRecord sound;
-    sound.Turn = 1;
-    sound.PlayerCount = 2;
-    sound.GamePoints = 21;
-    sound.FirstPlayer = 1;
-    sound.PlayNumber = 4;
-    sound.Hands[1][1] = 7;
-    sound.Hands[2][1] = 20;
-    sound.Description = QStringLiteral("Monday game").leftJustified(30);
+    GameRecord sound = ShellTest::SavedGame(QStringLiteral("Monday game").leftJustified(30));
     ASSERT_EQ(GameRecordProblem(sound).toStdString(), "");
 
     const struct {
@@ -98,7 +81,7 @@ TEST(SaveSlots, ADamagedSlotIsMarkedAndNotRestorable)
     } cases[] = {
         {"every byte 0xFF", QByteArray(GameRecord::kLength, '\xFF')},
         {"a card in both hands", [sound]() mutable {
-             sound.Hands[2][1] = 7;
+             sound.Hands[2][1] = sound.Hands[1][1];
              return sound.ToBytes();
          }()},
         {"a turn of 3", [sound]() mutable {
