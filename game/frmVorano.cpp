@@ -431,7 +431,7 @@ void ReportBackupDamage(const QList<int>& tutorialPutBack)
                                : QStringLiteral("%1 of the tutorial's positions were damaged").arg(count));
     if (!damagedSlots.isEmpty())
         text += (damagedSlots.size() == 1 ? QStringLiteral(", and so is the saved game in slot %1")
-                                   : QStringLiteral(", and so are the saved games in slots %1"))
+                                          : QStringLiteral(", and so are the saved games in slots %1"))
                     .arg(NumberList(damagedSlots));
     text += QStringLiteral(".") + kCrLf + kCrLf +
             (count == 1 ? QStringLiteral("The position has been put back.")

@@ -48,7 +48,7 @@ const QString kDamagedOpponent = QStringLiteral("damaged record");
 
 // What is wrong with opponent record recNo of the open ".net" file, read
 // without disturbing the record buffer; empty for a sound record, and for
-// one that cannot be read (its reader says so).
+// one that cannot be read, which the list then shows by its name.
 QString NetOpponentDamage(int recNo)
 {
     try {
