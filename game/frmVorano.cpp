@@ -28,6 +28,7 @@
 #include "platform/Wait.h"
 #include "shell/frmMenu.h"
 #include "shell/frmName.h"
+#include "shell/frmSave.h"
 #include "shell/frmSplash.h"
 #include "shell/frmTip.h"
 #include "shell/modBackground.h"
@@ -464,6 +465,38 @@ void FrmVorano::EndStartUp(const QString& text)
     Unload();
 }
 
+namespace {
+
+// Tells what the start found damaged in "backup.sav" when it put back
+// tutorial positions (1..10) in place of damaged records: those, and the
+// saved games that are damaged too, which stay as they are.
+void ReportBackupDamage(const QList<int>& tutorialPutBack)
+{
+    if (tutorialPutBack.isEmpty())
+        return;
+    QList<int> damagedSlots;
+    for (int n = kFirstSaveSlot; n <= kLastSaveSlot; ++n)
+        if (IsDamagedSlot(GameRecord::FromBytes(Channel(kBackupChannel).Get(n))))
+            damagedSlots << n;
+    const qsizetype count = tutorialPutBack.size();
+    QString text = QStringLiteral("The file \"backup.sav\" could not be read in full: ") +
+                   (count == 1 ? QStringLiteral("one of the tutorial's positions was damaged")
+                               : QStringLiteral("%1 of the tutorial's positions were damaged").arg(count));
+    if (!damagedSlots.isEmpty())
+        text += (damagedSlots.size() == 1 ? QStringLiteral(", and so is the saved game in slot %1")
+                                          : QStringLiteral(", and so are the saved games in slots %1"))
+                    .arg(NumberList(damagedSlots));
+    text += QStringLiteral(".") + kCrLf + kCrLf +
+            (count == 1 ? QStringLiteral("The position has been put back.")
+                        : QStringLiteral("The positions have been put back."));
+    if (!damagedSlots.isEmpty())
+        text += QStringLiteral(" A damaged saved game cannot be restored: the Saved Games window shows it as "
+                               "\"damaged game\", and a game can be saved over it.");
+    MsgBox(text, vbExclamation);
+}
+
+} // namespace
+
 void FrmVorano::Form_Load()
 {
     HookWaitsToClosing();
@@ -514,7 +547,7 @@ void FrmVorano::Form_Load()
 
     const std::function<void()> steps[] = {
         [] { OpenRequiredFile(kBackupChannel, QStringLiteral("backup.sav"), GameRecord::kLength); },
-        [] { PutBackTutorialPositions(); },
+        [] { ReportBackupDamage(PutBackTutorialPositions()); },
         [] { OpenRequiredFile(kPlayersChannel, QStringLiteral("players.sav"), PlayerRecord::kLength); },
         [] {
             const bool existed = FileExists(gDataPath + QStringLiteral("rounds.sav")) != 0;

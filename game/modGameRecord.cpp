@@ -8,6 +8,7 @@
 #include "game/modPlay.h"
 #include "game/modPlayer.h"
 #include "game/modRecords.h"
+#include "game/modScore.h"
 #include "game/modStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
@@ -246,19 +247,21 @@ void ClearGameRecord()
     gGameRecord.Description = QString(30, QLatin1Char(' '));
 }
 
-void PutBackTutorialPositions()
+QList<int> PutBackTutorialPositions()
 {
+    QList<int> damaged;
     QFile file(gAppPath + QStringLiteral("/Data/TutorialPositions.sav"));
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return damaged;
     const QByteArray shipped = file.read((TutorialRecord(10) - TutorialRecord(1) + 1) * GameRecord::kLength);
     try {
-        PutBackTutorialPositions(Channel(kBackupChannel), shipped);
+        PutBackTutorialPositions(Channel(kBackupChannel), shipped, &damaged);
     } catch (const RuntimeError&) {
     }
+    return damaged;
 }
 
-bool PutBackTutorialPositions(RecordFile& backup, const QByteArray& shipped)
+bool PutBackTutorialPositions(RecordFile& backup, const QByteArray& shipped, QList<int>* damaged)
 {
     constexpr qsizetype kLen = GameRecord::kLength;
     bool changed = false;
@@ -269,6 +272,8 @@ bool PutBackTutorialPositions(RecordFile& backup, const QByteArray& shipped)
             continue;   // there already, or a position of the player's own
         backup.Put(TutorialRecord(n), position);
         changed = true;
+        if (damaged != nullptr && !IsBlankRecord(held))
+            damaged->append(n);
     }
     return changed;
 }
@@ -291,6 +296,21 @@ GameRecord StandingOnly(const GameRecord& g)
     standing.Description = g.Description;
     standing.Elapsed = g.Elapsed;
     return standing;
+}
+
+GameRecord StandingToKeep(const GameRecord& g)
+{
+    GameRecord kept = g;
+    if (kept.GameOver != -1 && kept.GameOver != 0) {
+        const int noRound[3] = {};
+        const int scores[3] = {0, g.GameScore[1], g.GameScore[2]};
+        const GameTally game = TallyGame(noRound, scores, g.GamePoints == 0 ? kMinimumGamePoints : g.GamePoints);
+        const bool decided = game.TargetReached && !game.Tied;
+        kept.GameOver = g.RoundsPlayed > 0 && !decided ? 0 : -1;
+    }
+    if (kept.FirstPlayer < 0 || kept.FirstPlayer > 2)
+        kept.FirstPlayer = 0;
+    return kept;
 }
 
 void StoreCurrentGame(int playerNo)

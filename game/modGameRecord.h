@@ -5,6 +5,7 @@
 
 #include "game/modGlobals.h"
 #include "game/modRecords.h"
+#include <QList>
 #include <QString>
 
 struct GameRecord;
@@ -58,11 +59,13 @@ void ClearGameRecord();
 // records 31 onward, its first record being record 31). Each goes back into
 // "backup.sav" where that record is missing (TutorialPositionMissing); every
 // other record stays as it is. The tutorial can do without them, so a
-// failure is passed over.
-void PutBackTutorialPositions();
+// failure is passed over. Returns the positions (1..10) that were put back
+// in place of a damaged record, for the start to tell.
+QList<int> PutBackTutorialPositions();
 // The same into an open "backup.sav", from the shipped file's bytes; true
-// when a position was put back. Raises the error of a failed read or write.
-bool PutBackTutorialPositions(RecordFile& backup, const QByteArray& shipped);
+// when a position was put back, and the positions put back in place of a
+// damaged record go to damaged. Raises the error of a failed read or write.
+bool PutBackTutorialPositions(RecordFile& backup, const QByteArray& shipped, QList<int>* damaged = nullptr);
 // Whether the tutorial position a record of "backup.sav" should hold is
 // missing: the record holds nothing (never written, or lost with the end of
 // a file cut short, or wiped), or it is damaged (it fails the record check).
@@ -80,3 +83,9 @@ void StoreCurrentStanding(int playerNo);
 // A game record's match standing alone (what a start takes from the player's
 // current game): no cards anywhere, nobody to move.
 GameRecord StandingOnly(const GameRecord& g);
+// The standing a start takes from a player's current game whose figures are
+// sound (StandingProblem), whatever else of the record is damaged: a game
+// state out of range becomes what the figures tell (a match with rounds
+// played and no winner yet goes on; any other starts anew at the next deal),
+// and a first player out of range leaves the next round to a toss.
+GameRecord StandingToKeep(const GameRecord& g);

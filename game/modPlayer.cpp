@@ -123,8 +123,9 @@ void ReportDamagedGame(const QString& problem, bool standingKept)
 }
 
 // The match standing of the player's current game. Only the standing is
-// taken, so a record whose cards are damaged still gives it; a record that
-// is lost, or whose standing is damaged, gives a new game's.
+// taken, so a record damaged elsewhere (its cards, whose turn it is, whether
+// a game runs) still gives it; a record that is lost, or whose standing is
+// damaged, gives a new game's.
 void LoadMatchStanding()
 {
     const int32_t recNo = CurrentGameRecord(gPlayerNo);
@@ -147,7 +148,7 @@ void LoadMatchStanding()
     // The buffer keeps no damaged record.
     if (!sound)
         ClearGameRecord();
-    TakeMatchStanding(standingKept ? read : gGameRecord);
+    TakeMatchStanding(standingKept ? StandingToKeep(read) : gGameRecord);
 }
 
 } // namespace

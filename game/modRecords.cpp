@@ -373,14 +373,10 @@ QString WholeGameRecordProblem(const GameRecord& g) { return RecordProblem(g, tr
 
 QString StandingProblem(const GameRecord& g)
 {
-    if (Outside(g.GameOver, -1, 0))
-        return QStringLiteral("an impossible game state (%1)").arg(g.GameOver);
     if (g.GamePoints != 0 && g.GamePoints < kMinimumGamePoints)
         return QStringLiteral("an impossible game target (%1)").arg(g.GamePoints);
     if (g.RoundsPlayed < 0)
         return QStringLiteral("an impossible number of rounds (%1)").arg(g.RoundsPlayed);
-    if (Outside(g.FirstPlayer, 0, 2))
-        return QStringLiteral("an impossible player number");
     for (int p = 1; p <= 4; ++p)
         if (g.GameScore[p] < 0)
             return QStringLiteral("an impossible score (%1)").arg(g.GameScore[p]);

@@ -129,11 +129,12 @@ QString GameRecordProblem(const GameRecord& g);
 // other copy sends: besides, each of the 52 cards lies in exactly one place.
 QString WholeGameRecordProblem(const GameRecord& g);
 
-// Whether the match standing a game record holds can be played on: the
-// game's state, its target (21 or more, or 0, which stands for 21), the
-// rounds played, the scores and the rounds' tallies. The answer names what is
-// wrong, as GameRecordProblem does, or is empty for a sound standing. A
-// standing can be sound where the record's cards are not.
+// Whether the match standing a game record holds can be played on: its
+// target (21 or more, or 0, which stands for 21), the rounds played, the
+// scores and the rounds' tallies. The answer names what is wrong, as
+// GameRecordProblem does, or is empty for a sound standing. A standing can be
+// sound where the rest of the record is not: whether a game runs and who
+// begins the round are put right from it (StandingToKeep, modGameRecord.h).
 QString StandingProblem(const GameRecord& g);
 
 // A record never written: every byte of it zero.

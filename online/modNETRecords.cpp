@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -189,6 +190,37 @@ QString NetRecordName(const QString& name)
 bool SameOpponent(const QString& a, const QString& b)
 {
     return NetRecordName(a).compare(NetRecordName(b), Qt::CaseInsensitive) == 0;
+}
+
+QString NetOpponentRecordProblem(const NetOpponentRecord& r)
+{
+    const QString name = TrimBlanks(r.Name);
+    if (name.isEmpty())
+        return QString();
+    const bool printable = std::all_of(name.begin(), name.end(), [](QChar c) { return c.isPrint(); });
+    const bool fill = std::all_of(name.begin(), name.end(), [](QChar c) { return c == QChar(0xFF); });
+    if (!printable || fill)
+        return QStringLiteral("no valid name");
+    if (r.Finished != 0 && r.Finished != -1)
+        return QStringLiteral("an impossible match state (%1)").arg(r.Finished);
+    const NetStatsEntry& games = r.Stats[0];
+    if (games.A < 0 || games.B < 0 || games.B > games.A)
+        return QStringLiteral("an impossible number of games");
+    if (games.C < 0 || games.C > 2)
+        return QStringLiteral("an impossible player number");
+    if (games.D != 0 && games.D < kMinimumGamePoints)
+        return QStringLiteral("an impossible game target (%1)").arg(games.D);
+    // A date from 30 December 1899 (0, none) to the last day of the year 9999.
+    if (!std::isfinite(games.When) || games.When < 0.0 || games.When >= 2958466.0)
+        return QStringLiteral("an impossible date");
+    for (int p = 1; p <= 2; ++p) {
+        const NetStatsEntry& side = r.Stats[p];
+        if (side.A < 0 || side.B < 0 || side.B > side.A)
+            return QStringLiteral("an impossible number of rounds");
+        if (side.C < 0)
+            return QStringLiteral("an impossible score (%1)").arg(side.C);
+    }
+    return QString();
 }
 
 QString NetFolder() { return gUserPath + QStringLiteral("Net/"); }

@@ -70,6 +70,13 @@ QString NetRecordName(const QString& name);
 // regard to letter case ("FakeHost" and "fakehost").
 bool SameOpponent(const QString& a, const QString& b);
 
+// Whether an opponent's record holds what the game writes: a name of
+// printable characters (not the fill of a damaged file), a match that can be
+// resumed or not, and games, wins, rounds, scores, first player, target and
+// date each within its range. The answer names what is wrong ("an impossible
+// number of games"), or is empty for a sound record or a free one.
+QString NetOpponentRecordProblem(const NetOpponentRecord& r);
+
 // The folder of the online files, in the user folder, ending in '/'.
 QString NetFolder();
 // The file of a player's or an opponent's name (ext ".net" or ".rnd") in the

@@ -16,6 +16,8 @@ namespace {
 const QString kNetMark = QStringLiteral("^^");
 const QString kRestoreCaption = QStringLiteral("Restore");
 const QString kNetSaveCaption = QStringLiteral("NET Save");
+// What a slot whose record is damaged shows.
+const QString kDamagedSlot = QStringLiteral("damaged game");
 
 enum BoxColours : int { kNormalColours, kToolTipColours, kHighlightColours };
 
@@ -30,8 +32,12 @@ GameRecord ReadSlot(int recNo) { return GameRecord::FromBytes(Channel(kBackupCha
 
 bool IsNetSave(const GameRecord& g) { return g.Description.startsWith(kNetMark); }
 
+bool IsDamagedSlot(const GameRecord& g) { return !GameRecordProblem(g).isEmpty(); }
+
 QString SaveSlotText(const GameRecord& g, int slot)
 {
+    if (IsDamagedSlot(g))
+        return kDamagedSlot + QStringLiteral(" ") + Str(slot);
     if (g.Description.isEmpty() || g.Description.at(0) == QChar(0))
         return QStringLiteral("game ") + Str(slot);
     QString text = g.Description.trimmed();
@@ -43,6 +49,10 @@ QString SaveSlotText(const GameRecord& g, int slot)
 RestoreSlotView RestoreSlotText(const GameRecord& g)
 {
     RestoreSlotView view;
+    if (IsDamagedSlot(g)) {
+        view.text = kDamagedSlot;
+        return view;
+    }
     view.enabled = g.Turn != 0;
     if (view.enabled)
         view.text = IsNetSave(g) ? g.Description.mid(kNetMark.size(), 28) : g.Description.trimmed();

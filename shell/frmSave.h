@@ -33,12 +33,18 @@ inline auto& gSlotDescriptions = gSaveShared.Values.gSlotDescriptions;
 
 constexpr int kPreviousTurnBox = 11;  // the Previous Turn box, and the snapshot record it stands for
 
+// Whether a slot's record is damaged: it fails the record check, so its game
+// cannot be restored. The slot is offered for saving over, and never for
+// restoring.
+bool IsDamagedSlot(const GameRecord& g);
+
 // What slot n shows in save mode, from its record: the description without
-// the online mark, or "game  n" for a slot never written.
+// the online mark, "game  n" for a slot never written, or "damaged game  n".
 QString SaveSlotText(const GameRecord& g, int slot);
 
-// In restore mode only a slot holding a game can be chosen; it shows the
-// description, or for a game saved online the 28 characters after the mark.
+// In restore mode only a slot holding a sound game can be chosen; it shows
+// the description, or for a game saved online the 28 characters after the
+// mark. A damaged slot shows "damaged game".
 struct RestoreSlotView {
     bool enabled = false;
     QString text;

@@ -42,6 +42,22 @@ const QString kNetScoresFormat = QStringLiteral("<Net Players           |^Games 
 const QString kMaintainCaptions[4] = {QStringLiteral("Delete Player"), QStringLiteral("Delete ALL Players"),
                                       QStringLiteral("Clear Player Scores"), QStringLiteral("Clear ALL scores")};
 
+// What the Internet tab shows in place of the name of an opponent whose
+// record is damaged; its figures are not shown.
+const QString kDamagedOpponent = QStringLiteral("damaged record");
+
+// What is wrong with opponent record recNo of the open ".net" file, read
+// without disturbing the record buffer; empty for a sound record, and for
+// one that cannot be read, which the list then shows by its name.
+QString NetOpponentDamage(int recNo)
+{
+    try {
+        return NetOpponentRecordProblem(NetOpponentRecord::FromBytes(Channel(kNetChannel).Get(recNo)));
+    } catch (const RuntimeError&) {
+        return QString();
+    }
+}
+
 // Runs one step of a command whose steps each go on past a failure.
 template <class F>
 void Step(F&& f)
@@ -547,7 +563,7 @@ void FrmScores::ComboFill()
 {
     cboNetPlayers->clear();
     for (int i = 1; i <= gNetOpponentCount && i < static_cast<int>(gNetOpponents.size()); ++i)
-        cboNetPlayers->addItem(gNetOpponents[i]);
+        cboNetPlayers->addItem(NetOpponentDamage(i).isEmpty() ? gNetOpponents[i] : kDamagedOpponent);
 }
 
 void FrmScores::cboNetPlayers_Click()
@@ -569,6 +585,7 @@ void FrmScores::ShowNetTab()
         cboNetPlayers_Click();
         PrintNetNames();
         PrintNetMatch();
+        TellNetDamage();
     } else {
         lblNetName->setText(QStringLiteral("No Internet games played by ") + gPlayerName);
         fraNetMain->setEnabled(false);
@@ -592,6 +609,7 @@ void FrmScores::PrintNetNames()
                vbOKOnly);
     };
     int row = 1;
+    QStringList damage;   // what is wrong with each damaged record, in file order
     try {
         if (gNetFileOpen == -1 && IsChannelOpen(kNetChannel)) {
             for (int r = 1; !NetRecordPastEnd(r); ++r) {
@@ -599,6 +617,16 @@ void FrmScores::PrintNetNames()
                 const QString name = NetRecordName(gNetRecord.Name);
                 if (name.isEmpty())
                     break;
+                // The grid grows by a row for each opponent it has no row for.
+                ++row;
+                if (row >= grid.Rows())
+                    grid.SetRows(row + 1);
+                if (const QString problem = NetOpponentRecordProblem(gNetRecord); !problem.isEmpty()) {
+                    // A damaged record keeps its row, so that it can be deleted, but no figures.
+                    damage << problem;
+                    grid.SetTextMatrix(row, 0, kDamagedOpponent);
+                    continue;
+                }
                 const NetStatsEntry& s = gNetRecord.Stats[0];
                 if (games + s.A > kInt16Max)
                     tooMany();
@@ -608,10 +636,6 @@ void FrmScores::PrintNetNames()
                     tooMany();
                 else
                     wins += s.B;
-                // The grid grows by a row for each opponent it has no row for.
-                ++row;
-                if (row >= grid.Rows())
-                    grid.SetRows(row + 1);
                 grid.SetTextMatrix(row, 0, name);
                 grid.SetTextMatrix(row, 1, Num(s.A));
                 grid.SetTextMatrix(row, 2, Num(s.A - s.B));
@@ -620,6 +644,7 @@ void FrmScores::PrintNetNames()
         }
     } catch (const RuntimeError&) {
     }
+    mNetDamage = damage;
     grid.SetTextMatrix(1, 0, gPlayerName);
     grid.SetTextMatrix(1, 1, Num(games));
     grid.SetTextMatrix(1, 2, Num(wins));
@@ -636,6 +661,25 @@ void FrmScores::PrintNetNames()
         grid.SetHeightTw(h + 100);
 }
 
+void FrmScores::TellNetDamage()
+{
+    if (mNetDamage.isEmpty() || mNetDamageTold)
+        return;
+    mNetDamageTold = true;
+    const bool one = mNetDamage.size() == 1;
+    const QString what =
+        one ? QStringLiteral("One opponent's record in the Internet scores of %1 is damaged: it holds %2.")
+            : QString::number(mNetDamage.size()) +
+                  QStringLiteral(" opponents' records in the Internet scores of %1 are damaged: the first holds %2.");
+    const QString shown =
+        one ? QStringLiteral("Its row reads \"%1\": its scores are not shown and not counted in the totals. Delete "
+                             "Player removes it.")
+            : QStringLiteral("Their rows read \"%1\": their scores are not shown and not counted in the totals. "
+                             "Delete Player removes them.");
+    MsgBox(what.arg(gPlayerName, mNetDamage.first()) + QStringLiteral("\r\n\r\n") + shown.arg(kDamagedOpponent),
+           vbExclamation, QStringLiteral("Net Scores"));
+}
+
 void FrmScores::PrintNetMatch()
 {
     FlexGrid& grid = *GridNetMatch;
@@ -648,16 +692,20 @@ void FrmScores::PrintNetMatch()
     try {
         GetNetRecord(item + 1);
         const NetOpponentRecord& r = gNetRecord;
+        // A damaged record shows no figures.
+        const bool damaged = !NetOpponentRecordProblem(r).isEmpty();
+        if (damaged)
+            ClearBodyRows(grid);
         grid.SetTextMatrix(1, 0, gPlayerName);
-        grid.SetTextMatrix(2, 0, r.Name);
-        for (int p = 1; p <= 2; ++p) {
+        grid.SetTextMatrix(2, 0, damaged ? kDamagedOpponent : r.Name);
+        for (int p = 1; p <= 2 && !damaged; ++p) {
             grid.SetTextMatrix(p, 1, Num(r.Stats[p].A));
             grid.SetTextMatrix(p, 2, Num(r.Stats[p].B));
             grid.SetTextMatrix(p, 3, Num(r.Stats[p].C));
         }
         grid.SetCellBackColor(2, 4, 0xC0FFFF);
         // A match never saved has no date to show.
-        const double when = r.Stats[0].When;
+        const double when = damaged ? 0.0 : r.Stats[0].When;
         const QString date =
             when == 0.0 ? QString() : QLocale().toString(DateTimeFromDate(when).date(), QLocale::ShortFormat);
         grid.SetTextMatrix(2, 4, date);

@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class FlexGrid;
@@ -73,6 +74,9 @@ private:
     void PlaceInTab(QWidget* control, int left, int top, int width, int height);
     void MoveInTab(QWidget* control, int leftTw, int topTw);
     void ShowNetTab();
+    // Tells of the damaged opponents' records the last filling found, once
+    // while the window is open.
+    void TellNetDamage();
     void ReadBackCurrentPlayer();
     void ReadBackCurrentOpponent();
     void DeleteLocalPlayer(int s);
@@ -80,6 +84,8 @@ private:
 
     QPoint mTabOffset;     // from a tab's own coordinates to its page's
     int mSelectedRow = 0;
+    QStringList mNetDamage;   // what each damaged opponent's record holds, in file order
+    bool mNetDamageTold = false;
 };
 
 inline FormRef<FrmScores> frmScores;

@@ -123,6 +123,32 @@ protected:
         return DialogScript::Log().empty() ? QString() : DialogScript::Log()[0].prompt;
     }
 
+    // A fresh install whose current player, Ann, has a match standing 10 to
+    // 12 in a current game damaged as asked; starts the program with one
+    // message box to answer, and returns what it said.
+    QString StartWithDamagedTenToTwelve(const std::function<void(GameRecord&)>& damage)
+    {
+        FreshInstall();
+        GameRecord g = TenToTwelve();
+        damage(g);
+        PutRecord("backup.sav", 41, g.ToBytes());
+        AddCurrentPlayer("Ann");
+        return StartWithOneMessage();
+    }
+
+    // Starts the program with count message boxes to answer; returns what they said.
+    QStringList StartWithMessages(qsizetype count)
+    {
+        DialogScript::ClearLog();
+        for (qsizetype i = 0; i < count; ++i)
+            DialogScript::AnswerButton(vbOK);
+        StartProgram();
+        QStringList said;
+        for (const auto& shown : DialogScript::Log())
+            said << shown.prompt;
+        return said;
+    }
+
     // Starts the program, which must say nothing.
     void StartQuietly()
     {
@@ -215,23 +241,16 @@ TEST_F(DamagedFilesTest, ADamagedStandingStartsANewGame)
         std::function<void(GameRecord&)> damage;
         QString named;
     } cases[] = {
-        {"a game state of 5", [](GameRecord& g) { g.GameOver = 5; }, "an impossible game state (5)"},
         {"a target below 21", [](GameRecord& g) { g.GamePoints = 7; }, "an impossible game target (7)"},
         {"a negative target", [](GameRecord& g) { g.GamePoints = -21; }, "an impossible game target (-21)"},
         {"rounds played -2", [](GameRecord& g) { g.RoundsPlayed = -2; }, "an impossible number of rounds (-2)"},
         {"a score of -3", [](GameRecord& g) { g.GameScore[2] = -3; }, "an impossible score (-3)"},
         {"rounds won -1", [](GameRecord& g) { g.RoundTable[0][1] = -1; }, "an impossible round tally (-1)"},
         {"a round's points of -4", [](GameRecord& g) { g.RoundTable[2][6] = -4; }, "an impossible round tally (-4)"},
-        {"first player 4", [](GameRecord& g) { g.FirstPlayer = 4; }, "an impossible player number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FreshInstall();
-        GameRecord g = TenToTwelve();
-        c.damage(g);
-        PutRecord("backup.sav", 41, g.ToBytes());
-        AddCurrentPlayer("Ann");
-        EXPECT_EQ(StartWithOneMessage(),
+        EXPECT_EQ(StartWithDamagedTenToTwelve(c.damage),
                   QStringLiteral("The current game of Ann could not be read back: its record is damaged (it holds ") +
                       c.named + QStringLiteral(").") + kCrLf + kCrLf + QStringLiteral("A new game will start."));
         ASSERT_TRUE(frmVorano.IsLoaded());
@@ -239,6 +258,44 @@ TEST_F(DamagedFilesTest, ADamagedStandingStartsANewGame)
         Restart();
         StartQuietly();
         ExpectFreshMatch("after the next start");
+        Restart();
+        FlushDeletes();
+    }
+}
+
+// One rule for a player's current game: damage outside the standing keeps
+// the standing, as damaged cards do. Whether a game runs is put right from
+// the figures, and a first player out of range leaves the next round to a
+// toss; the exit then stores a sound record.
+TEST_F(DamagedFilesTest, DamageOutsideTheStandingKeepsTheStanding)
+{
+    const struct {
+        const char* what;
+        std::function<void(GameRecord&)> damage;
+        QString named;
+        int firstPlayer;   // who begins the next round; 0 a toss
+    } cases[] = {
+        {"a game state of 5", [](GameRecord& g) { g.GameOver = 5; }, "an impossible game state (5)", 2},
+        {"first player 3", [](GameRecord& g) { g.FirstPlayer = 3; }, "an impossible player number", 0},
+        {"last capturer 4", [](GameRecord& g) { g.LastCapturer = 4; }, "an impossible player number", 2},
+        {"play number 7", [](GameRecord& g) { g.PlayNumber = 7; }, "an impossible play number (7)", 2},
+        {"three players", [](GameRecord& g) { g.PlayerCount = 3; }, "an impossible number of players (3)", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StartWithDamagedTenToTwelve(c.damage),
+                  QStringLiteral("The current game of Ann could not be read back in full: its record is damaged (it "
+                                 "holds ") +
+                      c.named + QStringLiteral(").") + kCrLf + kCrLf +
+                      QStringLiteral("The match standing is kept; only the cards of its last round are lost."));
+        ASSERT_TRUE(frmVorano.IsLoaded());
+        ExpectStandingTenToTwelve("after the damaged start");
+        EXPECT_EQ(gFirstPlayer, c.firstPlayer);
+        Restart();
+        EXPECT_EQ(GameRecordProblem(CurrentGame(1)).toStdString(), "") << "the exit stores a sound record";
+        StartQuietly();
+        ExpectStandingTenToTwelve("after the next start");
+        EXPECT_EQ(gFirstPlayer, c.firstPlayer);
         Restart();
         FlushDeletes();
     }
@@ -330,7 +387,9 @@ TEST_F(DamagedFilesTest, ACutShortOrWipedGameFileKeepsWhatItHoldsAndGetsTheTutor
 // A tutorial position that fails the record check is missing as well: it
 // comes back from the file that ships beside the program, as a lost one does,
 // and a position of the player's own (saved with the developer's key), which
-// passes the check, stays. Every other record stays as it was.
+// passes the check, stays. Every other record stays as it was. The start
+// says what it put back and which saved games are damaged, once: at the next
+// start the positions are whole again.
 TEST_F(DamagedFilesTest, ADamagedTutorialPositionComesBackAndThePlayersOwnStays)
 {
     GameRecord own = TenToTwelve();
@@ -338,17 +397,22 @@ TEST_F(DamagedFilesTest, ADamagedTutorialPositionComesBackAndThePlayersOwnStays)
     const struct {
         const char* what;
         std::function<void()> damage;
-        QString message;   // the one box at the start; empty for none
-        int ownAt;         // the tutorial record of the player's own, 0 for none
+        QStringList messages;   // the boxes at the start, in order
+        int ownAt;              // the tutorial record of the player's own, 0 for none
     } cases[] = {
         {"every byte of the file 0xFF",
          [this] {
              const qint64 size = QFileInfo(DataPath() + "backup.sav").size();
              WriteFile(DataPath() + "backup.sav", QByteArray(size, '\xFF'));
          },
-         QStringLiteral("The current game of Ann could not be read back: its record is damaged (it holds an "
-                        "impossible game target (-1)).") +
-             kCrLf + kCrLf + QStringLiteral("A new game will start."),
+         {QStringLiteral("The file \"backup.sav\" could not be read in full: 10 of the tutorial's positions were "
+                         "damaged, and so are the saved games in slots 1 to 10.") +
+              kCrLf + kCrLf +
+              QStringLiteral("The positions have been put back. A damaged saved game cannot be restored: the Saved "
+                             "Games window shows it as \"damaged game\", and a game can be saved over it."),
+          QStringLiteral("The current game of Ann could not be read back: its record is damaged (it holds an "
+                         "impossible game target (-1)).") +
+              kCrLf + kCrLf + QStringLiteral("A new game will start.")},
          0},
         {"a flipped bit in the turn of position 33",
          [this] {
@@ -356,9 +420,12 @@ TEST_F(DamagedFilesTest, ADamagedTutorialPositionComesBackAndThePlayersOwnStays)
              record[0] = static_cast<char>(record[0] ^ 4);
              PutRecord("backup.sav", 33, record);
          },
-         QString(), 0},
+         {QStringLiteral("The file \"backup.sav\" could not be read in full: one of the tutorial's positions was "
+                         "damaged.") +
+          kCrLf + kCrLf + QStringLiteral("The position has been put back.")},
+         0},
         {"a position of the player's own", [this, own] { PutRecord("backup.sav", 34, own.ToBytes()); },
-         QString(), 34},
+         {}, 34},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,11 +444,7 @@ TEST_F(DamagedFilesTest, ADamagedTutorialPositionComesBackAndThePlayersOwnStays)
                 << when;
         };
 
-        if (c.message.isEmpty()) {
-            StartQuietly();
-        } else {
-            EXPECT_EQ(StartWithOneMessage(), c.message);
-        }
+        EXPECT_EQ(StartWithMessages(c.messages.size()), c.messages);
         ASSERT_TRUE(frmVorano.IsLoaded());
         expectTutorial("after the start");
         Restart();

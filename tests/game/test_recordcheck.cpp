@@ -3,6 +3,7 @@
 // or write outside its arrays, loop for ever, or lose track of the cards) is
 // refused, naming what is wrong.
 
+#include "game/modGameRecord.h"
 #include "game/modRecords.h"
 #include "tests/TestSupport.h"
 
@@ -363,3 +364,53 @@ TEST(RecordCheck, TheRecordFuzzersSeedsPassAndTheInputsThatFailedPlayAreRefused)
     EXPECT_GT(failed, 0) << "the corpus was found";
 }
 
+
+// A player's current game whose figures are sound keeps them at the next
+// start, whatever else of its record is damaged. A game state out of range is
+// put right from the figures: a game runs on while rounds have been played and
+// nobody has won (the target reached by one player alone); a first player out
+// of range leaves the next round to a toss. Values in range stay as they are.
+TEST(RecordCheck, AStandingIsKeptWithItsGameStateAndFirstPlayerPutRight)
+{
+    const struct {
+        const char* what;
+        int gameOver, firstPlayer, rounds, target, score1, score2;
+        int gameOverKept, firstPlayerKept;
+    } cases[] = {
+        {"a match under way", 5, 2, 3, 21, 10, 12, 0, 2},
+        {"a match won", 5, 1, 4, 21, 23, 15, -1, 1},
+        {"a match won by the opponent", -7, 2, 4, 21, 15, 23, -1, 2},
+        {"a tie above the target: another round", 5, 1, 5, 21, 22, 22, 0, 1},
+        {"no round played", 5, 0, 0, 21, 0, 0, -1, 0},
+        {"a higher target not reached", 3, 1, 3, 31, 23, 15, 0, 1},
+        {"target 0, which stands for 21", 5, 1, 4, 0, 23, 15, -1, 1},
+        {"first player 3", 0, 3, 3, 21, 10, 12, 0, 0},
+        {"first player -1", 0, -1, 3, 21, 10, 12, 0, 0},
+        {"both out of range", 9, 7, 3, 21, 10, 12, 0, 0},
+        {"a finished game in range stays finished", -1, 2, 3, 21, 10, 12, -1, 2},
+        {"a running game in range stays running", 0, 1, 0, 21, 0, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRecord g;
+        g.PlayerCount = 2;
+        g.GameOver = c.gameOver;
+        g.FirstPlayer = c.firstPlayer;
+        g.RoundsPlayed = c.rounds;
+        g.GamePoints = c.target;
+        g.GameScore[1] = c.score1;
+        g.GameScore[2] = c.score2;
+        g.RoundTable[0][1] = 1;
+        g.RoundTable[2][0] = 4;
+        ASSERT_EQ(StandingProblem(g).toStdString(), "") << "the figures are sound";
+        const GameRecord kept = StandingToKeep(g);
+        EXPECT_EQ(kept.GameOver, c.gameOverKept);
+        EXPECT_EQ(kept.FirstPlayer, c.firstPlayerKept);
+        EXPECT_EQ(kept.RoundsPlayed, c.rounds);
+        EXPECT_EQ(kept.GamePoints, c.target);
+        EXPECT_EQ(kept.GameScore[1], c.score1);
+        EXPECT_EQ(kept.GameScore[2], c.score2);
+        EXPECT_EQ(kept.RoundTable[0][1], 1);
+        EXPECT_EQ(kept.RoundTable[2][0], 4);
+    }
+}

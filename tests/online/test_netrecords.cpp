@@ -482,6 +482,68 @@ TEST_F(NetRecordsTest, WhatIsWrittenLoadsBackAfterARestart)
     EXPECT_EQ(gNetRecord.Stats[0].When, std::floor(gNetRecord.Stats[0].When));
 }
 
+// Every record the game writes passes the check of an opponent's record; one
+// that holds what the game never writes (a damaged file) fails, naming what
+// is wrong.
+TEST_F(NetRecordsTest, EveryRecordTheGameWritesPassesTheCheckAndDamageIsNamed)
+{
+    const auto expectSound = [this](const char* after) {
+        const QByteArray file = NetFile();
+        ASSERT_EQ(file.size() % 120, 0) << after;
+        for (qsizetype at = 0; at < file.size(); at += 120)
+            EXPECT_EQ(NetOpponentRecordProblem(NetOpponentRecord::FromBytes(file.mid(at, 120))).toStdString(), "")
+                << after << ": record " << at / 120 + 1;
+    };
+    Meet(QStringLiteral("Bob"), 1, QStringLiteral("bob.jpg"));
+    Meet(QStringLiteral("Zoë O'Hara-Smith Jr"));
+    expectSound("two meetings");
+    StandAfterTheFirstRound();
+    SaveNetMatchState();
+    expectSound("a round");
+    NetConnectionLost();
+    expectSound("a lost connection");
+    RecordNetGameResult(true);
+    RecordNetGameResult(false);
+    expectSound("two results");
+    WriteFile(Net(QStringLiteral("Alice.net")), OpponentBytes("Bob", 0, {32767, 32000, 2, 32767}));
+    ResetRecordState();
+    Meet(QStringLiteral("Bob"));
+    DialogScript::AnswerButton(vbOK);   // the win is no longer counted
+    RecordNetGameResult(true);
+    expectSound("a result past the counters' ends");
+
+    // A free record is no damage: it ends the list.
+    EXPECT_EQ(NetOpponentRecordProblem(NetOpponentRecord::FromBytes(QByteArray(120, '\0'))).toStdString(), "");
+    EXPECT_EQ(NetOpponentRecordProblem(NetOpponentRecord::FromBytes(OpponentBytes(""))).toStdString(), "");
+
+    QByteArray noDate = OpponentBytes("Bob", -1, {3, 1, 1, 21});
+    std::fill(noDate.begin() + 80, noDate.begin() + 88, '\xFF');
+    QByteArray before1900 = OpponentBytes("Bob", -1, {3, 1, 1, 21});
+    qToLittleEndian<double>(-1.0, reinterpret_cast<uchar*>(before1900.data() + 80));
+    const struct {
+        const char* what;
+        QByteArray record;
+        const char* named;
+    } cases[] = {
+        {"every byte 0xFF", QByteArray(120, '\xFF'), "no valid name"},
+        {"a name of fill", OpponentBytes("\xFF\xFF\xFF\xFF\xFF"), "no valid name"},
+        {"a name with a control character", OpponentBytes("Bo\x07" "b"), "no valid name"},
+        {"a match state of 5", OpponentBytes("Bob", 5), "an impossible match state (5)"},
+        {"games -1", OpponentBytes("Bob", -1, {-1, 0, 0, 0}), "an impossible number of games"},
+        {"more wins than games", OpponentBytes("Bob", -1, {3, 4, 0, 21}), "an impossible number of games"},
+        {"first player 3", OpponentBytes("Bob", 0, {3, 1, 3, 21}), "an impossible player number"},
+        {"a target of 7", OpponentBytes("Bob", 0, {3, 1, 1, 7}), "an impossible game target (7)"},
+        {"a date that is no number", noDate, "an impossible date"},
+        {"a date before 1900", before1900, "an impossible date"},
+        {"rounds played -2", OpponentBytes("Bob", 0, {3, 1, 1, 21}, {-2, 0, 0}), "an impossible number of rounds"},
+        {"more rounds won than played", OpponentBytes("Bob", 0, {3, 1, 1, 21}, {2, 1, 9}, {2, 3, 9}),
+         "an impossible number of rounds"},
+        {"a score of -32768", OpponentBytes("Bob", 0, {3, 1, 1, 21}, {2, 1, -32768}), "an impossible score (-32768)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NetOpponentRecordProblem(NetOpponentRecord::FromBytes(c.record)).toStdString(), c.named) << c.what;
+}
+
 // ---- Over a real connection -------------------------------------------------------------
 
 class NetResumeTest : public OnlineTest {

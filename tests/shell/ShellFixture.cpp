@@ -35,11 +35,16 @@ void ShellTest::StartWithPlayer(const std::function<void(PlayerRecord&)>& change
 
 GameRecord ShellTest::SavedGame(const QString& description, int turn)
 {
+    // The last play of a round's last hands: the player to move led the
+    // hands, and each player holds one card.
     GameRecord g;
     g.Turn = turn;
     g.PlayerCount = 2;
     g.GamePoints = 21;
+    g.FirstPlayer = turn;
+    g.PlayNumber = turn != 0 ? 4 : 0;
     g.Hands[1][1] = 5;
+    g.Hands[2][1] = 18;
     g.Description = description;
     return g;
 }

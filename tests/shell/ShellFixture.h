@@ -18,10 +18,6 @@ protected:
     // and starts the program.
     void StartWithPlayer(const std::function<void(PlayerRecord&)>& change = {});
 
-    // A game record holding a game (whose turn it is, a card in the hand) and
-    // a description, as a save leaves it.
-    static GameRecord SavedGame(const QString& description, int turn = 1);
-
     QString BackgroundsPath() const;
     // Empties the user's backgrounds folder.
     void ClearBackgrounds() const;
@@ -29,6 +25,9 @@ protected:
     void PutBackground(const QString& name, const QImage& picture) const;
 
 public:
+    // A game record holding a game (whose turn it is, a card in each hand)
+    // and a description, as a save leaves it: it passes the record check.
+    static GameRecord SavedGame(const QString& description, int turn = 1);
     // Where pictures for a person to look at go: $VERRANO_PICTURES, else the build folder.
     static QString PictureFolder();
 };

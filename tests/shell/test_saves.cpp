@@ -59,15 +59,53 @@ TEST(SaveSlots, TheTextsOfASlot)
     EXPECT_EQ(SaveSlotText(never, 10), QStringLiteral("game  10"));
     EXPECT_FALSE(RestoreSlotText(never).enabled);
 
-    GameRecord net;
-    net.Turn = 2;
-    net.Description = kNetSlot;
+    GameRecord net = ShellTest::SavedGame(kNetSlot, 2);
     EXPECT_EQ(SaveSlotText(net, 2), QStringLiteral("NET 01/02/24_10:00Bob"));
     EXPECT_TRUE(IsNetSave(net));
     EXPECT_TRUE(RestoreSlotText(net).enabled);
     // On disk the description is 30 characters: after the mark come 28.
     net = GameRecord::FromBytes(net.ToBytes());
     EXPECT_EQ(RestoreSlotText(net).text, QStringLiteral("NET 01/02/24_10:00Bob") + QString(7, QLatin1Char(' ')));
+}
+
+// A slot whose record fails the record check holds no game that can be
+// restored: it is marked, offered for saving over, and never for restoring.
+TEST(SaveSlots, ADamagedSlotIsMarkedAndNotRestorable)
+{
+    GameRecord sound = ShellTest::SavedGame(QStringLiteral("Monday game").leftJustified(30));
+    ASSERT_EQ(GameRecordProblem(sound).toStdString(), "");
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"every byte 0xFF", QByteArray(GameRecord::kLength, '\xFF')},
+        {"a card in both hands", [sound]() mutable {
+             sound.Hands[2][1] = sound.Hands[1][1];
+             return sound.ToBytes();
+         }()},
+        {"a turn of 3", [sound]() mutable {
+             sound.Turn = 3;
+             return sound.ToBytes();
+         }()},
+        {"a game clock of a day and more", [sound]() mutable {
+             sound.Elapsed = 1.5;
+             return sound.ToBytes();
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GameRecord g = GameRecord::FromBytes(c.bytes);
+        EXPECT_TRUE(IsDamagedSlot(g));
+        EXPECT_EQ(SaveSlotText(g, 3), QStringLiteral("damaged game  3"));
+        EXPECT_FALSE(RestoreSlotText(g).enabled);
+        EXPECT_EQ(RestoreSlotText(g).text, QStringLiteral("damaged game"));
+    }
+    // Neither a sound game nor a slot never written is damaged.
+    EXPECT_FALSE(IsDamagedSlot(sound));
+    EXPECT_FALSE(IsDamagedSlot(GameRecord::FromBytes(QByteArray(GameRecord::kLength, '\0'))));
+    EXPECT_EQ(SaveSlotText(sound, 3), QStringLiteral("Monday game"));
+    EXPECT_TRUE(RestoreSlotText(sound).enabled);
 }
 
 TEST(SaveSlots, TheDefaultDescriptionOfAClickedSlot)
@@ -133,6 +171,54 @@ TEST_F(SavesTest, EachSlotInSaveAndRestoreMode)
     // A slot that holds no game cannot be chosen.
     Click(restore.Text1(7));
     EXPECT_EQ(restore.SelectedBox(), 0);
+}
+
+// A "backup.sav" whose saved games are damaged: those slots are marked and
+// cannot be chosen for restoring; a game saved over one comes back after a
+// restart.
+TEST_F(SavesTest, ADamagedSlotIsNeverOfferedAndAGameSavedOverItComesBack)
+{
+    LaySlots();
+    PutRecord("backup.sav", 3, QByteArray(GameRecord::kLength, '\xFF'));
+    GameRecord twice = SavedGame(QStringLiteral("Tuesday game"));
+    twice.Hands[2][1] = twice.Hands[1][1];
+    PutRecord("backup.sav", 7, twice.ToBytes());
+    StartProgram();
+
+    FrmSave& restore = Open(1);
+    for (int slot : {3, 7}) {
+        EXPECT_EQ(restore.Text1(slot)->text(), QStringLiteral("damaged game")) << slot;
+        EXPECT_FALSE(restore.Text1(slot)->isEnabled()) << slot;
+        Click(restore.Text1(slot));
+        EXPECT_EQ(restore.SelectedBox(), 0) << slot;
+    }
+    EXPECT_TRUE(restore.Text1(1)->isEnabled()) << "a sound slot stays on offer";
+    frmSave.Unload();
+    FlushDeletes();
+
+    // A game saved over the damaged slot 3.
+    gSampleMode = -1;   // a repeatable deal
+    Click(frmVorano->cmdDeal);
+    ASSERT_EQ(gTurn, 1) << "the human is to play";
+    ModalScript::Act(QStringLiteral("frmSave"), [](Form&) {
+        EXPECT_EQ(frmSave->Text1(3)->text(), QStringLiteral("damaged game  3"));
+        EXPECT_EQ(frmSave->Text1(7)->text(), QStringLiteral("damaged game  7"));
+        EXPECT_TRUE(frmSave->Text1(3)->isEnabled());
+        Click(frmSave->Text1(3));
+        frmSave->Text1(3)->setText(QStringLiteral("Over the damage"));
+        Click(frmSave->cmdSave);
+    });
+    GameMenuCommand(4);
+    ASSERT_TRUE(CloseProgram());
+    ResetGameState();
+    FlushDeletes();
+
+    StartProgram();
+    FrmSave& again = Open(1);
+    EXPECT_EQ(again.Text1(3)->text(), QStringLiteral("Over the damage"));
+    EXPECT_TRUE(again.Text1(3)->isEnabled());
+    EXPECT_EQ(again.Text1(7)->text(), QStringLiteral("damaged game"));
+    EXPECT_FALSE(again.Text1(7)->isEnabled());
 }
 
 TEST_F(SavesTest, ThePreviousTurnIsOfferedOfflineInRestoreModeWhileAGameRuns)

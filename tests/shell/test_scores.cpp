@@ -400,6 +400,61 @@ TEST_F(ScoresTest, DeletingAnOpponentMovesTheLaterOnesUp)
     EXPECT_EQ(Row(*f.GridNetScores, 1), (QStringList{"Ann", "8", "3", "5"}));
 }
 
+// An opponent's record that fails the check (a damaged file) keeps its row,
+// so that it can be deleted, but shows no figures and adds none to the
+// totals; the tab says so once while the window is open.
+TEST_F(ScoresTest, ADamagedOpponentsRecordShowsNoFiguresAndIsToldOnce)
+{
+    Players({{"Ann", 0, 0}}, 1);
+    WriteFile(UserPath() + "Net/Ann.net", Opponent("Bob", 10, 7, {3, 2, 17, 1, 12}).ToBytes() +
+                                              QByteArray(120, '\xFF') + Opponent("Carol", 4, 1).ToBytes() +
+                                              Opponent("Dave", 3, 9).ToBytes());   // more wins than games
+    StartProgram();
+    FrmScores& f = *frmScores;
+    DialogScript::ClearLog();
+    DialogScript::AnswerButton(vbOK);
+    f.SSTab1->Select(2);
+    ASSERT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(DialogScript::Log()[0].prompt,
+              QStringLiteral("2 opponents' records in the Internet scores of Ann are damaged: the first holds no valid "
+                             "name.\r\n\r\nTheir rows read \"damaged record\": their scores are not shown and not "
+                             "counted in the totals. Delete Player removes them."));
+    EXPECT_EQ(DialogScript::Log()[0].title, QStringLiteral("Net Scores"));
+
+    const QStringList damaged = {"damaged record", "", "", ""};
+    EXPECT_EQ(Row(*f.GridNetScores, 1), (QStringList{"Ann", "14", "8", "6"})) << "Bob's and Carol's games alone";
+    EXPECT_EQ(Row(*f.GridNetScores, 2), (QStringList{"Bob", "10", "3", "7"}));
+    EXPECT_EQ(Row(*f.GridNetScores, 3), damaged);
+    EXPECT_EQ(Row(*f.GridNetScores, 4), (QStringList{"Carol", "4", "3", "1"}));
+    EXPECT_EQ(Row(*f.GridNetScores, 5), damaged);
+    ASSERT_EQ(f.cboNetPlayers->count(), 4);
+    EXPECT_EQ(f.cboNetPlayers->itemText(1), QStringLiteral("damaged record"));
+    EXPECT_EQ(f.cboNetPlayers->itemText(2), QStringLiteral("Carol"));
+    EXPECT_EQ(f.cboNetPlayers->itemText(3), QStringLiteral("damaged record"));
+    f.cboNetPlayers->setCurrentIndex(3);
+    emit f.cboNetPlayers->activated(3);
+    EXPECT_EQ(Row(*f.GridNetMatch, 1), (QStringList{"Ann", "", "", "", ""}));
+    EXPECT_EQ(Row(*f.GridNetMatch, 2), (QStringList{"damaged record", "", "", "", ""}));
+
+    // Back and forth between the tabs: said once.
+    f.SSTab1->Select(1);
+    f.SSTab1->Select(2);
+    EXPECT_EQ(DialogScript::Log().size(), 1u);
+
+    // The damaged record between Bob and Carol is deleted.
+    ClickCell(f.GridNetScores, 3, 0);
+    EXPECT_EQ(f.SelectedRow(), 2);
+    Command(f.NetMaintain[0]);
+    EXPECT_EQ(DialogScript::Log().back().prompt,
+              QStringLiteral("Are you sure you want to Delete Player? (damaged record)"));
+    EXPECT_EQ(NetOpponentNameOnDisk("Ann", 1), QStringLiteral("Bob"));
+    EXPECT_EQ(NetOpponentNameOnDisk("Ann", 2), QStringLiteral("Carol"));
+    EXPECT_EQ(NetOpponentNameOnDisk("Ann", 3), QStringLiteral("Dave"));
+    EXPECT_EQ(Column(*f.GridNetScores, 0).mid(0, 4), (QStringList{"Ann", "Bob", "Carol", "damaged record"}));
+    EXPECT_EQ(Row(*f.GridNetScores, 1), (QStringList{"Ann", "14", "8", "6"}));
+    EXPECT_EQ(DialogScript::Log().size(), 2u) << "only the question";
+}
+
 TEST_F(ScoresTest, ClearingOpponentsKeepsTheirNames)
 {
     Players({{"Ann", 0, 0}}, 1);
