@@ -78,19 +78,25 @@ QByteArray ReadPast(ScriptedPeer& peer, const QByteArray& prefix)
     }
 }
 
-// Runs what once, as soon as the table waits for Bob's move.
-void OnBobsTurn(const std::function<void()>& what)
+// Runs what once, from the event loop, as soon as ready holds.
+void When(const std::function<bool()>& ready, const std::function<void()>& what)
 {
     auto* poll = new QTimer(qApp);
     poll->setInterval(1);
-    QObject::connect(poll, &QTimer::timeout, [poll, what] {
-        if (gTurn != 2 || gMoveAwaitedAt < 0)
+    QObject::connect(poll, &QTimer::timeout, [poll, ready, what] {
+        if (!ready())
             return;
         poll->stop();
         poll->deleteLater();
         what();
     });
     poll->start();
+}
+
+// Runs what once, as soon as the table waits for Bob's move.
+void OnBobsTurn(const std::function<void()>& what)
+{
+    When([] { return gTurn == 2 && gMoveAwaitedAt >= 0; }, what);
 }
 
 // Alice, hosting, starts the next round of a game under way, which Bob
@@ -337,8 +343,12 @@ TEST_F(SessionTest, ALineTheRemoteMayNotSendWhileTheHostWaitsForItsMoveIsPassedO
         DialogScript::ClearLog();
         ScriptedPeer bob;
         HostAndJoin(bob, [&] {
+            // The stray line, and a chat line behind it: once the chat line
+            // shows, the table has passed the stray line by, and Bob moves.
             OnBobsTurn([&] {
-                bob.Send(QByteArray(stray) + "\n" + Trail(2) + "\n");
+                bob.Send(QByteArray(stray) + "\nSY  1#Bob: my move comes\n");
+                When([] { return frmChat->Text1->Text().endsWith(QStringLiteral("Bob: my move comes")); },
+                     [&] { bob.Send(Trail(2) + "\n"); });
             });
             HostRoundBobBegins(bob);
             EXPECT_EQ(ReadPast(bob, "OK"), "OK");
