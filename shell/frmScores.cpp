@@ -15,6 +15,7 @@
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/TabStrip.h"
+#include "platform/WrapLabel.h"
 #include "shell/modFormLook.h"
 
 #include <QApplication>
@@ -247,7 +248,10 @@ FrmScores::FrmScores() : Form(QStringLiteral("frmScores"), DialogOwner())
     PlaceInTab(Label1, 5220, 5415, 2190, 1035);
 
     // ---- Tab 1: the Internet scores
-    lblNetName = NewLabel(Tab1, QStringLiteral("lblNetName"), QString(), ArialFont(12, true));
+    // Its text names the player: a long name ends in an ellipsis.
+    lblNetName = new WrapLabel(Tab1);
+    lblNetName->setObjectName(QStringLiteral("lblNetName"));
+    lblNetName->setFont(ArialFont(12, true));
     PlaceInTab(lblNetName, 225, 720, 6900, 480);
     lblNetMatch = NewLabel(Tab1, QStringLiteral("lblNetMatch"), QStringLiteral("Last/Ongoing Internet Game:"), bold975);
     lblNetMatch->adjustSize();

@@ -566,6 +566,23 @@ TEST_F(ScoresTest, ANameOfTheWidestLettersKeepsTheGridsInTheirPlaces)
     EXPECT_TRUE(f.grab().save(PictureFolder() + QStringLiteral("/scores-net-widest-name.png")));
 }
 
+// Without an opponent file the Internet tab names the player: a name of twenty
+// of the widest letters shows whole or cut short with an ellipsis, never cut
+// off mid-letter at the label's edge.
+TEST_F(ScoresTest, TheWidestNameWithoutInternetGamesIsNotCutMidLetter)
+{
+    const QString widest(20, QLatin1Char('W'));
+    Players({{"WWWWWWWWWWWWWWWWWWWW", 1, 0}}, 1);
+    QFile::remove(UserPath() + "Net/" + widest + ".net");
+    StartProgram();
+    ASSERT_EQ(gNetFileOpen, 0);
+    FrmScores& f = *frmScores;
+    f.Show();
+    f.SSTab1->Select(2);
+    EXPECT_EQ(f.lblNetName->text(), QStringLiteral("No Internet games played by ") + widest);
+    EXPECT_EQ(LabelTextProblem(f.lblNetName), "");
+}
+
 TEST_F(ScoresTest, BothTabsOnScreen)
 {
     Players({{"Ann", 12, 8}, {"Ben", 7, 2}, {"Cy", 3, 3}, {"Dee", 0, 0}}, 1);
