@@ -815,6 +815,47 @@ TEST_F(ScoringTest, TheRoundTotalsViewAndBack)
     }
 }
 
+// The Round Totals view's Totals row stands under its grid, off the window's
+// edges, each total under its column: "Totals" under the rounds, the game
+// scores under the Player and the Opponent columns; with a short game and
+// with one long enough for the grid's scroll bar.
+TEST_F(ScoringTest, TheTotalsRowLinesUpWithTheRoundTotalsColumns)
+{
+    for (int r = 1; r <= 9; ++r) {
+        gRoundHistory[1][r] = r % 4;
+        gRoundHistory[2][r] = 3 - r % 4;
+    }
+    gGameScore[1] = 17;
+    gGameScore[2] = 12;
+    for (const int rounds : {3, 9}) {
+        SCOPED_TRACE(rounds);
+        gRoundsPlayed = rounds;
+        ScoreRound();
+        FrmScoreDisplay& d = *frmScoreDisplay;
+        d.cmdMatchScores->click();
+        const FlexGrid& g = Grid();
+        const StatusBar& bar = *d.StatusBarScoring;
+        ASSERT_TRUE(bar.isVisible());
+        // Left edges in the window's pixels.
+        const auto column = [&](int c) { return g.viewport()->mapTo(&d, QPoint(g.columnViewportPosition(c), 0)).x(); };
+        const auto panel = [&](int i) { return bar.mapTo(&d, bar.PanelRect(i).topLeft()).x(); };
+        EXPECT_NEAR(panel(1), column(0), 1) << "Totals";
+        EXPECT_NEAR(panel(2), column(1), 1) << "the player's game score";
+        EXPECT_NEAR(panel(3), column(3), 1) << "the opponent's game score";
+        EXPECT_NEAR(panel(3) + bar.PanelRect(3).width(), column(3) + g.columnWidth(3), 1);
+        EXPECT_EQ(bar.Text(2), QStringLiteral(" 17"));
+        EXPECT_EQ(bar.Text(3), QStringLiteral(" 12"));
+        // Off the window's edges, below the grid and clear of the explanation.
+        const QRect row = bar.geometry();
+        EXPECT_GE(row.left(), 4);
+        EXPECT_LE(row.right(), d.width() - 5);
+        EXPECT_LE(row.bottom(), d.height() - 5);
+        EXPECT_GE(row.top(), g.geometry().bottom());
+        EXPECT_FALSE(row.intersects(d.lblSpacebar->geometry()));
+        frmScoreDisplay.Unload();
+    }
+}
+
 TEST_F(ScoringTest, TheSpaceBarInTheBreakdownExplainsThePoints)
 {
     // The breakdown's caption promises it: its keys go to the table's key handler.
