@@ -97,7 +97,7 @@ void FrmScoreDisplay::Form_Load()
 {
     ShowRoundScores();
     PlaceOnStatusBar();
-    lblPoints->setText(QStringLiteral("Distribution of Points aquired.\r\n\r\nAt the end of the round, the player "
+    lblPoints->setText(QStringLiteral("Distribution of Points acquired.\r\n\r\nAt the end of the round, the player "
                                       "with the most cards gets 3 points, most spades gets 1 extra point. In the "
                                       "case of a tie, no points are added for most cards or most spades."));
 }

@@ -657,7 +657,7 @@ TEST_F(ScoringTest, TheBreakdownOfAFinishedRound)
         rows += g.RowHeight(r);
     EXPECT_EQ(g.height(), TwipsToPxY(rows + 100));
     EXPECT_TRUE(d.lblPoints->isVisible());
-    EXPECT_TRUE(d.lblPoints->text().startsWith(QStringLiteral("Distribution of Points aquired.")));
+    EXPECT_TRUE(d.lblPoints->text().startsWith(QStringLiteral("Distribution of Points acquired.")));
     EXPECT_FALSE(d.StatusBarScoring->isVisible());
     EXPECT_EQ(d.cmdMatchScores->text(), QStringLiteral("Round Totals"));
 
