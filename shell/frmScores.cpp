@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -124,12 +125,12 @@ void FitNames(FlexGrid& grid)
 // Narrows the name column where the names would carry the grid, with its
 // extra twips beside the columns, past right (pixels in the grid's parent):
 // the grid ends there, and only a name too wide for that room ends in an
-// ellipsis.
+// ellipsis. The column's header stays whole.
 void KeepGridWithin(FlexGrid& grid, int extraTw, int right)
 {
-    const int excessTw = PxToTwipsX(grid.x()) + SumOfColumnWidths(grid) + extraTw - PxToTwipsX(right);
-    if (excessTw > 0)
-        grid.SetColWidth(0, grid.ColWidth(0) - excessTw);
+    const int overTw = PxToTwipsX(grid.x()) + SumOfColumnWidths(grid) + extraTw - PxToTwipsX(right);
+    const int headerTw = grid.CellWidthTw(Unpadded(grid.TextMatrix(0, 0)), grid.font());
+    grid.SetColWidth(0, NameColumnWithinTw(grid.ColWidth(0), overTw, headerTw));
 }
 
 // Bold header cells, each column wide enough for its bold header.
@@ -181,6 +182,13 @@ void BlankPlayerFiles(int recNo)
 }
 
 } // namespace
+
+int NameColumnWithinTw(int nameTw, int overTw, int leastTw)
+{
+    if (overTw <= 0)
+        return nameTw;
+    return std::max(nameTw - overTw, std::min(leastTw, nameTw));
+}
 
 QPixmap ScoresTabPicture(const QString& lettering)
 {
