@@ -97,7 +97,7 @@ void FrmScoreDisplay::Form_Load()
 {
     ShowRoundScores();
     PlaceOnStatusBar();
-    lblPoints->setText(QStringLiteral("Distribution of Points aquired.\r\n\r\nAt the end of the round, the player "
+    lblPoints->setText(QStringLiteral("Distribution of Points acquired.\r\n\r\nAt the end of the round, the player "
                                       "with the most cards gets 3 points, most spades gets 1 extra point. In the "
                                       "case of a tie, no points are added for most cards or most spades."));
 }
@@ -221,6 +221,24 @@ void FrmScoreDisplay::cmdMatchScores_Click()
     for (int p = 1; p <= 2; ++p)
         if (gGameScore[p] != 0)
             StatusBarScoring->SetText(p + 1, Str(gGameScore[p]));
+    LineUpTotals();
+}
+
+void FrmScoreDisplay::LineUpTotals()
+{
+    // The totals stand under the grid, a little above the window's foot, each
+    // under its column: "Totals" under the rounds, each game score under its
+    // player's column.
+    const FlexGrid& grid = *GridScoring;
+    StatusBar& bar = *StatusBarScoring;
+    const auto left = [&](int col) {
+        return grid.viewport()->mapTo(this, QPoint(grid.columnViewportPosition(col), 0)).x();
+    };
+    constexpr int kFootPx = 6;
+    bar.setGeometry(left(0), height() - bar.height() - kFootPx, left(3) + grid.columnWidth(3) - left(0), bar.height());
+    bar.SetWidthTw(1, PxToTwipsX(left(1) - left(0)));
+    bar.SetWidthTw(2, PxToTwipsX(left(3) - left(1)));
+    bar.SetWidthTw(3, PxToTwipsX(grid.columnWidth(3)));
 }
 
 int FrmScoreDisplay::GridWidthTw() const

@@ -35,6 +35,7 @@ protected:
 private:
     // The grid's width: its columns and a little room besides.
     int GridWidthTw() const;
+    void LineUpTotals();
     // Sits the window on the main window's status bar, frame and all. Its frame
     // is known only once it is shown, so it is placed again whenever the frame
     // it was placed with changes.

@@ -312,13 +312,14 @@ void FrmVorano::CreateTableControls()
     cmdMusic = NewButton(this, QStringLiteral("cmdMusic"), ButtonArt::Music, 26, 26);
     cmdMusic->setToolTip(QStringLiteral("Music On/Off Right-Click to change song"));
 
-    lblMessage = NewLabel(this, QStringLiteral("lblMessage"));
+    // The table's messages name players: a long name wraps within them.
+    lblMessage = new WrapLabel(this);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setFont(Arial(12));
-    lblMessage->setWordWrap(true);
     lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblTurn = NewLabel(this, QStringLiteral("lblTurn"));
+    lblTurn = new WrapLabel(this);
+    lblTurn->setObjectName(QStringLiteral("lblTurn"));
     lblTurn->setFont(Arial(14.25));
-    lblTurn->setWordWrap(true);
     lblTurn->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblMatch = NewLabel(this, QStringLiteral("lblMatch"), QStringLiteral("Match Complete!"));
     lblMatch->setFont(Arial(12));
@@ -1026,12 +1027,18 @@ void FrmVorano::CreateFrameControls()
     connect(imgLogo, &ImageBox::MouseDown, this, hideBar);
     connect(imgLogo, &ImageBox::Click, this, [this] { RunHandler([this] { imgLogo->hide(); }); });
     connect(imgIcon, &ImageBox::Click, this, [this] { RunHandler([this] { imgIcon->hide(); }); });
-    for (QLabel* label : {lblMessage, lblTurn, lblScoring})
+    for (QLabel* label : {static_cast<QLabel*>(lblMessage), static_cast<QLabel*>(lblTurn), lblScoring})
         label->installEventFilter(this);
+    // The message keeps clear of the logo while it shows.
+    imgLogo->installEventFilter(this);
 }
 
 bool FrmVorano::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == imgLogo && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        FitTableMessages();
+        return Form::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::MouseButtonPress)
         return Form::eventFilter(watched, event);
     if (watched == lblScoring) {

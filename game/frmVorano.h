@@ -9,6 +9,7 @@
 #include "platform/PictureButton.h"
 #include "platform/SingleInstance.h"
 #include "platform/StatusBar.h"
+#include "platform/WrapLabel.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -45,8 +46,8 @@ public:
     PictureButton* cmdDone = nullptr;
     PictureButton* cmdUndo = nullptr;
     PictureButton* cmdMusic = nullptr;
-    QLabel* lblMessage = nullptr;
-    QLabel* lblTurn = nullptr;
+    WrapLabel* lblMessage = nullptr;
+    WrapLabel* lblTurn = nullptr;
     QLabel* lblMatch = nullptr;
     QLabel* lblScoring = nullptr;
     QLabel* lblCombineSelected = nullptr;

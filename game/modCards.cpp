@@ -57,6 +57,13 @@ void ReleaseOwnership(int t)
             gHands[p][0] = 0;
 }
 
+// Whether the deal being shown belongs to an online game.
+bool dealShownOnline = false;
+
+// A deal of an online game stops once its connection has ended: the cards not
+// laid by then are not laid (the connection's clean-up clears the table).
+bool DealCutOff() { return dealShownOnline && gNetGame == kNetOffline; }
+
 } // namespace
 
 QString SoundEffectFile(SoundEffect effect)
@@ -364,6 +371,7 @@ void AnimateDeal()
     if (gRoundOver == -1)
         return;
     FrmVorano& w = *frmVorano;
+    dealShownOnline = gNetGame != kNetOffline;
     gDealing = -1;
     const int first = gFirstPlayer;
     const int second = first == 1 ? 2 : 1;
@@ -373,7 +381,7 @@ void AnimateDeal()
     AnimateDealTwo(second, 3);
     if (gFirstDeal == -1) {
         for (int t : {3, 4, 9, 10}) {
-            if (gRoundOver == -1)
+            if (DealCutOff())
                 break;
             MoveCard(w.picStock, 0, 0, w.picCenter, t);
             DrawCard(w.picCenter, t, gCenter[t][1], kEffectCardDealt);
@@ -397,8 +405,7 @@ void AnimateDealTwo(int player, int place)
 {
     FrmVorano& w = *frmVorano;
     for (int s = place; s <= place + 1; ++s) {
-        // A round ended meanwhile (its connection has ended) gets no more cards.
-        if (gRoundOver == -1)
+        if (DealCutOff())
             return;
         const int box = 4 * player + s - 4;
         MoveCard(w.picStock, 0, 0, w.picPlay, box);

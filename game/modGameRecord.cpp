@@ -80,9 +80,8 @@ void SetLiveStanding(const GameState& s)
     gGameOver = s.GameOver;
     gRoundsPlayed = s.RoundsPlayed;
     // No target comes only from a player's current game (the check of a
-    // record that play goes on from refuses it): 0 stands for 21, the fewest
-    // points a game is played to.
-    gGamePoints = s.GamePoints == 0 ? kMinimumGamePoints : s.GamePoints;
+    // record that play goes on from refuses it): 0 stands for the default.
+    gGamePoints = s.GamePoints == 0 ? kDefaultGamePoints : s.GamePoints;
     for (int p = 1; p <= 4; ++p) {
         gGameScore[p] = s.GameScore[p];
         gRoundHistory[p][0] = s.RoundTable[0][p];
@@ -243,7 +242,7 @@ void ClearGameRecord()
     gGameRecord = GameRecord{};
     gGameRecord.PlayerCount = 2;
     gGameRecord.GameOver = -1;
-    gGameRecord.GamePoints = 21;
+    gGameRecord.GamePoints = kDefaultGamePoints;
     gGameRecord.Description = QString(30, QLatin1Char(' '));
 }
 

@@ -42,8 +42,8 @@ inline auto& gMessage = gGameRecordShared.Values.gMessage;
 GameState LiveGameState();
 void SetLiveGameState(const GameState& s);
 // A state's match standing put onto the live game, and nothing else: whether
-// a game runs, its target (0 stands for 21), the rounds played and won, the
-// game totals, the round's tallies and the round's first player.
+// a game runs, its target (0 stands for the default), the rounds played and
+// won, the game totals, the round's tallies and the round's first player.
 // SetLiveGameState puts it with the rest.
 void SetLiveStanding(const GameState& s);
 

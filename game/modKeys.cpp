@@ -160,7 +160,7 @@ void CtrlShiftKey(int keyCode)
     case 'R': {
         if (gBusy == -1)
             break;
-        const int n = TypedRecordNumber(InputBox(QStringLiteral("Enter the record number to retore a game (31-)"),
+        const int n = TypedRecordNumber(InputBox(QStringLiteral("Enter the record number to restore a game (31-)"),
                                                  QStringLiteral("Tutorial Game"), QStringLiteral("0")));
         if (n != 0)
             RestoreGame(n, kBackupChannel, kRestoreAsStored);

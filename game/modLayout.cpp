@@ -141,15 +141,11 @@ void SizeTableAndLabels()
         pal.setColor(QPalette::WindowText, ColorFromBgr(gFontColor));
         label->setPalette(pal);
     }
-    // The message stands over the table's left half, clear of the card in
-    // play and of the menu bar's handle at the window's left edge.
-    const int messageLeft = f.imgMenu->x() + f.imgMenu->width() + 6;
-    f.lblMessage->setGeometry(messageLeft, 20, std::max(50, f.picCenter(0)->Left() - 50), 118);
-    f.lblTurn->setGeometry(0, 142, std::max(1, gTableLeft), 120);
     FitMatchLabel();
 
     Place(f.imgIcon, f.picTable->Left() - (f.imgIcon->width() + 5), f.picTable->Top());
     Place(f.imgLogo, L + kTableWidth / 2.0 - f.imgLogo->width() / 2.0, 10);
+    FitTableMessages();
     f.lblScoring->resize(300, 150);
     Place(f.lblScoring, (L - 20) + kTableWidth / 2.0 - f.lblScoring->width() / 2.0, 0);
     ShowTableCaptions(true);
@@ -174,13 +170,13 @@ void LayoutCompact()
     SetTop(f.cmdDone, f.picPlay(4)->Top() + 45);
     SetTop(f.cmdUndo, 324);
     SetTop(f.Label9(0), f.cmdDone->y());
-    SetTop(f.lblTurn, 110);
     SetTop(f.imgLogo, 0);
     Place(f.ImgTurn1, f.ImgTurn1->x(), f.picPlay(1)->Top() + 36);
     Place(f.ImgTurn2, f.ImgTurn2->x(), f.picPlay(5)->Top() + 36);
     PlaceCenterCards();
     ShowTableCaptions(false);
     FitMatchLabel();
+    FitTableMessages();
 }
 
 void PlaceCenterCards()
@@ -192,6 +188,28 @@ void PlaceCenterCards()
             box->hide();
         box->Move(gCenterPos[n][0], gCenterPos[n][1] - offset);
     }
+}
+
+void FitTableMessages()
+{
+    FrmVorano& f = W();
+    constexpr int kGap = 4;
+    const int tableTop = f.picTable->Top();
+    // The message stands over the table's left half, clear of the card in
+    // play, of the menu bar's handle at the window's left edge and of the
+    // logo while it shows.
+    const int messageLeft = f.imgMenu->x() + f.imgMenu->width() + 6;
+    int messageRight = messageLeft + std::max(50, f.picCenter(0)->Left() - 50);
+    if (!f.imgLogo->isHidden())
+        messageRight = std::min(messageRight, f.imgLogo->x() - kGap);
+    constexpr int kMessageTop = 20;
+    const int messageBottom = std::min(kMessageTop + 118, tableTop - kGap);
+    f.lblMessage->setGeometry(messageLeft, kMessageTop, std::max(50, messageRight - messageLeft),
+                              std::max(1, messageBottom - kMessageTop));
+    // The turn label stands left of the table, from its top down to the
+    // human's captured pile at the most.
+    const int turnBottom = std::min(tableTop + 120, f.lblCaptured(1)->y() - kGap);
+    f.lblTurn->setGeometry(0, tableTop, std::max(1, gTableLeft), std::max(1, turnBottom - tableTop));
 }
 
 // The game's end notice stands left of the human's captured pile, level with

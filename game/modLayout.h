@@ -37,6 +37,10 @@ void PlaceCenterCards();
 void ShowTableCaptions(bool visible);
 // Sizes the game's end notice to its text; run again whenever its text changes.
 void FitMatchLabel();
+// Gives the message and the turn label the room the table leaves them (the
+// turn label left of the table, the message above it and clear of the logo);
+// run again whenever the logo is shown or hidden.
+void FitTableMessages();
 // Whether the stock has been dealt out: empty while cards are in the hands,
 // on the table or captured. An empty stock before any deal (a cleared table)
 // is still the whole undealt stock and shows a back.

@@ -45,7 +45,7 @@ PlayerRecord NewPlayerTemplate(const QString& backgroundsFolder)
     r.PlaceHolder = -1;       // gold
     r.MenuStyle = 0;          // wood
     r.CompactLayout = 0;
-    r.Extra[0] = 21;
+    r.Extra[0] = kDefaultGamePoints;
     r.Extra[1] = 0;
     return r;
 }

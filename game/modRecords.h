@@ -16,8 +16,10 @@ constexpr int kBackupChannel = 4;    // "backup.sav"
 constexpr int kPlayersChannel = 5;   // "players.sav"
 constexpr int kRoundsChannel = 7;    // "rounds.sav"
 
-// The fewest points a game can be played to.
+// The fewest points a game can be played to, and the target a game is played
+// to until its player sets another.
 constexpr int kMinimumGamePoints = 21;
+constexpr int kDefaultGamePoints = kMinimumGamePoints;
 
 // A game's state: every value of the game that a stored game record holds
 // and the whole state sent to the other copy carries, indexed as the game's

@@ -82,12 +82,14 @@ void ApplyLine(const NetLine& line)
     }
     if (line.resume) {
         // The host's player 1 is this side's player 2.
-        gRoundsPlayed = line.rounds;
-        gGameScore[2] = line.score[1];
-        gRoundHistory[2][0] = line.won[1];
-        gGameScore[1] = line.score[2];
-        gRoundHistory[1][0] = line.won[2];
-        gGameOver = 0;
+        GameState standing = LiveGameState();
+        standing.RoundsPlayed = line.rounds;
+        for (int p = 1; p <= 2; ++p) {
+            standing.GameScore[3 - p] = line.score[p];
+            standing.RoundTable[0][3 - p] = line.won[p];
+        }
+        standing.GameOver = 0;
+        SetLiveStanding(standing);
         LoadNetRoundHistory();
     }
 }

@@ -1,6 +1,7 @@
 #include "online/modNETRecords.h"
 
 #include "game/frmVorano.h"
+#include "game/modGameRecord.h"
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
 #include "game/modRecords.h"
@@ -108,14 +109,16 @@ void OfferResume(NetOpponentRecord& r)
     const int answer = MsgBox(QStringLiteral(" Resume previous match with this opponent?"), vbYesNo,
                               QStringLiteral("Resume last match game"));
     if (answer == vbYes) {
-        gRoundsPlayed = r.Stats[1].A;
-        gGamePoints = r.Stats[0].D;
-        gGameOver = 0;
-        gFirstPlayer = r.Stats[0].C;
+        GameState standing = LiveGameState();
+        standing.RoundsPlayed = r.Stats[1].A;
+        standing.GamePoints = r.Stats[0].D;
+        standing.GameOver = 0;
+        standing.FirstPlayer = r.Stats[0].C;
         for (int p = 1; p <= 2; ++p) {
-            gGameScore[p] = r.Stats[p].C;
-            gRoundHistory[p][0] = r.Stats[p].B;
+            standing.GameScore[p] = r.Stats[p].C;
+            standing.RoundTable[0][p] = r.Stats[p].B;
         }
+        SetLiveStanding(standing);
         gResumeText = QStringLiteral("#") + Str(gGamePoints) + QStringLiteral("#") + Str(gRoundsPlayed) +
                       QStringLiteral("#");
         for (int p = 1; p <= 2; ++p)

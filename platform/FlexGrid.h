@@ -49,6 +49,9 @@ public:
     // Widens a column, never narrowing it, until text in the given font shows
     // whole in its cells.
     void FitColWidth(int col, const QString& text, const QFont& font);
+    // The width in twips a cell needs for a text in a font: the text, the
+    // margins an item view draws it with and the grid line.
+    int CellWidthTw(const QString& text, const QFont& font) const;
     int RowHeight(int row) const;
     void SetRowHeight(int row, int twips);
 
@@ -84,9 +87,6 @@ private:
     void ResetCell(int row, int col);
     bool IsFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
     void PlaceFrozenRows();
-    // The width in twips a cell needs for a text in a font: the text, the
-    // margins an item view draws it with and the grid line.
-    int CellWidthTw(const QString& text, const QFont& font) const;
 
     int fixedRows_ = 0;
     int fixedCols_ = 0;

@@ -70,6 +70,12 @@ const StatusBar::Panel& StatusBar::Panels(int index) const { return const_cast<S
 
 QString StatusBar::Text(int index) const { return Panels(index).text; }
 
+void StatusBar::SetWidthTw(int index, int widthTw)
+{
+    At(index).widthTw = widthTw;
+    Layout();
+}
+
 void StatusBar::SetText(int index, const QString& text)
 {
     Panel& p = At(index);

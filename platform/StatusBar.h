@@ -41,6 +41,7 @@ public:
     const Panel& Panels(int index) const;
     QString Text(int index) const;
     void SetText(int index, const QString& text);
+    void SetWidthTw(int index, int widthTw);
 
     // The panel at x pixels from the bar's left edge; 0 when none.
     int PanelAt(int x) const;

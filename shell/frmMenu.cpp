@@ -13,10 +13,12 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -46,6 +48,21 @@ QString GameRow1(const MenuState& s)
     return Row(s.gameOver == -1 ? "Setup Game Points" : "New Game or Change Points", "F3");
 }
 
+// A row's command and its key hint: after a tab, or, where hints are written
+// into the rows with blanks (two rows of the Settings menu), after a run of
+// two or more blanks; a row without either has no hint.
+std::pair<QString, QString> SplitRow(const QString& row, bool blankHints)
+{
+    const qsizetype tab = row.indexOf(kTab);
+    if (tab >= 0)
+        return {row.left(tab), row.mid(tab + 1)};
+    static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+    const QRegularExpressionMatch run = blanks.match(row);
+    if (blankHints && run.hasMatch() && run.capturedStart() > 0)
+        return {row.left(run.capturedStart()), row.mid(run.capturedEnd())};
+    return {row, QString()};
+}
+
 // A row's command text, and its key hint in a column at the tab stop. The
 // selection is the menu's only highlight.
 class MenuRowDelegate : public QStyledItemDelegate {
@@ -54,6 +71,7 @@ public:
 
     void SetTabStop(int px) { tabStop_ = px; }
     void SetExtent(int px) { extent_ = px; }
+    void SetBlankHints(bool on) { blankHints_ = on; }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -66,10 +84,10 @@ public:
         p->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
         p->setFont(option.font);
         const QRect text = option.rect.adjusted(2, 0, 0, 0);
-        const qsizetype tab = row.indexOf(kTab);
-        p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, row.left(tab));
-        if (tab >= 0)
-            p->drawText(text.adjusted(tabStop_, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, row.mid(tab + 1));
+        const auto [command, hint] = SplitRow(row, blankHints_);
+        p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, command);
+        if (!hint.isEmpty())
+            p->drawText(text.adjusted(tabStop_, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, hint);
         p->restore();
     }
 
@@ -81,22 +99,23 @@ public:
 private:
     int tabStop_ = 0;
     int extent_ = 0;
+    bool blankHints_ = false;
 };
 
 // Where the key hints start, in pixels from the rows' text: the menu's tab
 // stop in dialog units (a quarter of the font's "x" each), moved right of the
 // longest command and left of the list's edge when a hint would not fit.
-int KeyColumn(const QStringList& rows, int tabStopDlu, const QFont& font, int listWidthPx)
+int KeyColumn(const QStringList& rows, bool blankHints, int tabStopDlu, const QFont& font, int listWidthPx)
 {
     const QFontMetrics metrics(font);
     int column = tabStopDlu * metrics.horizontalAdvance(QLatin1Char('x')) / 4;
     int widestKey = 0;
     for (const QString& row : rows) {
-        const qsizetype tab = row.indexOf(kTab);
-        if (tab < 0)
+        const auto [command, hint] = SplitRow(row, blankHints);
+        if (hint.isEmpty())
             continue;
-        column = std::max(column, metrics.horizontalAdvance(row.left(tab)) + 12);
-        widestKey = std::max(widestKey, metrics.horizontalAdvance(row.mid(tab + 1)));
+        column = std::max(column, metrics.horizontalAdvance(command) + 12);
+        widestKey = std::max(widestKey, metrics.horizontalAdvance(hint));
     }
     return std::min(column, listWidthPx - widestKey - 10);
 }
@@ -268,7 +287,10 @@ void FrmMenu::LoadList(int index)
     const QStringList texts = MenuRows(index, state);
     List1->clear();
     List1->addItems(texts);
-    rows->SetTabStop(KeyColumn(texts, tabStopDlu, List1->font(), TwipsToPxX(listWidthTw)));
+    // Song rows are file names, whose blanks are their own.
+    const bool blankHints = index != kMusicMenu;
+    rows->SetBlankHints(blankHints);
+    rows->SetTabStop(KeyColumn(texts, blankHints, tabStopDlu, List1->font(), TwipsToPxX(listWidthTw)));
     double extraTw = 125;
     rows->SetExtent(0);
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

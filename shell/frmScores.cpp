@@ -15,6 +15,7 @@
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/TabStrip.h"
+#include "platform/WrapLabel.h"
 #include "shell/modFormLook.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -139,12 +141,12 @@ void FitNames(FlexGrid& grid)
 // Narrows the name column where the names would carry the grid, with its
 // extra twips beside the columns, past right (pixels in the grid's parent):
 // the grid ends there, and only a name too wide for that room ends in an
-// ellipsis.
+// ellipsis. The column's header stays whole.
 void KeepGridWithin(FlexGrid& grid, int extraTw, int right)
 {
-    const int excessTw = PxToTwipsX(grid.x()) + SumOfColumnWidths(grid) + extraTw - PxToTwipsX(right);
-    if (excessTw > 0)
-        grid.SetColWidth(0, grid.ColWidth(0) - excessTw);
+    const int overTw = PxToTwipsX(grid.x()) + SumOfColumnWidths(grid) + extraTw - PxToTwipsX(right);
+    const int headerTw = grid.CellWidthTw(Unpadded(grid.TextMatrix(0, 0)), grid.font());
+    grid.SetColWidth(0, NameColumnWithinTw(grid.ColWidth(0), overTw, headerTw));
 }
 
 // Bold header cells, each column wide enough for its bold header.
@@ -196,6 +198,13 @@ void BlankPlayerFiles(int recNo)
 }
 
 } // namespace
+
+int NameColumnWithinTw(int nameTw, int overTw, int leastTw)
+{
+    if (overTw <= 0)
+        return nameTw;
+    return std::max(nameTw - overTw, std::min(leastTw, nameTw));
+}
 
 QPixmap ScoresTabPicture(const QString& lettering)
 {
@@ -263,7 +272,10 @@ FrmScores::FrmScores() : Form(QStringLiteral("frmScores"), DialogOwner())
     PlaceInTab(Label1, 5220, 5415, 2190, 1035);
 
     // ---- Tab 1: the Internet scores
-    lblNetName = NewLabel(Tab1, QStringLiteral("lblNetName"), QString(), ArialFont(12, true));
+    // Its text names the player: a long name ends in an ellipsis.
+    lblNetName = new WrapLabel(Tab1);
+    lblNetName->setObjectName(QStringLiteral("lblNetName"));
+    lblNetName->setFont(ArialFont(12, true));
     PlaceInTab(lblNetName, 225, 720, 6900, 480);
     lblNetMatch = NewLabel(Tab1, QStringLiteral("lblNetMatch"), QStringLiteral("Last/Ongoing Internet Game:"), bold975);
     lblNetMatch->adjustSize();

@@ -19,6 +19,11 @@
 class FlexGrid;
 class TabStrip;
 
+// The width in twips of a grid's name column that takes the grid back from
+// reaching overTw twips past its room: that much narrower, but no narrower
+// than leastTw (what its header needs), and never wider than it is.
+int NameColumnWithinTw(int nameTw, int overTw, int leastTw);
+
 // The lettering a tab shows in place of a caption: "SCORES", "NET SCORES".
 QPixmap ScoresTabPicture(const QString& lettering);
 

@@ -12,6 +12,7 @@
 #include "platform/NestedLoop.h"
 #include "platform/RecordFile.h"
 #include "platform/Screen.h"
+#include "platform/WrapLabel.h"
 #include "shell/frmMenu.h"
 #include "shell/frmTip.h"
 #include "shell/modMusic.h"
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -56,6 +58,60 @@ std::string TextOverflow(const QLabel* label)
     out << label->objectName().toStdString() << ": the text needs " << need.width() << " x " << need.height()
         << ", the box holds " << box.width() << " x " << box.height();
     return out.str();
+}
+
+std::string LabelTextProblem(QLabel* label)
+{
+    QWidget* window = label->parentWidget();
+    const QRect box = label->geometry();
+    std::ostringstream out;
+    out << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\": ";
+    if (!window->rect().contains(box)) {
+        out << "the label reaches past its window";
+        return out.str();
+    }
+    // The label's letters: what its window shows with the label and not without.
+    const QImage with = window->grab().toImage();
+    label->hide();
+    const QImage without = window->grab().toImage();
+    label->show();
+    QRect ink;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+    if (ink.isNull()) {
+        out << "no letter shows";
+        return out.str();
+    }
+    for (QObject* child : window->children()) {
+        auto* other = qobject_cast<QWidget*>(child);
+        if (other != nullptr && other != label && !other->isWindow() && other->isVisibleTo(window) &&
+            other->geometry().intersects(ink)) {
+            out << "letters stand under " << other->objectName().toStdString();
+            return out.str();
+        }
+    }
+    // A letter cut off by the label's edge leaves ink on that edge.
+    if (ink.left() <= box.left() || ink.right() >= box.right() || ink.top() <= box.top() ||
+        ink.bottom() >= box.bottom()) {
+        out << "letters are cut at the label's edge (the letters take " << ink.x() << ", " << ink.y() << ", "
+            << ink.width() << " x " << ink.height() << "; the label " << box.x() << ", " << box.y() << ", "
+            << box.width() << " x " << box.height() << ")";
+        return out.str();
+    }
+    // A label that wraps shows its text whole, or as much as fits ending in an ellipsis.
+    if (const auto* wrapping = dynamic_cast<const WrapLabel*>(label)) {
+        const auto letters = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        const QString shown = letters(wrapping->Lines().join(QString()));
+        const QString whole = letters(label->text());
+        const bool cut = shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1));
+        if (shown != whole && !cut) {
+            out << "it shows \"" << wrapping->Lines().join(QLatin1Char('|')).toStdString() << "\"";
+            return out.str();
+        }
+    }
+    return {};
 }
 
 std::string CardsOutOfPlace()

@@ -147,6 +147,11 @@ std::string CardsOutOfPlace();
 // when the whole text fits.
 std::string TextOverflow(const QLabel* label);
 
+// What is wrong with how a label shows its text in its window: empty when its
+// letters stand whole inside the label (none cut off at an edge), the label
+// inside its window, and no other control shown over the letters.
+std::string LabelTextProblem(QLabel* label);
+
 // What a white card box shows after the face of card is drawn into it.
 QImage FaceAsDrawn(int card);
 

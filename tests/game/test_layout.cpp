@@ -277,6 +277,55 @@ TEST_F(LayoutTest, StatusBarTextsShowWhole)
     gGamePoints = 21;
 }
 
+// Long messages keep to the room the table leaves them, in either layout and
+// in the narrowest window as in a wide one: the turn label's left of the
+// table and above the human's captured pile, the message's above the table
+// and clear of the logo while it shows. A name of twenty wide letters wraps.
+TEST_F(LayoutTest, LongTableMessagesKeepToTheirRoom)
+{
+    const QString name = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
+    const QString turns[] = {
+        name + QStringLiteral(" has joined the game."),
+        name + QStringLiteral(" won the toss and dealt.\r\n\r\nYou go first."),
+        QStringLiteral("You won the toss and dealt.\r\n\r\n") + name + QStringLiteral(" goes first."),
+        QStringLiteral("\r\n") + name + QStringLiteral("'s turn"),
+        QStringLiteral("You are connected to Host: ") + name,
+    };
+    const QString messages[] = {
+        QStringLiteral("Select NEW from the Game Menu to start a new game."),
+        QStringLiteral("Round over: ") + name +
+            QStringLiteral(" won this round!\r\n\r\n 5  -Your score for this round\r\n 7  -Opponent's score for "
+                           "this round"),
+        QStringLiteral("BUILDING : 9\r\nSelect the table card(s) you wish to combine with your card in play to "
+                       "create this Build."),
+    };
+    for (const int width : {1024, 1280}) {
+        for (const int compact : {0, -1}) {
+            SCOPED_TRACE(testing::Message() << width << " pixels wide, " << (compact ? "compact" : "normal"));
+            W().resize(width, 740);
+            gTableLeft = width / 2 - 282;
+            LayoutTable();
+            SizeTableAndLabels();
+            if (compact == -1)
+                LayoutCompact();
+            W().lblMessage->clear();
+            for (const QString& text : turns) {
+                W().lblTurn->setText(text);
+                EXPECT_EQ(LabelTextProblem(W().lblTurn), "");
+            }
+            W().lblTurn->clear();
+            for (const bool logo : {false, true}) {
+                W().imgLogo->setVisible(logo);
+                for (const QString& text : messages) {
+                    W().lblMessage->setText(text);
+                    EXPECT_EQ(LabelTextProblem(W().lblMessage), "") << (logo ? "with the logo" : "");
+                }
+            }
+            W().imgLogo->hide();
+        }
+    }
+}
+
 TEST_F(LayoutTest, TurnIndicatorAndPeek)
 {
     gTurn = 1;

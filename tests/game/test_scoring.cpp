@@ -657,7 +657,7 @@ TEST_F(ScoringTest, TheBreakdownOfAFinishedRound)
         rows += g.RowHeight(r);
     EXPECT_EQ(g.height(), TwipsToPxY(rows + 100));
     EXPECT_TRUE(d.lblPoints->isVisible());
-    EXPECT_TRUE(d.lblPoints->text().startsWith(QStringLiteral("Distribution of Points aquired.")));
+    EXPECT_TRUE(d.lblPoints->text().startsWith(QStringLiteral("Distribution of Points acquired.")));
     EXPECT_FALSE(d.StatusBarScoring->isVisible());
     EXPECT_EQ(d.cmdMatchScores->text(), QStringLiteral("Round Totals"));
 
@@ -812,6 +812,47 @@ TEST_F(ScoringTest, TheRoundTotalsViewAndBack)
         EXPECT_EQ(g.ColWidth(0), 1800);
         EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("Total Cards:"));
         EXPECT_EQ(g.CellBackColor(1, 0), kLightYellow);
+    }
+}
+
+// The Round Totals view's Totals row stands under its grid, off the window's
+// edges, each total under its column: "Totals" under the rounds, the game
+// scores under the Player and the Opponent columns; with a short game and
+// with one long enough for the grid's scroll bar.
+TEST_F(ScoringTest, TheTotalsRowLinesUpWithTheRoundTotalsColumns)
+{
+    for (int r = 1; r <= 9; ++r) {
+        gRoundHistory[1][r] = r % 4;
+        gRoundHistory[2][r] = 3 - r % 4;
+    }
+    gGameScore[1] = 17;
+    gGameScore[2] = 12;
+    for (const int rounds : {3, 9}) {
+        SCOPED_TRACE(rounds);
+        gRoundsPlayed = rounds;
+        ScoreRound();
+        FrmScoreDisplay& d = *frmScoreDisplay;
+        d.cmdMatchScores->click();
+        const FlexGrid& g = Grid();
+        const StatusBar& bar = *d.StatusBarScoring;
+        ASSERT_TRUE(bar.isVisible());
+        // Left edges in the window's pixels.
+        const auto column = [&](int c) { return g.viewport()->mapTo(&d, QPoint(g.columnViewportPosition(c), 0)).x(); };
+        const auto panel = [&](int i) { return bar.mapTo(&d, bar.PanelRect(i).topLeft()).x(); };
+        EXPECT_NEAR(panel(1), column(0), 1) << "Totals";
+        EXPECT_NEAR(panel(2), column(1), 1) << "the player's game score";
+        EXPECT_NEAR(panel(3), column(3), 1) << "the opponent's game score";
+        EXPECT_NEAR(panel(3) + bar.PanelRect(3).width(), column(3) + g.columnWidth(3), 1);
+        EXPECT_EQ(bar.Text(2), QStringLiteral(" 17"));
+        EXPECT_EQ(bar.Text(3), QStringLiteral(" 12"));
+        // Off the window's edges, below the grid and clear of the explanation.
+        const QRect row = bar.geometry();
+        EXPECT_GE(row.left(), 4);
+        EXPECT_LE(row.right(), d.width() - 5);
+        EXPECT_LE(row.bottom(), d.height() - 5);
+        EXPECT_GE(row.top(), g.geometry().bottom());
+        EXPECT_FALSE(row.intersects(d.lblSpacebar->geometry()));
+        frmScoreDisplay.Unload();
     }
 }
 

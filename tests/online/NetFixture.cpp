@@ -260,7 +260,7 @@ void OnlineTest::During(const std::function<void()>& call, const std::function<v
     EXPECT_TRUE(*done) << "the other side's script did not finish";
 }
 
-void OnlineTest::HostAndJoin(ScriptedPeer& peer, const std::function<void()>& script)
+void OnlineTest::HostAndJoin(ScriptedPeer& peer, const std::function<void()>& script, const QByteArray& peerName)
 {
     const quint16 port = FreePort();
     AnswerConnectDialog(true, port);
@@ -269,8 +269,8 @@ void OnlineTest::HostAndJoin(ScriptedPeer& peer, const std::function<void()>& sc
         ASSERT_EQ(peer.ReadLine(), JoinLine(true));
         peer.Send(JoinLine(false) + "\n");
         ASSERT_EQ(peer.ReadLine(), "NM Alice^" + kReserved19);
-        peer.Send("NM Bob\n");
-        ASSERT_TRUE(Eventually([] { return gOpponentName == QStringLiteral("Bob"); }));
+        peer.Send("NM " + peerName + "\n");
+        ASSERT_TRUE(Eventually([&] { return gOpponentName == QString::fromLatin1(peerName); }));
         script();
     });
 }

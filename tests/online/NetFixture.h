@@ -93,8 +93,9 @@ protected:
     // program, when the two take longer than maxSeconds.
     void During(const std::function<void()>& call, const std::function<void()>& script, double maxSeconds = 30);
     // Alice (the player StartOnline makes) hosts on a fresh port and the
-    // peer joins as Bob; script then runs, joined, inside the Internet menu's wait.
-    void HostAndJoin(ScriptedPeer& peer, const std::function<void()>& script);
+    // peer joins as Bob (or peerName); script then runs, joined, inside the
+    // Internet menu's wait.
+    void HostAndJoin(ScriptedPeer& peer, const std::function<void()>& script, const QByteArray& peerName = "Bob");
     // Alice joins, as the remote, the peer hosting as Carol; script then runs,
     // joined, inside the Internet menu's wait.
     void JoinAsRemote(ScriptedPeer& peer, const std::function<void()>& script);

@@ -193,6 +193,53 @@ TEST_F(NetFlowTest, TheRemoteDealsTheHostsDeckAndReplaysABuildThenSendsItsTrail)
     });
 }
 
+// The host's table messages that name its opponent (the join, the toss and the
+// opponent's turn) show a name of twenty wide letters whole or wrapped, never
+// cut off at the window's edge or run under the table beside them.
+TEST_F(NetFlowTest, TheHostsTableMessagesShowALongNameWithinTheirRoom)
+{
+    const QByteArray name = "WWWWWWWWWWWWWWWWWWWW";
+    const QString wanda = QString::fromLatin1(name);
+    ScriptedPeer peer;
+    HostAndJoin(
+        peer,
+        [&] {
+            EXPECT_EQ(W().lblTurn->text(), wanda + QStringLiteral(" has joined the game."));
+            EXPECT_EQ(LabelTextProblem(W().lblTurn), "");
+
+            // The first sample game's deal: the toss is the host's.
+            peer.ReplyTo("GS  21", "GS\n");
+            peer.ReplyToPrefix("DK #", "DK\n");
+            peer.ReplyToPrefix("TR ", "TR\n");
+            gSampleMode = -1;
+            NewGame();
+            ASSERT_EQ(gTurn, 1);
+            EXPECT_EQ(W().lblTurn->text(), wanda + QStringLiteral(" won the toss and dealt.\r\n\r\nYou go first."));
+            EXPECT_EQ(LabelTextProblem(W().lblTurn), "");
+
+            // Her turn is looked at while this side waits for her move.
+            bool looked = false;
+            QTimer herTurn;
+            herTurn.setInterval(0);
+            QObject::connect(&herTurn, &QTimer::timeout, [&] {
+                if (gTurn != 2 || !W().lblTurn->text().endsWith(QStringLiteral("'s turn")))
+                    return;
+                herTurn.stop();
+                looked = true;
+                EXPECT_EQ(W().lblTurn->text(), QStringLiteral("\r\n") + wanda + QStringLiteral("'s turn"));
+                EXPECT_EQ(LabelTextProblem(W().lblTurn), "");
+                peer.Send(Trail(1) + "\n");
+            });
+            peer.ReplyTo(Trail(1), "OK\n");
+            herTurn.start();
+            HandBoxMouseDown(1, vbLeftButton);
+            EndTurnClick();
+            EXPECT_TRUE(looked);
+            EndConnection();
+        },
+        name);
+}
+
 TEST_F(NetFlowTest, TheFirstPlayerOfTheDeckIsMirroredAndATossComesByItsOwnLine)
 {
     // The deck names who began the last round, seen from the host; both sides

@@ -393,6 +393,21 @@ TEST_F(NetRecordsTest, OnlyTheHostIsOfferedToResumeAndYesBringsTheMatchBack)
     EXPECT_FALSE(QFileInfo::exists(Net(QStringLiteral("Bob.rnd"))));
 }
 
+// A cut-off match whose record holds no target is taken up with the target a
+// game has when none is set, and the resume line carries that target.
+TEST_F(NetRecordsTest, AMatchWithoutATargetIsResumedWithTheDefaultTarget)
+{
+    WriteFile(Net(QStringLiteral("Alice.net")), OpponentBytes("Bob", 0, {3, 1, 2, 0}, {2, 1, 12}, {2, 1, 9}));
+    gGamePoints = 40;
+    DialogScript::AnswerButton(vbYes);
+    Meet(QStringLiteral("Bob"), 1);
+    EXPECT_EQ(gGamePoints, 21);
+    EXPECT_EQ(gResumeText, QStringLiteral("# 21# 2# 12# 1# 9# 1#"));
+    EXPECT_EQ(gRoundsPlayed, 2);
+    EXPECT_EQ(gGameScore[1], 12);
+    EXPECT_EQ(gGameScore[2], 9);
+}
+
 TEST_F(NetRecordsTest, DecliningTheResumeForgetsTheMatch)
 {
     WriteFile(Net(QStringLiteral("Alice.net")), OpponentBytes("Bob", 0, {3, 1, 2, 25}, {2, 1, 12}, {2, 1, 9}));

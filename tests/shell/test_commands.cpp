@@ -467,8 +467,12 @@ TEST_F(CommandsTest, CtrlShiftSTakesOnlyAWholeRecordNumber)
     Click(W().picPlay(1));
     Click(W().cmdDone);
     for (const char* answer : {"-5", "abc"}) {
+        DialogScript::ClearLog();
         DialogScript::AnswerText(QString::fromLatin1(answer));
         Key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(DialogScript::Log().size(), 1U) << answer;
+        EXPECT_EQ(DialogScript::Log()[0].prompt, QStringLiteral("Enter the record number to restore a game (31-)"));
+        EXPECT_EQ(DialogScript::Log()[0].title, QStringLiteral("Tutorial Game"));
         EXPECT_NE(gHands[1][1], card) << answer;
     }
     DialogScript::AnswerText(QStringLiteral(" 31 "));

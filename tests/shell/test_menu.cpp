@@ -209,6 +209,59 @@ TEST_F(MenuTest, TheWindowIsSizedInTwipsByItsRows)
     EXPECT_EQ(music.List1->currentRow(), 0) << "the Music menu starts on its first row";
 }
 
+// In every menu the key hints stand in one column, the Settings menu's "Up/Down
+// arrows" and "CTRL+arrows" (written into their rows with blanks) with the
+// others, and none runs to the list's right edge. Read from the drawn rows: a
+// hint starts after the widest gap in its row.
+TEST_F(MenuTest, TheKeyHintsStandInOneColumnClearOfTheEdge)
+{
+    for (const int index : {kGameMenu, kSettingsMenu, kHelpMenu}) {
+        SCOPED_TRACE(index);
+        FrmMenu& menu = Open(index);
+        QListWidget* list = menu.List1;
+        list->setCurrentRow(-1);
+        const QImage picture = list->viewport()->grab().toImage();
+        const QRgb paper = picture.pixel(picture.width() - 1, picture.height() - 1);
+        QList<int> starts;
+        for (int row = 0; row < list->count(); ++row) {
+            const QString text = list->item(row)->text();
+            if (!text.contains(QLatin1Char('\t')) && !text.contains(QStringLiteral("  ")))
+                continue;
+            const QRect band = list->visualItemRect(list->item(row));
+            std::vector<bool> ink(static_cast<size_t>(picture.width()), false);
+            for (int x = 0; x < picture.width(); ++x)
+                for (int y = band.top(); y <= band.bottom(); ++y)
+                    if (picture.pixel(x, y) != paper)
+                        ink[static_cast<size_t>(x)] = true;
+            int widestGap = 0;
+            int hint = -1;
+            int last = -1;
+            for (int x = 0; x < picture.width(); ++x) {
+                if (!ink[static_cast<size_t>(x)])
+                    continue;
+                if (last >= 0 && x - last - 1 > widestGap) {
+                    widestGap = x - last - 1;
+                    hint = x;
+                }
+                last = x;
+            }
+            ASSERT_GE(widestGap, 8) << text.toStdString();
+            EXPECT_LE(last, picture.width() - 5) << "the hint keeps off the edge: " << text.toStdString();
+            starts << hint;
+        }
+        ASSERT_FALSE(starts.isEmpty());
+        for (const int start : starts)
+            EXPECT_NEAR(start, starts.first(), 1) << "hint starts: " << QStringList([&] {
+                QStringList all;
+                for (int x : starts)
+                    all << QString::number(x);
+                return all;
+            }()).join(QLatin1Char(' ')).toStdString();
+        frmMenu.Unload();
+        FlushDeletes();
+    }
+}
+
 TEST_F(MenuTest, TheSelectionFollowsThePointer)
 {
     FrmMenu& menu = Open(kHelpMenu);

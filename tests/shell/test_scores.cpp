@@ -621,6 +621,43 @@ TEST_F(ScoresTest, ANameOfTheWidestLettersKeepsTheGridsInTheirPlaces)
     EXPECT_TRUE(f.grab().save(PictureFolder() + QStringLiteral("/scores-net-widest-name.png")));
 }
 
+// Without an opponent file the Internet tab names the player: a name of twenty
+// of the widest letters shows whole or cut short with an ellipsis, never cut
+// off mid-letter at the label's edge.
+TEST_F(ScoresTest, TheWidestNameWithoutInternetGamesIsNotCutMidLetter)
+{
+    const QString widest(20, QLatin1Char('W'));
+    Players({{"WWWWWWWWWWWWWWWWWWWW", 1, 0}}, 1);
+    QFile::remove(UserPath() + "Net/" + widest + ".net");
+    StartProgram();
+    ASSERT_EQ(gNetFileOpen, 0);
+    FrmScores& f = *frmScores;
+    f.Show();
+    f.SSTab1->Select(2);
+    EXPECT_EQ(f.lblNetName->text(), QStringLiteral("No Internet games played by ") + widest);
+    EXPECT_EQ(LabelTextProblem(f.lblNetName), "");
+}
+
+// A match grid's name column gives up what would carry the grid past its room,
+// and no more: never below what its header needs, and never wider than it was.
+TEST(NameColumnWithin, NarrowsByTheOverflowDownToItsHeader)
+{
+    const struct {
+        int nameTw, overTw, leastTw, expectedTw;
+    } cases[] = {
+        {3000, -200, 600, 3000},   // room to spare: as it is
+        {3000, 0, 600, 3000},      // exactly at the edge
+        {3000, 900, 600, 2100},    // narrowed by the overflow
+        {3000, 2400, 600, 600},    // narrowed to its header exactly
+        {3000, 2401, 600, 600},    // no further: the header stays whole
+        {3000, 9000, 600, 600},
+        {500, 300, 600, 500},      // a column narrower than its header is never widened
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameColumnWithinTw(c.nameTw, c.overTw, c.leastTw), c.expectedTw)
+            << c.nameTw << " " << c.overTw << " " << c.leastTw;
+}
+
 TEST_F(ScoresTest, BothTabsOnScreen)
 {
     Players({{"Ann", 12, 8}, {"Ben", 7, 2}, {"Cy", 3, 3}, {"Dee", 0, 0}}, 1);
