@@ -91,6 +91,7 @@ public:
     template <class... Args>
     explicit HeldDialog(Args&&... args) : dialog_(new Dialog(std::forward<Args>(args)...))
     {
+        KeepAboveWindowsOnTop(dialog_.data());
     }
     ~HeldDialog() { delete dialog_.data(); }
     HeldDialog(const HeldDialog&) = delete;
@@ -185,6 +186,18 @@ QStringList FileDialogFilters(const QString& filter)
 }
 
 } // namespace
+
+void KeepAboveWindowsOnTop(QWidget* dialog)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool onTopShown = std::any_of(windows.cbegin(), windows.cend(), [dialog](const QWidget* window) {
+        return window != dialog && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+    // Opened after them, it shows over them, whichever window it belongs to,
+    // or none when no window was active.
+    if (dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTopShown)
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint, onTopShown);
+}
 
 QString AppTitle()
 {

@@ -156,3 +156,40 @@ TEST(Dialogs, ABoxIsAsWideAsItsTitleNeeds)
                                         "32767 or lower.");
     EXPECT_EQ(widthOf(wide, QStringLiteral("Unable to Restore")), widthOf(wide, QStringLiteral("V")));
 }
+
+// A box opened while a window keeps itself above the others shows above it:
+// it keeps itself on top too, whichever window it belongs to. Otherwise it
+// stays among the other windows.
+TEST(Dialogs, ABoxShowsAboveAWindowThatKeepsItselfOnTop)
+{
+    const auto boxKeepsOnTop = [] {
+        bool onTop = false;
+        bool seen = false;
+        DialogAnswer answer;
+        answer.open = true;
+        answer.meanwhile = [&] {
+            if (const auto* box = qobject_cast<const QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = true;
+                onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            }
+        };
+        DialogScript::Answer(answer);
+        MsgBox(QStringLiteral("To start the Tutorial again, go to the Help Menu and select Tutorial."), vbOKOnly,
+               QStringLiteral("Tutorial"));
+        EXPECT_TRUE(seen) << "the box opened";
+        return onTop;
+    };
+    QWidget owner;
+    Activate(owner);
+    EXPECT_FALSE(boxKeepsOnTop()) << "no window keeps itself on top";
+
+    QWidget tutorial;
+    tutorial.setWindowFlag(Qt::WindowStaysOnTopHint);
+    tutorial.show();
+    EXPECT_TRUE(boxKeepsOnTop()) << "a box of the active window";
+    owner.hide();
+    QApplication::processEvents();
+    EXPECT_TRUE(boxKeepsOnTop()) << "a box of no window";
+    tutorial.hide();
+    EXPECT_FALSE(boxKeepsOnTop()) << "a hidden window keeps nothing on top";
+}

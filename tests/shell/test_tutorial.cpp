@@ -20,8 +20,10 @@
 #include "shell/frmTip.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
@@ -851,6 +853,54 @@ TEST_F(TutorialStepTest, CloseTutorialAsksBeforeTheEnd)
         EXPECT_EQ(gCenter[t][0], 0) << "the table is cleared";
     EXPECT_FALSE(W().imgTip->isVisible());
     EXPECT_FALSE(W().imgTipUp->isVisible());
+}
+
+// The boxes of Close Tutorial show above the tutorial window, which keeps
+// itself above the other windows.
+TEST_F(TutorialStepTest, CloseTutorialsBoxesShowAboveTheTutorial)
+{
+    frmTip->Show();
+    AdvanceTo(8);
+    ASSERT_TRUE(frmTip->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QStringList onTop;
+    for (int button : {vbYes, vbOK}) {
+        DialogAnswer answer;
+        answer.button = button;
+        answer.open = true;
+        answer.meanwhile = [&onTop] {
+            const auto* box = qobject_cast<const QMessageBox*>(QApplication::activeModalWidget());
+            if (box != nullptr && box->isVisible() && box->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                onTop << box->text();
+        };
+        DialogScript::Answer(answer);
+    }
+    Click(frmTip->cmdOK);
+    EXPECT_EQ(onTop, (QStringList{QStringLiteral("Exit the tutorial?"),
+                                  QStringLiteral("To start the Tutorial again, go to the Help Menu and select Tutorial.")}));
+    EXPECT_FALSE(frmTip.IsLoaded());
+}
+
+// A dialog opened with a key while the tutorial is up (Ctrl+P works there)
+// shows above the tutorial too; without the tutorial it stays among the
+// other windows.
+TEST_F(TutorialStepTest, ThePlayerDialogOpenedDuringTheTutorialShowsAboveIt)
+{
+    gKeysArmed = -1;
+    const auto dialogKeepsOnTop = [](QWidget* keysGoTo) {
+        bool onTop = false;
+        ModalScript::Act(QStringLiteral("frmName"), [&onTop](Form& dialog) {
+            onTop = dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            Click(frmName->cmdOK);   // the current player again
+        });
+        QTest::keyClick(keysGoTo, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(ModalScript::Pending(), 0) << "Ctrl+P opened the player dialog";
+        return onTop;
+    };
+    EXPECT_FALSE(dialogKeepsOnTop(frmVorano.get()));
+    frmTip->Show();
+    AdvanceTo(6);
+    EXPECT_TRUE(dialogKeepsOnTop(frmTip.get()));
+    EXPECT_TRUE(frmTip.IsLoaded());
 }
 
 TEST_F(TutorialStepTest, TheCloseBoxClosesInAnyState)
