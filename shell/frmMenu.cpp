@@ -17,6 +17,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 

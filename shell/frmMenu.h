@@ -12,8 +12,9 @@
 
 #include <QListWidget>
 #include <QStringList>
-#include <QWindow>
 #include <memory>
+
+class QWindow;
 
 // The hand-shake with the caller that waits for the window to close.
 inline int gMenuOpen = 0;     // -1 while the drop-down is shown
@@ -66,7 +67,6 @@ public:
 
     void List1_MouseDown(int button, const QPoint& at);
     void List1_MouseMove(const QPoint& at);
-
 
 protected:
     void Form_Load() override;

@@ -141,8 +141,9 @@ FrmName::FrmName() : Form(QStringLiteral("frmName"), DialogOwner())
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     // The box keeps what is typed: nothing is completed onto it, so that
     // "Max" can be a player beside "Maximiliana", and Enter confirms the name
-    // shown rather than taking a completion. The list offers the names. A
-    // name typed is matched to the list letter case and all: "ANN" is not "Ann".
+    // shown rather than taking a completion. The list offers the names; a
+    // name typed is one of them only when it is the same, letter case
+    // included: "ANN" is not "Ann".
     Combo1->setCompleter(nullptr);
     Combo1->lineEdit()->setMaxLength(kPlayerNameWidth);
     Combo1->lineEdit()->setValidator(new NameValidator(Combo1));
