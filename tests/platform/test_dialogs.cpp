@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStyle>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 TEST(DialogScript, AnswersInOrderAndLogsWhatWasShown)
@@ -192,4 +193,32 @@ TEST(Dialogs, ABoxShowsAboveAWindowThatKeepsItselfOnTop)
     EXPECT_TRUE(boxKeepsOnTop()) << "a box of no window";
     tutorial.hide();
     EXPECT_FALSE(boxKeepsOnTop()) << "a hidden window keeps nothing on top";
+}
+
+// A dialog of the table opened while the player works in a window that keeps
+// itself on top belongs to that window meanwhile (a window manager keeps a
+// dialog with the window it belongs to); opened from the table, it belongs
+// to the table again.
+TEST(Dialogs, ADialogOfTheTableOpenedFromAWindowOnTopBelongsToThatWindow)
+{
+    QWidget table;
+    QWidget tutorial;
+    tutorial.setWindowFlag(Qt::WindowStaysOnTopHint);
+    tutorial.show();
+    Activate(table);
+    Activate(tutorial);
+    QWidget dialog(&table, Qt::Tool);
+    KeepAboveWindowsOnTop(&dialog);
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    EXPECT_EQ(dialog.windowHandle()->transientParent(), tutorial.windowHandle());
+
+    Activate(table);
+    KeepAboveWindowsOnTop(&dialog);
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "the tutorial is still shown";
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    EXPECT_EQ(dialog.windowHandle()->transientParent(), table.windowHandle());
+    tutorial.hide();
+    KeepAboveWindowsOnTop(&dialog);
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }

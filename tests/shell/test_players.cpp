@@ -9,12 +9,12 @@
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
 #include "platform/StatusBar.h"
+#include "platform/Wait.h"
 #include "shell/frmMenu.h"
 #include "shell/frmName.h"
 #include "shell/frmTip.h"
 #include "tests/shell/ShellFixture.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -385,8 +385,7 @@ TEST_F(PlayersTest, TheBoxKeepsWhatIsTypedAndOneEnterConfirms)
             // The keys go where the keyboard sends them: to the focused
             // control of the active window.
             dialog.activateWindow();
-            QApplication::processEvents();
-            EXPECT_TRUE(dialog.isActiveWindow());
+            EXPECT_TRUE(WaitUntil([&dialog] { return dialog.isActiveWindow(); }, 10));
             QLineEdit* box = frmName->Combo1->lineEdit();
             QWidget* focused = dialog.focusWidget() != nullptr ? dialog.focusWidget() : box;
             QTest::keyClicks(focused, QString::fromLatin1(c.typed));

@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -886,20 +887,26 @@ TEST_F(TutorialStepTest, CloseTutorialsBoxesShowAboveTheTutorial)
 TEST_F(TutorialStepTest, ThePlayerDialogOpenedDuringTheTutorialShowsAboveIt)
 {
     gKeysArmed = -1;
-    const auto dialogKeepsOnTop = [](QWidget* keysGoTo) {
-        bool onTop = false;
-        ModalScript::Act(QStringLiteral("frmName"), [&onTop](Form& dialog) {
-            onTop = dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    // Whether the dialog keeps itself on top, and the window it belongs to.
+    const auto openDialog = [](QWidget* keysGoTo) {
+        std::pair<bool, const QWindow*> shown{false, nullptr};
+        ModalScript::Act(QStringLiteral("frmName"), [&shown](Form& dialog) {
+            shown.first = dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            shown.second = dialog.windowHandle() != nullptr ? dialog.windowHandle()->transientParent() : nullptr;
             Click(frmName->cmdOK);   // the current player again
         });
         QTest::keyClick(keysGoTo, Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(ModalScript::Pending(), 0) << "Ctrl+P opened the player dialog";
-        return onTop;
+        return shown;
     };
-    EXPECT_FALSE(dialogKeepsOnTop(frmVorano.get()));
+    const auto onTheTable = openDialog(frmVorano.get());
+    EXPECT_FALSE(onTheTable.first);
+    EXPECT_EQ(onTheTable.second, frmVorano->windowHandle());
     frmTip->Show();
     AdvanceTo(6);
-    EXPECT_TRUE(dialogKeepsOnTop(frmTip.get()));
+    const auto inTheTutorial = openDialog(frmTip.get());
+    EXPECT_TRUE(inTheTutorial.first);
+    EXPECT_EQ(inTheTutorial.second, frmTip->windowHandle()) << "it belongs to the tutorial, which it shows above";
     EXPECT_TRUE(frmTip.IsLoaded());
 }
 
