@@ -958,27 +958,12 @@ QPointF DropDownPlace(int menu, double windowLeftTw, double windowTopTw, int pan
     return {windowLeftTw + left, top};
 }
 
-namespace {
-
-// Where the Music menu's bottom edge sits: above the status bar and the music button.
-double MusicMenuBottomTw(const QRectF& windowTw, int statusBarHeightPx, int buttonHeightPx)
+QPointF MusicMenuPlace(const QRectF& windowTw, double buttonTopTw, double menuWidthTw, double menuHeightTw)
 {
-    return windowTw.top() + windowTw.height() - (statusBarHeightPx + buttonHeightPx) * TwipsPerPixelY();
+    return {windowTw.left() + windowTw.width() - menuWidthTw, buttonTopTw - menuHeightTw};
 }
 
-} // namespace
-
-QPointF MusicMenuPlace(const QRectF& windowTw, int statusBarHeightPx, int buttonHeightPx, double menuWidthTw,
-                       double menuHeightTw)
-{
-    return {windowTw.left() + windowTw.width() - menuWidthTw,
-            MusicMenuBottomTw(windowTw, statusBarHeightPx, buttonHeightPx) - menuHeightTw};
-}
-
-double MusicMenuRoomTw(const QRectF& windowTw, int statusBarHeightPx, int buttonHeightPx, double screenTopTw)
-{
-    return MusicMenuBottomTw(windowTw, statusBarHeightPx, buttonHeightPx) - screenTopTw;
-}
+double MusicMenuRoomTw(double buttonTopTw, double screenTopTw) { return buttonTopTw - screenTopTw; }
 
 bool IsRunningTallyClick(int button, double xTw) { return button == vbRightButton && 9000 <= xTw && xTw < 12500; }
 
@@ -1136,7 +1121,8 @@ void FrmVorano::ShowDropDown(int menu, const std::function<QPointF(double widthT
     dropDown->FitHeight(maxHeightTw);
     gMenuPicked = 0;
     gMenuOpen = -1;
-    const QPointF at = place(dropDown->WidthTw(), dropDown->HeightTw());
+    // Its size as it shows, whole pixels, so that it lines up with what it is placed beside.
+    const QPointF at = place(PixelsToTwipsX(dropDown->width()), PixelsToTwipsY(dropDown->height()));
     dropDown->move(TwipsToPxX(at.x()), TwipsToPxY(at.y()));
     dropDown->Show();
     {
@@ -1218,15 +1204,15 @@ void FrmVorano::cmdMusic_MouseDown(int button)
     gStopMusic = 0;
     KeepAlive hold(this);
     const QRectF frame = FrameTwips();
-    const int statusPx = StatusBar1->height();
-    const int buttonPx = cmdMusic->height();
+    // The button's top edge on the screen, wherever the window's frame puts it.
+    const double buttonTopTw = PixelsToTwipsY(cmdMusic->mapToGlobal(QPoint(0, 0)).y());
     // A long play list scrolls in a menu that stays on the screen.
     const QScreen* shown = screen();
     const double screenTopTw = shown != nullptr ? PixelsToTwipsY(shown->availableGeometry().top()) : 0;
     ShowDropDown(
         kMusicMenu,
-        [&](double widthTw, double heightTw) { return MusicMenuPlace(frame, statusPx, buttonPx, widthTw, heightTw); },
-        MusicMenuRoomTw(frame, statusPx, buttonPx, screenTopTw));
+        [&](double widthTw, double heightTw) { return MusicMenuPlace(frame, buttonTopTw, widthTw, heightTw); },
+        MusicMenuRoomTw(buttonTopTw, screenTopTw));
     if (IsUnloaded())
         return;
     if (gMusicChoice == 1 || gMusicChoice == 2) {

@@ -196,13 +196,13 @@ int MenuBarRegion(int x, int y);
 QPointF DropDownPlace(int menu, double windowLeftTw, double windowTopTw, int panelHeightPx, int captionHeightPx,
                       int menuStyle, int largeFonts);
 
-// Where the Music menu opens: above the music button, its right edge at the
-// window's. All in twips but the two heights.
-QPointF MusicMenuPlace(const QRectF& windowTw, int statusBarHeightPx, int buttonHeightPx, double menuWidthTw,
-                       double menuHeightTw);
+// Where the Music menu opens: just above the music button, whose top edge is
+// at buttonTopTw on the screen, so that a second click on the button reaches
+// it; the menu's right edge at the window's. All in twips.
+QPointF MusicMenuPlace(const QRectF& windowTw, double buttonTopTw, double menuWidthTw, double menuHeightTw);
 // How tall the Music menu may be, in twips: from the top of the screen's
-// work area (screenTopTw) down to where the menu's bottom edge sits.
-double MusicMenuRoomTw(const QRectF& windowTw, int statusBarHeightPx, int buttonHeightPx, double screenTopTw);
+// work area (screenTopTw) down to the music button.
+double MusicMenuRoomTw(double buttonTopTw, double screenTopTw);
 
 // A click on the status bar at xTw twips from its left edge that asks for the
 // running tally: the right button, from 9000 up to 12500 twips.

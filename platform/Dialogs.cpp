@@ -19,6 +19,7 @@
 #include <QSpacerItem>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <deque>
 
@@ -91,6 +92,7 @@ public:
     template <class... Args>
     explicit HeldDialog(Args&&... args) : dialog_(new Dialog(std::forward<Args>(args)...))
     {
+        KeepAboveWindowsOnTop(dialog_.data());
     }
     ~HeldDialog() { delete dialog_.data(); }
     HeldDialog(const HeldDialog&) = delete;
@@ -185,6 +187,35 @@ QStringList FileDialogFilters(const QString& filter)
 }
 
 } // namespace
+
+void KeepAboveWindowsOnTop(QWidget* dialog)
+{
+    const auto keepsOnTop = [](const QWidget* window) {
+        return window != nullptr && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool onTopShown = std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget* window) {
+        return window != dialog && window->isVisible() && keepsOnTop(window);
+    });
+    // Opened after them, it shows over them, whichever window it belongs to,
+    // or none when no window was active.
+    if (keepsOnTop(dialog) != onTopShown)
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint, onTopShown);
+    // A window manager may keep a dialog that belongs to another window (the
+    // table) below the window the player works in: while that one keeps
+    // itself on top, the dialog belongs to it instead.
+    const QWidget* active = QApplication::activeWindow();
+    const QWidget* owner = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
+    const bool toActive = active != nullptr && active != dialog && active != owner && keepsOnTop(active);
+    if (toActive)
+        dialog->winId();   // the dialog's own window, made now
+    QWindow* own = dialog->windowHandle();
+    if (own == nullptr)
+        return;   // made when it shows, it belongs to its owner
+    QWindow* belongsTo = toActive ? active->windowHandle() : owner != nullptr ? owner->windowHandle() : nullptr;
+    if (own->transientParent() != belongsTo)
+        own->setTransientParent(belongsTo);
+}
 
 QString AppTitle()
 {

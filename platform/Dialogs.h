@@ -36,6 +36,14 @@ enum MsgBoxStyle : int {
 
 enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
+// A dialog about to open while a window of the program keeps itself above the
+// others (the tutorial, the drop-down menu, a pinned chat window) keeps itself
+// above them too, so that it shows over them; otherwise it stays among the
+// other windows. Opened from such a window while it belongs to another one,
+// it belongs to the window on top meanwhile. Every dialog here opens so, and
+// so does every window shown modally (Form::ShowModal).
+void KeepAboveWindowsOnTop(QWidget* dialog);
+
 // The title boxes get when the caller names none: the application's title.
 QString AppTitle();
 

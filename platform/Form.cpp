@@ -2,6 +2,7 @@
 
 #include "Color.h"
 #include "DesktopSession.h"
+#include "Dialogs.h"
 #include "NestedLoop.h"
 #include "Screen.h"
 
@@ -187,6 +188,7 @@ void Form::ShowModal()
     }
     NestedLoop loop;
     setWindowModality(Qt::ApplicationModal);
+    KeepAboveWindowsOnTop(this);
     show();
     QPointer<Form> guard(this);
     if (ModalScript::Enabled())

@@ -11,11 +11,14 @@
 #include "platform/Wait.h"
 #include "shell/modMusic.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -255,6 +258,8 @@ void FrmMenu::Form_Load()
     topper_ = std::make_unique<Class1>();
     topper_->OnTop(true);
     topper_->TopForm(this);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+            [this](QWindow* focus) { RunHandler([this, focus] { FocusMoved(focus); }); });
     QPalette pal = List1->palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::ToolTipBase));
     pal.setColor(QPalette::Text, Qt::black);
@@ -369,6 +374,7 @@ void FrmMenu::List1_MouseDown(int button, const QPoint& at)
     // A pop-up or a file dialog below runs a loop of its own, in which the
     // main window may close this window; it is deleted only after we return.
     KeepAlive hold(this);
+    const QScopedValueRollback<bool> acting(acting_, true);
     const int row = List1->indexAt(at).row();
     gMenuItem = row;
     if (row >= 0) {
@@ -450,6 +456,16 @@ bool FrmMenu::MusicRowClicked(int button)
     PlaySong(gSongs(position));
     gSongIndex = position;
     return true;
+}
+
+void FrmMenu::FocusMoved(QWindow* focus)
+{
+    // No window of the program has the keyboard while another program has it.
+    if (focus == nullptr || acting_ || IsUnloaded() || focus == windowHandle())
+        return;
+    if (focus->type() == Qt::Popup || (frmVorano.IsLoaded() && focus == frmVorano->windowHandle()))
+        return;
+    Unload();
 }
 
 void FrmMenu::CloseWithChoice()

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <memory>
 
+class QWindow;
+
 // The hand-shake with the caller that waits for the window to close.
 inline int gMenuOpen = 0;     // -1 while the drop-down is shown
 inline int gMenuPicked = 0;   // -1 when it closed because a row was chosen
@@ -66,10 +68,6 @@ public:
     void List1_MouseDown(int button, const QPoint& at);
     void List1_MouseMove(const QPoint& at);
 
-    // The window's size in twips, as LoadList set it.
-    double WidthTw() const { return widthTw_; }
-    double HeightTw() const { return heightTw_; }
-
 protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
@@ -81,8 +79,14 @@ private:
     // The play-list position of a song row of the layout shown; 0 for any other row.
     int SongPosition(int row) const;
     void CloseWithChoice();
+    // Another window of the program has taken the keyboard (the manual, a
+    // dialog opened with a key): the menu gives way to it rather than stay
+    // above it. The windows of its own rows (a pop-up, the add-song dialog)
+    // are not others.
+    void FocusMoved(QWindow* focus);
 
     std::unique_ptr<Class1> topper_;
+    bool acting_ = false;   // a row's click is being handled
     int firstSongRow_ = 0;   // the Music menu's first song row, as the list was filled
     double widthTw_ = 0;
     double heightTw_ = 0;

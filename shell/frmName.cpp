@@ -15,7 +15,6 @@
 #include "platform/Screen.h"
 #include "shell/modFormLook.h"
 
-#include <QCompleter>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -258,9 +257,12 @@ FrmName::FrmName() : Form(QStringLiteral("frmName"), DialogOwner())
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
-    // Names differing in letter case are different players: typing "ANN"
-    // must not complete to, or pick, "Ann".
-    Combo1->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // The box keeps what is typed: nothing is completed onto it, so that
+    // "Max" can be a player beside "Maximiliana", and Enter confirms the name
+    // shown rather than taking a completion. The list offers the names; a
+    // name typed is one of them only when it is the same, letter case
+    // included: "ANN" is not "Ann".
+    Combo1->setCompleter(nullptr);
     Combo1->lineEdit()->setMaxLength(kPlayerNameWidth);
     Combo1->lineEdit()->setValidator(new NameValidator(Combo1));
     PlaceTw(Combo1, 472, 405, 2730, 390);

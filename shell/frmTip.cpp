@@ -206,13 +206,29 @@ std::vector<int> HandBoxesToPlay(int n1)
     }
 }
 
-int TutorialSectionStart(int tip)
+TutorialBackStep TutorialBackTo(int tip)
 {
-    static const int sections[][2] = {{6, 10}, {11, 13}, {14, 17}, {18, 20}, {21, 30}, {31, 35}};
+    using Table = TutorialBackStep::Table;
+    // The two tips between the deal and the player's first move describe the
+    // computer's opening move: they bring it back as the section from tip 6
+    // does, whatever the player has played since.
+    if (tip == 4 || tip == 5)
+        return {tip, Table::RoundStart};
+    // A section's first tip restores its position. No position is stored for
+    // the tips after the section from tip 31 (the next one, restored by tip
+    // 39, is the table after tip 38), so they go back with that section.
+    static const struct {
+        int first;
+        int last;
+        Table table;
+    } sections[] = {
+        {6, 10, Table::RoundStart}, {11, 13, Table::Clear}, {14, 17, Table::Keep},
+        {18, 20, Table::Keep},      {21, 30, Table::Keep},  {31, 38, Table::Keep},
+    };
     for (const auto& s : sections)
-        if (tip >= s[0] && tip <= s[1])
-            return s[0];
-    return tip;
+        if (tip >= s.first && tip <= s.last)
+            return {s.first, s.table};
+    return {tip, Table::Keep};
 }
 
 QString MissingScriptText()
@@ -414,9 +430,9 @@ void FrmTip::StepTutorial(bool goBack)
             cmdBack->hide();
         // From past the last tip Next comes back with the last tip.
         cmdNextTip->show();
-        mTipIndex = std::max(1, mTipIndex - 1);
-        mTipIndex = TutorialSectionStart(mTipIndex);
-        if (mTipIndex == 6 && table) {
+        const TutorialBackStep back = TutorialBackTo(std::max(1, mTipIndex - 1));
+        mTipIndex = back.tip;
+        if (back.table == TutorialBackStep::Table::RoundStart && table) {
             // The round's start comes back and the computer plays its
             // opening card again at once, as it did after the deal.
             gTutorialGo = -1;
@@ -424,7 +440,7 @@ void FrmTip::StepTutorial(bool goBack)
             if (IsUnloaded())
                 return;
             EnableHand(false);
-        } else if (mTipIndex == 11 && table) {
+        } else if (back.table == TutorialBackStep::Table::Clear && table) {
             ClearTable();
         }
     }

@@ -51,9 +51,20 @@ TipCommand ParseTip(const QString& tip);
 // The hand boxes (1..4) that a play command with this number enables.
 std::vector<int> HandBoxesToPlay(int n1);
 
-// The first tip of the section that a step back lands in; the tip itself
-// when it lies in no section.
-int TutorialSectionStart(int tip);
+// Where a step back lands, given the tip before the one shown: the tip it
+// shows, the first of its section when it lies in one, and what is put on
+// the table before that tip comes. A tip shows the table it describes, and
+// its move can be made, also after the player has gone on from it.
+struct TutorialBackStep {
+    enum class Table {
+        Keep,         // the tip lays out its table itself, or asks for none
+        RoundStart,   // the dealt round's start, and the computer's opening move
+        Clear,
+    };
+    int tip = 0;
+    Table table = Table::Keep;
+};
+TutorialBackStep TutorialBackTo(int tip);
 
 // What the tip box says when the script is missing.
 QString MissingScriptText();

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::vector<int> boxes = HandBoxesToPlay(command.n1);
         if (boxes.empty() || boxes.front() < 1 || boxes.back() > 4)
             std::abort();
-        (void)TutorialSectionStart(command.n2);
+        (void)TutorialBackTo(command.n2);
     }
     return 0;
 }

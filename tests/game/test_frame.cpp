@@ -23,6 +23,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <cmath>
 #include <functional>
@@ -113,22 +115,16 @@ TEST(MenuBar, DropDownPlacesWithNormalAndLargeFonts)
 
 TEST(MenuBar, TheMusicMenuOpensAboveTheButtonAtTheRightEdge)
 {
-    SetScreenOverride(ScreenMetrics{1280, 1024, 96, 96, 24, 24});
-    // Window 19200 x 15000 twips at (300, 150); status bar 24 and button 26 pixels: 750 twips.
-    const QPointF at = MusicMenuPlace(QRectF(300, 150, 19200, 15000), 24, 26, 3900, 2000);
+    // Window 19200 x 15000 twips at (300, 150), the button's top edge at 14100.
+    const QPointF at = MusicMenuPlace(QRectF(300, 150, 19200, 15000), 14100, 3900, 2000);
     EXPECT_DOUBLE_EQ(at.x(), 300 + 19200 - 3900);
-    EXPECT_DOUBLE_EQ(at.y(), 150 + 15000 - (750 + 2000));
-    SetScreenOverride(std::nullopt);
+    EXPECT_DOUBLE_EQ(at.y(), 14100 - 2000) << "the menu's bottom edge on the button's top edge";
 }
 
 TEST(MenuBar, TheMusicMenuMayReachUpToTheTopOfTheScreensWorkArea)
 {
-    SetScreenOverride(ScreenMetrics{1280, 1024, 96, 96, 24, 24});
-    // The menu's bottom edge sits 750 twips above the window's: at 150 + 15000 - 750.
-    const QRectF window(300, 150, 19200, 15000);
-    EXPECT_DOUBLE_EQ(MusicMenuRoomTw(window, 24, 26, 0), 14400);
-    EXPECT_DOUBLE_EQ(MusicMenuRoomTw(window, 24, 26, 450), 14400 - 450) << "a panel along the top";
-    SetScreenOverride(std::nullopt);
+    EXPECT_DOUBLE_EQ(MusicMenuRoomTw(14100, 0), 14100);
+    EXPECT_DOUBLE_EQ(MusicMenuRoomTw(14100, 450), 14100 - 450) << "a panel along the top";
 }
 
 TEST(MenuBar, AListTooLongForItsRoomShowsTheWholeRowsThatFit)
@@ -511,10 +507,9 @@ TEST_F(FrameMusicTest, TheMusicButtonStopsTheMusicAndOpensTheMusicMenuAboveIt)
         EXPECT_EQ(gStopMusic, 0) << "cleared before the menu opens";
         const FrmMenu& menu = *frmMenu;
         const QRect frame = W().frameGeometry();
-        // Right edges together; the menu's bottom above the button and the status bar.
+        // Right edges together; the menu's bottom on the button's top.
         EXPECT_NEAR(menu.x() + menu.width(), frame.right() + 1, 1);
-        EXPECT_NEAR(menu.y() + menu.height(),
-                    frame.bottom() + 1 - W().StatusBar1->height() - W().cmdMusic->height(), 1);
+        EXPECT_EQ(menu.y() + menu.height(), W().cmdMusic->mapToGlobal(QPoint(0, 0)).y());
         EXPECT_EQ(menu.List1->count(), 7);
         EXPECT_TRUE(IsMusicPlaying());
         media_->autoEnd = true;   // the songs of the list end by themselves
@@ -539,6 +534,69 @@ TEST_F(FrameMusicTest, TheMusicButtonStopsTheMusicAndOpensTheMusicMenuAboveIt)
     EXPECT_TRUE(media_->Played().isEmpty());
 }
 
+// Where a click at a point of the screen lands: on the drop-down where it
+// lies, for it keeps itself above every other window, else on the table.
+QWidget* UnderThePointer(FrmVorano& table, QPoint global)
+{
+    QWidget* window = &table;
+    if (frmMenu.IsLoaded() && frmMenu->isVisible() && frmMenu->frameGeometry().contains(global))
+        window = frmMenu.get();
+    QWidget* control = window->childAt(window->mapFromGlobal(global));
+    return control != nullptr ? control : window;
+}
+
+// The Music menu opens just above the music button and leaves it clear: a
+// second right click on the button reaches the button and closes the menu.
+TEST_F(FrameMusicTest, ASecondRightClickOnTheMusicButtonClosesTheMusicMenu)
+{
+    const QRect button(W().cmdMusic->mapToGlobal(QPoint(0, 0)), W().cmdMusic->size());
+    const auto rightClick = [this, &button] {
+        QWidget* target = UnderThePointer(W(), button.center());
+        Press(target, target->mapFromGlobal(button.center()), Qt::RightButton);
+        return target;
+    };
+    QWidget* second = nullptr;
+    WhileWaiting([&] {
+        ASSERT_TRUE(frmMenu.IsLoaded());
+        const QRect menu = frmMenu->frameGeometry();
+        EXPECT_FALSE(menu.intersects(button)) << "the menu's bottom at " << menu.bottom() << ", the button's top at "
+                                              << button.top();
+        EXPECT_EQ(menu.bottom() + 1, button.top()) << "just above the button";
+        second = rightClick();
+        if (frmMenu.IsLoaded())
+            frmMenu.Unload();   // it did not close: end the wait all the same
+    });
+    EXPECT_EQ(rightClick(), W().cmdMusic);
+    EXPECT_EQ(second, W().cmdMusic) << "the second click reached the button";
+    EXPECT_FALSE(frmMenu.IsLoaded());
+    EXPECT_EQ(gMenuOpen, 0);
+    EXPECT_EQ(gMusicChoice, 0) << "nothing was chosen";
+    EXPECT_TRUE(media_->Played().isEmpty());
+}
+
+// The manual opened while the Music menu is open (F1) does not find the menu
+// above it: the menu gives way to the window that takes the keyboard.
+TEST_F(FrameMusicTest, TheMusicMenuGivesWayToTheManual)
+{
+    gKeysArmed = -1;
+    bool manualShown = false;
+    bool menuGone = false;
+    WhileWaiting([&] {
+        ASSERT_TRUE(frmMenu.IsLoaded());
+        QTest::keyClick(&W(), Qt::Key_F1);
+        manualShown = HelpBrowser() != nullptr && HelpBrowser()->window()->isVisible();
+        menuGone = WaitUntil([] { return !frmMenu.IsLoaded(); }, 5);
+        if (!menuGone)
+            frmMenu.Unload();   // end the wait all the same
+    });
+    Press(W().cmdMusic, QPoint(5, 5), Qt::RightButton);
+    EXPECT_TRUE(manualShown);
+    EXPECT_TRUE(menuGone) << "the menu stayed open above the manual";
+    EXPECT_EQ(gMenuOpen, 0);
+    EXPECT_EQ(gMusicChoice, 0);
+    CloseHelp();
+}
+
 TEST_F(FrameMusicTest, ALongPlayListScrollsInAMusicMenuThatStaysOnTheScreen)
 {
     for (const int count : {60, 1005}) {
@@ -553,11 +611,9 @@ TEST_F(FrameMusicTest, ALongPlayListScrollsInAMusicMenuThatStaysOnTheScreen)
             ASSERT_TRUE(frmMenu.IsLoaded());
             const FrmMenu& menu = *frmMenu;
             const QRect work = W().screen()->availableGeometry();
-            const QRect frame = W().frameGeometry();
             EXPECT_TRUE(work.contains(menu.frameGeometry()))
                 << "menu at y = " << menu.y() << ", " << menu.height() << " high";
-            EXPECT_NEAR(menu.y() + menu.height(),
-                        frame.bottom() + 1 - W().StatusBar1->height() - W().cmdMusic->height(), 1)
+            EXPECT_EQ(menu.y() + menu.height(), W().cmdMusic->mapToGlobal(QPoint(0, 0)).y())
                 << "still just above the music button";
             QListWidget* list = menu.List1;
             ASSERT_EQ(list->count(), count + 4);

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStyle>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 TEST(DialogScript, AnswersInOrderAndLogsWhatWasShown)
@@ -155,4 +156,69 @@ TEST(Dialogs, ABoxIsAsWideAsItsTitleNeeds)
     const QString wide = QStringLiteral("A game can be played to at most 32767 points. Please set the game points to "
                                         "32767 or lower.");
     EXPECT_EQ(widthOf(wide, QStringLiteral("Unable to Restore")), widthOf(wide, QStringLiteral("V")));
+}
+
+// A box opened while a window keeps itself above the others shows above it:
+// it keeps itself on top too, whichever window it belongs to. Otherwise it
+// stays among the other windows.
+TEST(Dialogs, ABoxShowsAboveAWindowThatKeepsItselfOnTop)
+{
+    const auto boxKeepsOnTop = [] {
+        bool onTop = false;
+        bool seen = false;
+        DialogAnswer answer;
+        answer.open = true;
+        answer.meanwhile = [&] {
+            if (const auto* box = qobject_cast<const QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = true;
+                onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            }
+        };
+        DialogScript::Answer(answer);
+        MsgBox(QStringLiteral("To start the Tutorial again, go to the Help Menu and select Tutorial."), vbOKOnly,
+               QStringLiteral("Tutorial"));
+        EXPECT_TRUE(seen) << "the box opened";
+        return onTop;
+    };
+    QWidget owner;
+    Activate(owner);
+    EXPECT_FALSE(boxKeepsOnTop()) << "no window keeps itself on top";
+
+    QWidget tutorial;
+    tutorial.setWindowFlag(Qt::WindowStaysOnTopHint);
+    tutorial.show();
+    EXPECT_TRUE(boxKeepsOnTop()) << "a box of the active window";
+    owner.hide();
+    QApplication::processEvents();
+    EXPECT_TRUE(boxKeepsOnTop()) << "a box of no window";
+    tutorial.hide();
+    EXPECT_FALSE(boxKeepsOnTop()) << "a hidden window keeps nothing on top";
+}
+
+// A dialog of the table opened while the player works in a window that keeps
+// itself on top belongs to that window meanwhile (a window manager keeps a
+// dialog with the window it belongs to); opened from the table, it belongs
+// to the table again.
+TEST(Dialogs, ADialogOfTheTableOpenedFromAWindowOnTopBelongsToThatWindow)
+{
+    QWidget table;
+    QWidget tutorial;
+    tutorial.setWindowFlag(Qt::WindowStaysOnTopHint);
+    tutorial.show();
+    Activate(table);
+    Activate(tutorial);
+    QWidget dialog(&table, Qt::Tool);
+    KeepAboveWindowsOnTop(&dialog);
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    EXPECT_EQ(dialog.windowHandle()->transientParent(), tutorial.windowHandle());
+
+    Activate(table);
+    KeepAboveWindowsOnTop(&dialog);
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "the tutorial is still shown";
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    EXPECT_EQ(dialog.windowHandle()->transientParent(), table.windowHandle());
+    tutorial.hide();
+    KeepAboveWindowsOnTop(&dialog);
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
 #include "platform/StatusBar.h"
+#include "platform/Wait.h"
 #include "shell/frmMenu.h"
 #include "shell/frmName.h"
 #include "shell/frmTip.h"
@@ -436,6 +437,55 @@ TEST_F(PlayersTest, WhatIsTypedInTheOpenedDialogReplacesTheShownName)
     }
     EXPECT_EQ(GetRecord("players.sav", 4, PlayerRecord::kLength), QByteArray(PlayerRecord::kLength, '\0'))
         << "no name glued to another made a player";
+}
+
+// The box keeps what is typed, even the start of a name on file, and one
+// Enter confirms it; the list still offers the names. Enter on the name shown
+// keeps the current player.
+TEST_F(PlayersTest, TheBoxKeepsWhatIsTypedAndOneEnterConfirms)
+{
+    StartProgram();
+    gKeysArmed = -1;
+    const struct {
+        const char* typed;   // nothing: Enter on the name shown
+        const char* player;
+        int record;
+    } cases[] = {
+        {"Maximiliana Wolfgang", "Maximiliana Wolfgang", 2},
+        {"Ann", "Ann", 1},
+        {"Max", "Max", 3},   // the start of a name on file is a player of its own
+        {"", "Max", 3},
+        {"Maxi", "Maxi", 4},
+        {"An", "An", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString inBox;
+        QStringList offered;
+        bool openAfterEnter = true;
+        ModalScript::Act(QStringLiteral("frmName"), [&](Form& dialog) {
+            // The keys go where the keyboard sends them: to the focused
+            // control of the active window.
+            dialog.activateWindow();
+            EXPECT_TRUE(WaitUntil([&dialog] { return dialog.isActiveWindow(); }, 10));
+            QLineEdit* box = frmName->Combo1->lineEdit();
+            QWidget* focused = dialog.focusWidget() != nullptr ? dialog.focusWidget() : box;
+            QTest::keyClicks(focused, QString::fromLatin1(c.typed));
+            inBox = box->text();
+            offered = Offered();
+            QTest::keyClick(focused, Qt::Key_Return);
+            openAfterEnter = frmName.IsLoaded() && frmName->isVisible();
+        });
+        QTest::keyClick(frmVorano.get(), Qt::Key_P, Qt::ControlModifier);
+        ASSERT_EQ(ModalScript::Pending(), 0) << "Ctrl+P opened the dialog";
+        EXPECT_EQ(inBox, QString::fromLatin1(c.player)) << "nothing completed onto what was typed";
+        EXPECT_TRUE(offered.contains(QStringLiteral("Ann")));
+        EXPECT_FALSE(openAfterEnter) << "one Enter confirms";
+        EXPECT_EQ(gPlayerName, QString::fromLatin1(c.player));
+        EXPECT_EQ(gPlayerNo, c.record);
+        EXPECT_EQ(Player(c.record).Name.trimmed(), QString::fromLatin1(c.player));
+    }
+    EXPECT_EQ(GetRecord("players.sav", 6, PlayerRecord::kLength), QByteArray(PlayerRecord::kLength, '\0'));
 }
 
 TEST_F(PlayersTest, ANameDifferingOnlyInLetterCaseIsANewPlayer)

@@ -20,13 +20,17 @@
 #include "shell/frmTip.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace {
@@ -186,11 +190,29 @@ TEST(TutorialScript, PlayNumbersChooseTheHandCards)
 
 TEST(TutorialScript, BackLandsOnItsSectionsFirstTip)
 {
-    const std::pair<int, int> cases[] = {{4, 4},   {5, 5},   {6, 6},   {9, 6},   {10, 6},  {11, 11}, {12, 11},
-                                         {13, 11}, {14, 14}, {17, 14}, {18, 18}, {20, 18}, {21, 21}, {30, 21},
-                                         {31, 31}, {35, 31}, {36, 36}, {40, 40}};
-    for (const auto& [tip, start] : cases)
-        EXPECT_EQ(TutorialSectionStart(tip), start) << tip;
+    using Table = TutorialBackStep::Table;
+    const struct {
+        int tip;   // the tip before the one shown
+        int lands;
+        Table table;
+    } cases[] = {
+        {1, 1, Table::Keep},         {2, 2, Table::Keep},         {3, 3, Table::Keep},
+        // The computer's opening move comes back with the round's start.
+        {4, 4, Table::RoundStart},   {5, 5, Table::RoundStart},   {6, 6, Table::RoundStart},
+        {9, 6, Table::RoundStart},   {10, 6, Table::RoundStart},  {11, 11, Table::Clear},
+        {12, 11, Table::Clear},      {13, 11, Table::Clear},      {14, 14, Table::Keep},
+        {17, 14, Table::Keep},       {18, 18, Table::Keep},       {20, 18, Table::Keep},
+        {21, 21, Table::Keep},       {30, 21, Table::Keep},       {31, 31, Table::Keep},
+        {35, 31, Table::Keep},
+        // No position is stored for tips 36 to 38: their section's.
+        {36, 31, Table::Keep},       {38, 31, Table::Keep},       {39, 39, Table::Keep},
+        {40, 40, Table::Keep},
+    };
+    for (const auto& c : cases) {
+        const TutorialBackStep back = TutorialBackTo(c.tip);
+        EXPECT_EQ(back.tip, c.lands) << c.tip;
+        EXPECT_EQ(back.table, c.table) << c.tip;
+    }
 }
 
 TEST(TutorialScript, TheShippedScriptIsWellFormed)
@@ -606,6 +628,152 @@ TEST_F(TutorialStepTest, BackKeepsNextDisabledUntilTheTipShownIsTheTables)
     EXPECT_FALSE(tip.cmdNextTip->isEnabled()) << "tip 6 waits for the player's move";
 }
 
+// What the table holds: both hands with their builds, every pile, both
+// captured piles, the stock, and who is to move.
+std::vector<int> TablePosition()
+{
+    std::vector<int> at;
+    for (int p = 1; p <= 2; ++p)
+        for (int s = 0; s <= 4; ++s)
+            at.push_back(gHands[p][s]);
+    for (int t = 0; t <= 12; ++t) {
+        at.push_back(gBuildKind[t]);
+        for (int c = 0; c <= gPileCount[t]; ++c)
+            at.push_back(gCenter[t][c]);
+        at.push_back(-1);
+    }
+    at.push_back(gCapturedCount[1]);
+    at.push_back(gCapturedCount[2]);
+    at.push_back(gStockCount);
+    at.push_back(gTurn);
+    return at;
+}
+
+class TutorialBackTest : public TutorialStepTest {
+protected:
+    const Step* PlayerMoveAt(int tip) const
+    {
+        for (const Step& s : kGame)
+            if (s.tip == tip && s.what[0] == 'H')
+                return &s;
+        return nullptr;
+    }
+
+    // Whether what the tip shown asks for can be done now: the deal, or the
+    // player's move with hand cards that are there and may be played.
+    bool TheTipsMoveCanBeMade()
+    {
+        const int i = frmTip->TipIndex();
+        if (i == 3)
+            return W().cmdDeal->isVisible() && W().cmdDeal->isEnabled();
+        const Step* move = PlayerMoveAt(i);
+        if (move == nullptr || gTurn != 1)
+            return false;
+        const QString what = QString::fromLatin1(move->what);
+        std::vector<int> played = {what.mid(1, 1).toInt()};
+        if (what[2] == QLatin1Char('B'))
+            played.push_back(what.mid(3, 1).toInt());
+        for (int slot : played)
+            if (gHands[1][slot] == 0 || !W().picPlay(slot)->isEnabled())
+                return false;
+        return true;
+    }
+
+    // Makes what the tip shown asks for.
+    void MakeTheTipsMove()
+    {
+        const int i = frmTip->TipIndex();
+        if (i == 3)
+            DealTutorialGame();
+        else
+            MakePlayerMove(QString::fromLatin1(PlayerMoveAt(i)->what));
+    }
+
+    // The table each tip describes: what it showed the first time it came.
+    void SeeTip()
+    {
+        const int i = frmTip->TipIndex();
+        if (i < 4)
+            return;   // before the deal
+        const auto [at, first] = described_.try_emplace(i, TablePosition());
+        if (!first) {
+            EXPECT_EQ(TablePosition(), at->second) << "tip " << i << " shows the table it describes";
+        }
+    }
+
+    // Goes on from the tip shown to tip n as the player does: Next, and
+    // before it the deal or the move the tip asks for whenever Next waits.
+    void GoOnTo(int n)
+    {
+        FrmTip& tip = *frmTip;
+        while (tip.TipIndex() < n && !HasFatalFailure()) {
+            if (!tip.cmdNextTip->isEnabled()) {
+                ASSERT_TRUE(TheTipsMoveCanBeMade()) << "stuck on tip " << tip.TipIndex();
+                MakeTheTipsMove();
+                ASSERT_TRUE(tip.cmdNextTip->isEnabled()) << "the move on tip " << tip.TipIndex() << " ended the turn";
+            }
+            Click(tip.cmdNextTip);
+            SeeTip();
+        }
+    }
+
+    std::map<int, std::vector<int>> described_;
+};
+
+// Back from any tip, even after its move was made, lands on a tip whose move
+// can be made whenever Next waits for one, and with the table that tip
+// describes; Next from there brings each tip's table again.
+TEST_F(TutorialBackTest, BackThenNextBringsEachTipsTableAndNeverStrandsThePlayer)
+{
+    frmTip->Show();
+    FrmTip& tip = *frmTip;
+    for (int t = 4; t <= tip.TipCount() && !HasFatalFailure(); ++t) {
+        SCOPED_TRACE("Back from tip " + std::to_string(t));
+        GoOnTo(t);
+        if (!tip.cmdNextTip->isEnabled() && t != 3 && TheTipsMoveCanBeMade())
+            MakeTheTipsMove();   // the tip's move made: the table has gone on
+        Click(tip.cmdBack);
+        const int landed = tip.TipIndex();
+        ASSERT_LT(landed, t);
+        if (!tip.cmdNextTip->isEnabled()) {
+            EXPECT_TRUE(TheTipsMoveCanBeMade()) << "stuck on tip " << landed;
+        }
+        if (landed >= 4) {
+            EXPECT_EQ(TablePosition(), described_[landed]) << "tip " << landed << " shows the table it describes";
+            EXPECT_CARDS_CONSERVED();
+        }
+        GoOnTo(t);
+    }
+}
+
+// The player took the computer's build on tip 6, then went back: tip 5 and
+// tip 4 show the table they describe, the computer makes no move of its own
+// on them, and tip 6 asks for the 2 of clubs again, which is there to play.
+TEST_F(TutorialBackTest, BackAfterTakingTheBuildPutsTheTwoOfClubsBack)
+{
+    frmTip->Show();
+    FrmTip& tip = *frmTip;
+    AdvanceTo(6);
+    const std::vector<int> atSix = TablePosition();
+    MakePlayerMove(QStringLiteral("H2C1"));
+    ASSERT_TRUE(tip.cmdNextTip->isEnabled());
+    Click(tip.cmdBack);
+    ASSERT_EQ(tip.TipIndex(), 5);
+    EXPECT_EQ(TablePosition(), atSix) << "the round's start and the computer's build of 2s";
+    Click(tip.cmdBack);
+    ASSERT_EQ(tip.TipIndex(), 4);
+    EXPECT_EQ(TablePosition(), atSix) << "the computer made no move of its own";
+    EXPECT_TRUE(tip.cmdNextTip->isEnabled());
+    Click(tip.cmdNextTip);
+    Click(tip.cmdNextTip);
+    ASSERT_EQ(tip.TipIndex(), 6);
+    EXPECT_EQ(gHands[1][2], Clubs(2));
+    EXPECT_EQ(HandEnabled(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_FALSE(tip.cmdNextTip->isEnabled());
+    MakePlayerMove(QStringLiteral("H2C1"));
+    EXPECT_TRUE(tip.cmdNextTip->isEnabled()) << "the capture went through";
+}
+
 TEST_F(TutorialStepTest, AMissingScriptSaysHowToMakeOne)
 {
     FrmTip& tip = OpenWith(QByteArray());
@@ -686,6 +854,60 @@ TEST_F(TutorialStepTest, CloseTutorialAsksBeforeTheEnd)
         EXPECT_EQ(gCenter[t][0], 0) << "the table is cleared";
     EXPECT_FALSE(W().imgTip->isVisible());
     EXPECT_FALSE(W().imgTipUp->isVisible());
+}
+
+// The boxes of Close Tutorial show above the tutorial window, which keeps
+// itself above the other windows.
+TEST_F(TutorialStepTest, CloseTutorialsBoxesShowAboveTheTutorial)
+{
+    frmTip->Show();
+    AdvanceTo(8);
+    ASSERT_TRUE(frmTip->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QStringList onTop;
+    for (int button : {vbYes, vbOK}) {
+        DialogAnswer answer;
+        answer.button = button;
+        answer.open = true;
+        answer.meanwhile = [&onTop] {
+            const auto* box = qobject_cast<const QMessageBox*>(QApplication::activeModalWidget());
+            if (box != nullptr && box->isVisible() && box->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                onTop << box->text();
+        };
+        DialogScript::Answer(answer);
+    }
+    Click(frmTip->cmdOK);
+    EXPECT_EQ(onTop, (QStringList{QStringLiteral("Exit the tutorial?"),
+                                  QStringLiteral("To start the Tutorial again, go to the Help Menu and select Tutorial.")}));
+    EXPECT_FALSE(frmTip.IsLoaded());
+}
+
+// A dialog opened with a key while the tutorial is up (Ctrl+P works there)
+// shows above the tutorial too; without the tutorial it stays among the
+// other windows.
+TEST_F(TutorialStepTest, ThePlayerDialogOpenedDuringTheTutorialShowsAboveIt)
+{
+    gKeysArmed = -1;
+    // Whether the dialog keeps itself on top, and the window it belongs to.
+    const auto openDialog = [](QWidget* keysGoTo) {
+        std::pair<bool, const QWindow*> shown{false, nullptr};
+        ModalScript::Act(QStringLiteral("frmName"), [&shown](Form& dialog) {
+            shown.first = dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            shown.second = dialog.windowHandle() != nullptr ? dialog.windowHandle()->transientParent() : nullptr;
+            Click(frmName->cmdOK);   // the current player again
+        });
+        QTest::keyClick(keysGoTo, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(ModalScript::Pending(), 0) << "Ctrl+P opened the player dialog";
+        return shown;
+    };
+    const auto onTheTable = openDialog(frmVorano.get());
+    EXPECT_FALSE(onTheTable.first);
+    EXPECT_EQ(onTheTable.second, frmVorano->windowHandle());
+    frmTip->Show();
+    AdvanceTo(6);
+    const auto inTheTutorial = openDialog(frmTip.get());
+    EXPECT_TRUE(inTheTutorial.first);
+    EXPECT_EQ(inTheTutorial.second, frmTip->windowHandle()) << "it belongs to the tutorial, which it shows above";
+    EXPECT_TRUE(frmTip.IsLoaded());
 }
 
 TEST_F(TutorialStepTest, TheCloseBoxClosesInAnyState)
