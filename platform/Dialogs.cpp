@@ -289,6 +289,7 @@ QWidget* ShowNotice(const QString& prompt, int style, const QString& title, QWid
     box->setWindowModality(Qt::NonModal);
     box->setDefaultButton(box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     MakeRoomForTitle(box, caption);
+    KeepAboveWindowsOnTop(box);
     box->show();
     return box;
 }
