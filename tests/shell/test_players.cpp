@@ -24,6 +24,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -101,8 +102,11 @@ TEST(PlayerSlots, WhereANameStands)
         const PlayerSlot slot = FindPlayerSlot(c.places, QString::fromUtf8(c.name));
         EXPECT_EQ(slot.found, c.found) << c.name;
         EXPECT_EQ(slot.free, c.free) << c.name;
-        EXPECT_EQ(slot.lost, c.lost) << c.name;
-        EXPECT_EQ(slot.damaged, c.damaged) << c.name;
+        // Compared as vectors: the library's own comparison of two empty
+        // lists hands the C library a null pointer.
+        const auto numbers = [](const QList<int>& list) { return std::vector<int>(list.cbegin(), list.cend()); };
+        EXPECT_EQ(numbers(slot.lost), numbers(c.lost)) << c.name;
+        EXPECT_EQ(numbers(slot.damaged), numbers(c.damaged)) << c.name;
     }
     EXPECT_EQ(PlayerChoices(Places({"Ann", "Bob", "Cy"}), 2), (QStringList{"Bob", "Ann", "Cy"}));
     EXPECT_EQ(PlayerChoices(Places({"Ann", "", "Cy"}), 3), (QStringList{"Cy", "Ann"}));
