@@ -368,7 +368,9 @@ void OpenNetOpponent()
                                   !avatar.startsWith(QLatin1Char('.'));
                 if (!avatar.isEmpty() && bare && QFileInfo::exists(gUserPath + QStringLiteral("Avatars/") + avatar))
                     gOpponentAvatar = avatar;
-                if (gNetRole == kNetHost && gNetRecord.Finished == 0)
+                // A cut-off match is offered only from a record that holds
+                // together: a damaged one's standing is none any game had.
+                if (gNetRole == kNetHost && gNetRecord.Finished == 0 && NetOpponentRecordProblem(gNetRecord).isEmpty())
                     OfferResume(gNetRecord);
             } else {
                 addOpponent(n);

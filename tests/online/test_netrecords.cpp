@@ -408,6 +408,20 @@ TEST_F(NetRecordsTest, AMatchWithoutATargetIsResumedWithTheDefaultTarget)
     EXPECT_EQ(gGameScore[2], 9);
 }
 
+// A damaged record's cut-off match (more rounds won than played, a score
+// below 0) is no match any game left: the host is not offered it, and starts
+// afresh.
+TEST_F(NetRecordsTest, ADamagedRecordsMatchIsNotOfferedForResuming)
+{
+    WriteFile(Net(QStringLiteral("Alice.net")), OpponentBytes("Bob", 0, {3, 1, 2, 25}, {2, 5, 12}, {2, 1, -3}));
+    Meet(QStringLiteral("Bob"), 1);
+    EXPECT_TRUE(DialogScript::Log().empty());
+    EXPECT_EQ(gNetRecordNo, 1);
+    EXPECT_TRUE(gResumeText.isEmpty());
+    EXPECT_EQ(gRoundsPlayed, 0);
+    EXPECT_EQ(gGameScore[2], 0);
+}
+
 TEST_F(NetRecordsTest, DecliningTheResumeForgetsTheMatch)
 {
     WriteFile(Net(QStringLiteral("Alice.net")), OpponentBytes("Bob", 0, {3, 1, 2, 25}, {2, 1, 12}, {2, 1, 9}));
