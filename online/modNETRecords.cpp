@@ -4,6 +4,7 @@
 #include "game/modGameRecord.h"
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
+#include "game/modPlayer.h"
 #include "game/modRecords.h"
 #include "game/modStatus.h"
 #include "game/modUtil.h"
@@ -201,8 +202,7 @@ QString NetOpponentRecordProblem(const NetOpponentRecord& r)
     if (name.isEmpty())
         return QString();
     const bool printable = std::all_of(name.begin(), name.end(), [](QChar c) { return c.isPrint(); });
-    const bool fill = std::all_of(name.begin(), name.end(), [](QChar c) { return c == QChar(0xFF); });
-    if (!printable || fill)
+    if (!printable || IsFillName(name))
         return QStringLiteral("no valid name");
     if (r.Finished != 0 && r.Finished != -1)
         return QStringLiteral("an impossible match state (%1)").arg(r.Finished);

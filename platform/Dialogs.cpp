@@ -52,9 +52,8 @@ int CancelButton(int style)
     }
 }
 
-// Logs a dialog and takes its scripted answer without acting on it; false
-// when none waits.
-bool TakeAnswer(const ShownDialog& shown, DialogAnswer& answer)
+// Logs a dialog and tells the hook of it.
+void LogShown(const ShownDialog& shown)
 {
     Script& s = TheScript();
     s.log.push_back(shown);
@@ -62,6 +61,14 @@ bool TakeAnswer(const ShownDialog& shown, DialogAnswer& answer)
         const auto onShown = s.onShown;   // the hook may replace itself
         onShown(shown);
     }
+}
+
+// Logs a dialog and takes its scripted answer without acting on it; false
+// when none waits.
+bool TakeAnswer(const ShownDialog& shown, DialogAnswer& answer)
+{
+    Script& s = TheScript();
+    LogShown(shown);
     if (s.answers.empty()) {
         if (s.onUnscripted)
             s.onUnscripted(shown);
@@ -274,15 +281,8 @@ QWidget* ShowNotice(const QString& prompt, int style, const QString& title, QWid
     const QString caption = title.isEmpty() ? AppTitle() : title;
     if (DesktopSession::Ending())
         return nullptr;
-    if (TheScript().enabled) {
-        Script& s = TheScript();
-        const ShownDialog shown{"Notice", prompt, caption, style};
-        s.log.push_back(shown);
-        if (s.onShown) {
-            const auto onShown = s.onShown;   // the hook may replace itself
-            onShown(shown);
-        }
-    }
+    if (TheScript().enabled)
+        LogShown({"Notice", prompt, caption, style});
     auto* box = new QMessageBox(IconOf(style), caption, prompt, QMessageBox::NoButton,
                                 parent != nullptr ? parent : QApplication::activeWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -138,6 +138,15 @@ void ScriptedPeer::Reset()
     closed_ = true;
 }
 
+QByteArray Trail(int slot) { return "PC #3#" + QByteArray::number(slot) + "#0#0#0#0#0#0#0#0#0#0#0#0#0#"; }
+
+void AnswerTheGameStart(ScriptedPeer& peer)
+{
+    peer.ReplyTo("GS  21", "GS\n");
+    peer.ReplyToPrefix("DK #", "DK\n");
+    peer.ReplyToPrefix("TR ", "TR\n");
+}
+
 void ResetNetState()
 {
     gNetPort = kDefaultNetPort;

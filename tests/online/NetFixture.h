@@ -69,6 +69,12 @@ private:
     std::vector<std::pair<QByteArray, QByteArray>> prefixReplies_;
 };
 
+// A trail of the card in hand place slot, as its move line carries it (no LF).
+QByteArray Trail(int slot);
+// The remote's answers to the host's start of a game or round, each sent as
+// the host's line comes: GS, DK and, when the toss is due, TR.
+void AnswerTheGameStart(ScriptedPeer& peer);
+
 // Every variable of the online module back to its value at program start.
 void ResetNetState();
 // A port of 127.0.0.1 that nothing listens on just now (the system's choice).

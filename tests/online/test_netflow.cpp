@@ -60,7 +60,14 @@ QByteArray DeckLine(int firstPlayer)
     return line + " 2# " + QByteArray::number(firstPlayer) + "#\n";
 }
 
-QByteArray Trail(int slot) { return "PC #3#" + QByteArray::number(slot) + "#0#0#0#0#0#0#0#0#0#0#0#0#0#"; }
+// Alice, hosting, starts the first sample game, whose fixed deal and toss
+// are hers; the peer answers the start.
+void HostStartsTheFirstSampleGame(ScriptedPeer& peer)
+{
+    AnswerTheGameStart(peer);
+    gSampleMode = -1;
+    NewGame();
+}
 
 // A whole state as a host writes it, from its side: the host to move at the
 // last play of the hands of a round it began, holding the King of clubs, the
@@ -208,11 +215,7 @@ TEST_F(NetFlowTest, TheHostsTableMessagesShowALongNameWithinTheirRoom)
             EXPECT_EQ(LabelTextProblem(W().lblTurn), "");
 
             // The first sample game's deal: the toss is the host's.
-            peer.ReplyTo("GS  21", "GS\n");
-            peer.ReplyToPrefix("DK #", "DK\n");
-            peer.ReplyToPrefix("TR ", "TR\n");
-            gSampleMode = -1;
-            NewGame();
+            HostStartsTheFirstSampleGame(peer);
             ASSERT_EQ(gTurn, 1);
             EXPECT_EQ(W().lblTurn->text(), wanda + QStringLiteral(" won the toss and dealt.\r\n\r\nYou go first."));
             EXPECT_EQ(LabelTextProblem(W().lblTurn), "");
@@ -579,11 +582,7 @@ protected:
     void HostAndPlay(ScriptedPeer& bob, const std::function<void()>& script)
     {
         HostAndJoin(bob, [&] {
-            bob.ReplyTo("GS  21", "GS\n");
-            bob.ReplyToPrefix("DK #", "DK\n");
-            bob.ReplyToPrefix("TR ", "TR\n");
-            gSampleMode = -1;
-            NewGame();
+            HostStartsTheFirstSampleGame(bob);
             ASSERT_EQ(gTurn, 1);
             ASSERT_EQ(bob.ReadLine(), "GS  21");
             ASSERT_TRUE(bob.ReadLine().startsWith("DK #"));

@@ -66,8 +66,6 @@ const QString kDeniedNotice = QStringLiteral("Connection Request Denied|A new op
                                              "\r\n\r\nVerrano is a 2-player game and you already have an "
                                              "online opponent.");
 
-QByteArray Trail(int slot) { return "PC #3#" + QByteArray::number(slot) + "#0#0#0#0#0#0#0#0#0#0#0#0#0#"; }
-
 // The peer's lines up to the first that begins with prefix, which it returns.
 QByteArray ReadPast(ScriptedPeer& peer, const QByteArray& prefix)
 {
@@ -100,12 +98,11 @@ void OnBobsTurn(const std::function<void()>& what)
 }
 
 // Alice, hosting, starts the next round of a game under way, which Bob
-// begins; Bob answers the start and the deck. Returns once the table has
-// replayed Bob's first move (or given up waiting for it).
+// begins; Bob answers the start. Returns once the table has replayed Bob's
+// first move (or given up waiting for it).
 void HostRoundBobBegins(ScriptedPeer& bob)
 {
-    bob.ReplyTo("GS  21", "GS\n");
-    bob.ReplyToPrefix("DK #", "DK\n");
+    AnswerTheGameStart(bob);
     gGameOver = 0;
     gFirstPlayer = 1;
     InternetMenuCommand(9);
