@@ -45,10 +45,6 @@ int main(int argc, char** argv)
     // does not allow: ask for X11 (XWayland) unless the user chose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    // Music and sounds go through GStreamer, which copes with machines that
-    // have no audio device.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "gstreamer");
 
     return EndProcess(RunProgram(argc, argv));
 }

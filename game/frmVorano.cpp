@@ -1176,11 +1176,10 @@ void FrmVorano::picPanel_MouseDown(int x, int y)
 void FrmVorano::cmdMusic_Click()
 {
     if (gNoMediaPlayer == -1) {
-        MsgBox(QStringLiteral("No media player was found that can play music.") + kCrLf + kCrLf +
-                   QStringLiteral("To hear the music, install the GStreamer plugins "
-                                  "(gstreamer1.0-plugins-good, and gstreamer1.0-plugins-bad for MIDI songs), "
-                                  "then start Verrano again."),
-               vbExclamation, QStringLiteral("Problem with the Media Player"));
+        MsgBox(QStringLiteral("No sound output was found that can play music.") + kCrLf + kCrLf +
+                   QStringLiteral("To hear the music, make sure that a sound server (PulseAudio or PipeWire) "
+                                  "runs and has a sound device, then start Verrano again."),
+               vbExclamation, QStringLiteral("Problem with the Sound Output"));
         return;
     }
     try {

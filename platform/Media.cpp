@@ -1,7 +1,6 @@
 #include "Media.h"
 
 #include "MediaBackEnd.h"
-#include "Wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,8 +10,6 @@
 
 namespace {
 
-// The longest a file may take to open: the first MIDI song loads the sound font.
-constexpr double kOpenSeconds = 15.0;
 // How long past its length a song may still report that it plays.
 constexpr qint64 kGraceMs = 5000;
 // The limit for a song whose length the back-end cannot tell.
@@ -34,9 +31,10 @@ public:
         Close();
         const QString name = QFileInfo(path).fileName();
         if (!Available())
-            return CannotPlay(name, QStringLiteral("no media back-end is available."));
-        // Every song gets a player of its own: a player that has played one
-        // song may report the end of the next one long before it is over.
+            return CannotPlay(name, player_ ? QStringLiteral("this machine has no sound output.")
+                                            : QStringLiteral("no media back-end is available."));
+        // Every song gets a player of its own, so that nothing a player
+        // reports late about one song can touch the next.
         if (played_) {
             player_.reset();
             player_ = NewPlayer();
@@ -44,20 +42,14 @@ public:
                 return CannotPlay(name, QStringLiteral("no media back-end is available."));
         }
         played_ = true;
-        const unsigned mine = ++generation_;
+        ++generation_;
         ended_ = failed_ = false;
-        reason_.clear();
-        player_->SetSource(path);
-        // Clicks and keys wait until the song is open, so the music cannot be
-        // started or stopped again halfway through.
-        WaitUntilWithoutInput([&] { return generation_ != mine || failed_ || !Loading(); }, kOpenSeconds);
-        if (generation_ != mine)
-            return QString();   // closed meanwhile: nothing is open, and that is no fault of the file
-        if (failed_ || Loading()) {
-            const bool closing = !failed_ && WaitAborted();
-            const QString why = failed_ ? Reason() : QStringLiteral("it did not open in time.");
+        // Opening reads the file's head (the first MIDI song also loads the
+        // sound font) and returns: no thread is waited for.
+        const QString why = player_->SetSource(path);
+        if (!why.isEmpty()) {
             Close();
-            return closing ? QString() : CannotPlay(name, why);
+            return CannotPlay(name, why);
         }
         open_ = true;
         return QString();
@@ -110,11 +102,7 @@ private:
         if (backEnd == nullptr)
             return nullptr;
         AudioPlayerEvents events;
-        events.error = [this](const QString& text) {
-            failed_ = true;
-            if (reason_.isEmpty())
-                reason_ = text;
-        };
+        events.error = [this](const QString&) { failed_ = true; };
         events.ended = [this] {
             ended_ = true;
             // A song that has ended lets go of the audio output, which
@@ -126,15 +114,7 @@ private:
                     player_->SetSource(QString());
             });
         };
-        events.invalid = [this] { failed_ = true; };
         return backEnd->NewPlayer(std::move(events));
-    }
-
-    bool Loading() const { return player_->Loading(); }
-
-    QString Reason() const
-    {
-        return reason_.isEmpty() ? QStringLiteral("it is not in a format that can be played.") : reason_;
     }
 
     static QString CannotPlay(const QString& name, const QString& why)
@@ -149,7 +129,6 @@ private:
     bool playing_ = false;
     bool ended_ = false;
     bool failed_ = false;
-    QString reason_;
     unsigned generation_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);   // for what runs after a report
     QElapsedTimer clock_;

@@ -2,11 +2,14 @@
 // The music channel: one song at a time, opened by path, played without
 // waiting, asked whether it still plays, stopped and closed.
 //
-// The real channel is QMediaPlayer with QAudioOutput on the GStreamer back-end:
-// MP3, WAV, AU/SND, and MIDI through GStreamer's FluidSynth plug-in with the
-// General MIDI sound font the system provides. Its back-end starts on first
-// use, which takes a moment (GStreamer reads its plug-in registry and the sound
-// server is contacted): start it once the window is on screen.
+// The real channel decodes every song itself and plays it straight into the
+// sound output (Qt's QAudioSink on the sound server): MP3 through libmpg123,
+// plain WAV read by hand, AU/SND and other WAVs through libsndfile, and MIDI
+// rendered by libfluidsynth with the General MIDI sound font the system
+// provides (loaded when the first MIDI song opens, and kept). Opening a song
+// reads its head at once and waits for no other thread. The back-end starts
+// on first use, which takes a moment (its library is loaded and the sound
+// server contacted): start it once the window is on screen.
 //
 // Tests put a channel of their own in its place.
 
@@ -18,7 +21,7 @@ public:
     virtual ~MediaChannel() = default;
 
     // Starts the back-end when it has not started yet; false when this
-    // machine has no usable media back-end.
+    // machine has no usable media back-end or no sound output at all.
     virtual bool Available() = 0;
 
     // Closes what was open and opens the file at path. Returns an empty text

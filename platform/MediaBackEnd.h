@@ -1,8 +1,9 @@
 #pragma once
-// The sound and music back-end (Qt Multimedia on GStreamer) lives in a library
-// of its own beside the program, libverrano-media.so, loaded the first time a
-// song or a sound is played: the program starts without the multimedia
-// libraries, the sound server's client and the codecs they bring in.
+// The sound and music back-end (Qt Multimedia's sound output, with the song
+// decoders: libmpg123, libsndfile and the libfluidsynth synthesizer) lives in
+// a library of its own beside the program, libverrano-media.so, loaded the
+// first time a song or a sound is played: the program starts without the
+// multimedia libraries, the sound server's client and the decoders.
 //
 // The library gives the players and the sound effects; what the program does
 // with them (waits, time limits, one sound at a time) stays in Media.cpp and
@@ -18,13 +19,13 @@ class AudioPlayer {
 public:
     virtual ~AudioPlayer() = default;
 
-    // False when the back-end cannot play on this machine.
+    // False when the back-end cannot play on this machine (it has no sound output).
     virtual bool IsAvailable() const = 0;
-    // The file to play; an empty path closes what was set.
-    virtual void SetSource(const QString& path) = 0;
+    // Opens the file to play, at once; an empty path closes what was set.
+    // Empty when it opened, else the reason it cannot be played (a sentence
+    // that completes "cannot be played: "); nothing is set then.
+    virtual QString SetSource(const QString& path) = 0;
     virtual bool HasSource() const = 0;
-    // True while the file set is being opened.
-    virtual bool Loading() const = 0;
     // True while the back-end reports that it plays.
     virtual bool Playing() const = 0;
     // The song's length in milliseconds; 0 when the back-end cannot tell.
@@ -37,7 +38,6 @@ public:
 struct AudioPlayerEvents {
     std::function<void(const QString& text)> error;   // a failure, with the back-end's words
     std::function<void()> ended;                      // the song reached its end
-    std::function<void()> invalid;                    // the file cannot be played
 };
 
 class MediaBackEnd {

@@ -62,6 +62,27 @@ void WriteToneWav(const QString& path, double seconds)
     WriteFile(path, wav + samples);
 }
 
+void WriteToneWav24(const QString& path, double seconds)
+{
+    const QByteArray tone = ToneSamples(seconds, false);
+    QByteArray samples;
+    for (qsizetype i = 0; i + 1 < tone.size(); i += 2)
+        samples += QByteArray(1, '\0') + tone.mid(i, 2);   // the 16-bit sample as the top of 24 bits
+    QByteArray wav("RIFF");
+    AppendLittle<quint32>(wav, 36 + samples.size());
+    wav += "WAVEfmt ";
+    AppendLittle<quint32>(wav, 16);
+    AppendLittle<quint16>(wav, 1);        // PCM
+    AppendLittle<quint16>(wav, 1);        // mono
+    AppendLittle<quint32>(wav, kRate);
+    AppendLittle<quint32>(wav, kRate * 3);
+    AppendLittle<quint16>(wav, 3);
+    AppendLittle<quint16>(wav, 24);
+    wav += "data";
+    AppendLittle<quint32>(wav, samples.size());
+    WriteFile(path, wav + samples);
+}
+
 bool WriteToneMp3(const QString& path, double seconds)
 {
     const QString wav = path + QStringLiteral(".wav");

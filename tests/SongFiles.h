@@ -7,6 +7,8 @@
 // A 440 Hz tone of the given length, 16-bit mono PCM.
 void WriteToneWav(const QString& path, double seconds);
 void WriteToneAu(const QString& path, double seconds);
+// The tone as 24-bit PCM WAV, a kind the program's own WAV reader leaves to libsndfile.
+void WriteToneWav24(const QString& path, double seconds);
 // The same tone encoded as MP3 by lame; false when lame could not make it.
 bool WriteToneMp3(const QString& path, double seconds);
 // A standard MIDI file (format 0, piano) of `notes` quarter notes at 120 beats

@@ -8,8 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
     build-essential cmake
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 libgl-dev
-    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-    timgm6mb-soundfont pulseaudio pulseaudio-utils
+    libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont pulseaudio pulseaudio-utils
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev llvm-14
     xvfb xauth x11-utils imagemagick

@@ -9,8 +9,9 @@
 # VERRANO_FUZZ_RUNS sets the number of inputs per target (default 100000); the
 # records target, each of whose inputs is restored and played on in the real
 # main window, and the netrecords target, each of whose inputs writes and
-# deletes files, take a tenth of that. An input that makes a target fail is left
-# in <build-folder>/fuzz-failures/: add it to the target's corpus once the
+# deletes files, take a tenth of that; the songfile target, which renders a
+# moment of sound from each input, a twentieth. An input that makes a target
+# fail is left in <build-folder>/fuzz-failures/: add it to the target's corpus once the
 # fault is mended. Every target runs, and the script fails when any of them did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +35,7 @@ for source in tests/fuzz/fuzz_*.cpp; do
     mkdir -p "$scratch"
     inputs="$runs"
     if [ "$name" = records ] || [ "$name" = netrecords ]; then inputs=$(((runs + 9) / 10)); fi
+    if [ "$name" = songfile ]; then inputs=$(((runs + 19) / 20)); fi
     echo "run-fuzz: $name, $inputs inputs"
     if ! "$build/tests/fuzz/fuzz_$name" -runs="$inputs" -seed=1 -max_len=65536 -timeout=30 -rss_limit_mb=4096 \
             -print_final_stats=1 -artifact_prefix="$failures/$name-" "$scratch" "tests/fuzz/corpus/$name"; then

@@ -4,8 +4,8 @@
 # tools/run-tests.sh, tools/soak-sanitized.sh and tools/run-fuzz.sh, from the
 # repository's top folder.
 #
-# Leak checking is left off: the Qt, fontconfig and GStreamer libraries keep
-# allocations alive until exit.
+# Leak checking is left off: the Qt, fontconfig and sound-server client
+# libraries keep allocations alive until exit.
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -13,7 +13,7 @@
 # min / median / max over the runs, and the medians' ratios to the bare window.
 #
 # One start of each that is not counted comes first: it builds the caches
-# (fonts, GStreamer's plug-in registry) that every later start finds.
+# (fonts) that every later start finds.
 #
 # VERRANO_BUILD (default build) is the build folder; VERRANO_BENCH_STAGE the
 # program folder of the copy of Verrano to measure (default the build's stage,
@@ -59,7 +59,7 @@ trap cleanup EXIT
 export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config"
 export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER QT_QPA_PLATFORM QT_MEDIA_BACKEND PULSE_SERVER
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER QT_QPA_PLATFORM PULSE_SERVER
 "$stage/verrano-install" >/dev/null
 "$tools/verrano-bench-home"
 

@@ -1,10 +1,13 @@
 #include "PcmSource.h"
 
+#include "MidiLayout.h"
+#include "MidiSource.h"
 #include "WavLayout.h"
 
 #include <QFile>
 #include <mpg123.h>
 #include <mutex>
+#include <sndfile.h>
 
 namespace {
 
@@ -135,6 +138,101 @@ private:
     qint64 durationMs_ = 0;
 };
 
+// AU/SND songs, and WAV songs of every other kind (compressed, 24-bit, ...),
+// read by libsndfile, which turns every encoding into 16-bit samples.
+class SndFileSource final : public PcmSource {
+public:
+    ~SndFileSource() override
+    {
+        if (file_ != nullptr)
+            sf_close(file_);
+    }
+
+    QAudioFormat Format() const override
+    {
+        QAudioFormat format;
+        format.setSampleRate(info_.samplerate);
+        format.setChannelCount(info_.channels);
+        format.setSampleFormat(QAudioFormat::Int16);
+        return format;
+    }
+
+    qint64 DurationMs() const override
+    {
+        return info_.frames > 0 ? static_cast<qint64>(info_.frames / info_.samplerate * 1000 +
+                                                      info_.frames % info_.samplerate * 1000 / info_.samplerate)
+                                : 0;
+    }
+
+    qint64 Read(char* data, qint64 max) override
+    {
+        const qint64 frameBytes = 2 * static_cast<qint64>(info_.channels);
+        const sf_count_t frames = max / frameBytes;
+        if (frames <= 0)
+            return 0;
+        const sf_count_t got = sf_readf_short(file_, reinterpret_cast<short*>(data), frames);
+        if (got > 0)
+            return got * frameBytes;
+        // The end, or a file that cannot be read on: a damaged one plays up to there.
+        return sf_error(file_) == SF_ERR_NO_ERROR ? 0 : -1;
+    }
+
+    static std::unique_ptr<PcmSource> Open(const QString& path, QString* why)
+    {
+        auto source = std::unique_ptr<SndFileSource>(new SndFileSource);
+        source->file_ = sf_open(QFile::encodeName(path).constData(), SFM_READ, &source->info_);
+        if (source->file_ == nullptr) {
+            *why = Reason(QString::fromUtf8(sf_strerror(nullptr)));
+            return nullptr;
+        }
+        const SF_INFO& info = source->info_;
+        if (info.frames <= 0) {
+            *why = QStringLiteral("it holds no sound.");
+            return nullptr;
+        }
+        if (info.channels < 1 || info.channels > kMaxChannels || info.samplerate < 1 || info.samplerate > kMaxRate) {
+            *why = QStringLiteral("it holds sound in a shape the sound output does not take "
+                                  "(%1 channels at %2 samples a second).")
+                       .arg(info.channels)
+                       .arg(info.samplerate);
+            return nullptr;
+        }
+        // No rounding of floating-point samples past the 16-bit range: they are clipped.
+        sf_command(source->file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+        return source;
+    }
+
+private:
+    SndFileSource() = default;
+
+    // The library's own words, as the end of a sentence.
+    static QString Reason(QString text)
+    {
+        text = text.trimmed();
+        if (text.isEmpty())
+            return QStringLiteral("it is not in a format that can be played.");
+        text[0] = text[0].toLower();
+        if (!text.endsWith(QLatin1Char('.')))
+            text += QLatin1Char('.');
+        return text;
+    }
+
+    static constexpr int kMaxChannels = 8;
+    static constexpr int kMaxRate = 384000;
+    SNDFILE* file_ = nullptr;
+    SF_INFO info_{};
+};
+
+// The AU/SND and WAV kinds libsndfile is given: Sun/NeXT audio (big- or
+// little-endian), and RIFF, RIFX and RF64 wave files.
+bool LooksLikeSndFileSong(const QByteArray& head)
+{
+    for (const char* magic : {".snd", "dns.", "RIFF", "RIFX", "RF64"})
+        if (head.startsWith(magic))
+            return true;
+    return false;
+}
+
 // An MP3 begins with its tag or with a frame's sync bits.
 bool LooksLikeMp3(const QByteArray& head)
 {
@@ -146,16 +244,37 @@ bool LooksLikeMp3(const QByteArray& head)
 
 } // namespace
 
-std::unique_ptr<PcmSource> OpenPcmSource(const QString& path)
+std::unique_ptr<PcmSource> OpenPcmSource(const QString& path, QString* why)
 {
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
+    if (!file->open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("the file cannot be read (%1).").arg(file->errorString());
         return nullptr;
+    }
     const QByteArray head = file->peek(12);
-    if (head.startsWith("RIFF"))
-        return WavSource::Open(std::move(file));
-    file.reset();   // libmpg123 opens the file itself
-    if (LooksLikeMp3(head))
-        return Mp3Source::Open(path);
+    if (LooksLikeMidi(head)) {
+        if (file->size() > kMaxMidiBytes) {
+            *why = QStringLiteral("the file is too large for a MIDI song.");
+            return nullptr;
+        }
+        return OpenMidiSource(file->readAll(), why);
+    }
+    if (head.startsWith("RIFF")) {
+        if (std::unique_ptr<PcmSource> wav = WavSource::Open(std::move(file)))
+            return wav;
+        return SndFileSource::Open(path, why);
+    }
+    file.reset();   // the libraries open the file themselves
+    if (LooksLikeMp3(head)) {
+        if (std::unique_ptr<PcmSource> mp3 = Mp3Source::Open(path))
+            return mp3;
+        *why = QStringLiteral("it begins like an MP3 file, but holds no MP3 sound that can be decoded.");
+        return nullptr;
+    }
+    // libsndfile reads many more kinds of file; it is handed only those the
+    // play list takes, so that a file of another kind meets none of its readers.
+    if (LooksLikeSndFileSong(head))
+        return SndFileSource::Open(path, why);
+    *why = QStringLiteral("it is not a song of a kind the program plays (MP3, WAV, AU/SND or MIDI).");
     return nullptr;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Songs decoded by the program itself and played straight into the sound
-// output: MP3 (through libmpg123) and plain WAV. They need neither GStreamer
-// nor its plugins, which the full media player loads and which take more
-// memory than the rest of the program together.
+// output, every kind the play list takes: MP3 (through libmpg123), plain PCM
+// WAV (read here), AU/SND and every other WAV (through libsndfile) and MIDI
+// (rendered by libfluidsynth, MidiSource.h).
 
 #include <QAudioFormat>
 #include <QString>
@@ -20,6 +20,7 @@ public:
     virtual qint64 Read(char* data, qint64 max) = 0;
 };
 
-// The file as a source, from its start; null when it is neither an MP3 nor a
-// WAV the light path plays, or cannot be opened.
-std::unique_ptr<PcmSource> OpenPcmSource(const QString& path);
+// The file as a source, from its start; null, with the reason in *why (a
+// sentence that completes "cannot be played: "), when it is no song of a
+// kind played here or cannot be read.
+std::unique_ptr<PcmSource> OpenPcmSource(const QString& path, QString* why);

@@ -1,79 +1,96 @@
-// libverrano-media.so: the sound and music back-end over Qt Multimedia, loaded
-// by the program the first time it plays a song or a sound.
+// libverrano-media.so: the sound and music back-end over Qt Multimedia's
+// sound output, loaded by the program the first time it plays a song or a
+// sound.
 //
-// MP3 and plain WAV songs are decoded here and played straight into the sound
-// output; every other song goes to Qt's media player, made the first time one
-// is needed, which brings up GStreamer and its plugins.
+// Every song is decoded here (PcmSource.h) and played straight into the sound
+// output, which pulls the samples as it needs them. Qt's output pulls from a
+// timer of the thread that started it, the UI thread, so decoding and the MIDI
+// synthesizer's rendering run there too, in small steps between events: the
+// sound server's client thread only takes over what was written, under its
+// own short lock, and no lock of ours is held against it.
 
 #include "platform/MediaBackEnd.h"
 #include "platform/media/PcmSource.h"
 
-#include <QAudioOutput>
+#include <QAudioDevice>
 #include <QAudioSink>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QPointer>
+#include <QThread>
 #include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 #include <vector>
 
 namespace {
 
-class QtAudioPlayer final : public AudioPlayer {
-public:
-    explicit QtAudioPlayer(AudioPlayerEvents events) : player_(new QMediaPlayer(QCoreApplication::instance()))
-    {
-        player_->setAudioOutput(new QAudioOutput(player_));
-        QObject::connect(player_, &QMediaPlayer::errorOccurred, player_,
-                         [events](QMediaPlayer::Error, const QString& text) {
-                             if (events.error)
-                                 events.error(text);
-                         });
-        QObject::connect(player_, &QMediaPlayer::mediaStatusChanged, player_,
-                         [events](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::EndOfMedia && events.ended)
-                                 events.ended();
-                             else if (status == QMediaPlayer::InvalidMedia && events.invalid)
-                                 events.invalid();
-                         });
-    }
-    ~QtAudioPlayer() override { delete player_.data(); }
+// How long the sound output takes from its start to the first sample heard.
+constexpr qint64 kStartMs = 100;
+// How long after its stop an output is left alone before it is deleted at the end.
+constexpr qint64 kSettleMs = 200;
+// The longest an output plays out what it holds after the song's end.
+constexpr int kDrainMs = 3000;
 
-    bool IsAvailable() const override { return !player_.isNull() && player_->isAvailable(); }
-    void SetSource(const QString& path) override
+// The song outputs. Qt's output is served by the sound server client's
+// thread, which reports on an output's stream (it has run dry, it has drained)
+// from that thread; an output is therefore stopped and deleted only from the
+// event loop and only once its stream is at rest, never while it still plays
+// out what it was given.
+class Outputs {
+public:
+    // A new output for the format; the application owns it too.
+    QAudioSink* Make(const QAudioFormat& format) { return new QAudioSink(format, QCoreApplication::instance()); }
+
+    // Stops the output now (the user stopped the song, or another replaces
+    // it) and deletes it, with the device it read, from the event loop.
+    void Stop(QAudioSink* sink)
     {
-        if (!player_.isNull())
-            player_->setSource(path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path));
+        sink->reset();
+        sink->stop();
+        sink->deleteLater();
+        lastStop_.start();
     }
-    bool HasSource() const override { return !player_.isNull() && !player_->source().isEmpty(); }
-    bool Loading() const override
+
+    // The output has been given the song's last samples: it plays them out
+    // until its stream runs dry (or for a few seconds at most), then goes as
+    // Stop does.
+    void Drain(QAudioSink* sink)
     {
-        return !player_.isNull() && player_->mediaStatus() == QMediaPlayer::LoadingMedia;
+        const QPointer<QAudioSink> output(sink);
+        auto done = std::make_shared<bool>(false);
+        auto finish = [this, output, done] {
+            if (*done || output.isNull())
+                return;
+            *done = true;
+            Stop(output.data());
+        };
+        if (sink->state() != QAudio::ActiveState) {
+            QTimer::singleShot(0, sink, finish);
+            return;
+        }
+        QObject::connect(sink, &QAudioSink::stateChanged, sink, [sink, finish](QAudio::State state) {
+            if (state != QAudio::ActiveState)
+                QTimer::singleShot(0, sink, finish);   // not from inside the output's own report
+        });
+        QTimer::singleShot(kDrainMs, sink, finish);
     }
-    bool Playing() const override
-    {
-        return !player_.isNull() && player_->playbackState() == QMediaPlayer::PlayingState;
-    }
-    qint64 Duration() const override { return player_.isNull() ? 0 : player_->duration(); }
-    void Play() override
-    {
-        if (!player_.isNull())
-            player_->play();
-    }
-    void Stop() override
-    {
-        if (!player_.isNull())
-            player_->stop();
-    }
+
+    // Milliseconds since an output was last stopped; -1 when none ever was.
+    qint64 SinceLastStop() const { return lastStop_.isValid() ? lastStop_.elapsed() : -1; }
 
 private:
-    // The application owns the player too: it goes when the application does.
-    QPointer<QMediaPlayer> player_;
+    QElapsedTimer lastStop_;
 };
+
+Outputs& TheOutputs()
+{
+    static Outputs outputs;
+    return outputs;
+}
 
 // A decoded song as the device the sound output pulls from.
 class PcmDevice final : public QIODevice {
@@ -83,6 +100,9 @@ public:
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
+
+    // Called once, from the output's pull, when the song has been read to its end.
+    std::function<void()> onEnd;
 
     bool isSequential() const override { return true; }
     bool atEnd() const override { return ended_; }
@@ -104,6 +124,8 @@ protected:
         if (got <= 0) {
             ended_ = true;
             failed_ = got < 0;
+            if (onEnd)
+                onEnd();
             return 0;
         }
         handedOutBytes_ += got;
@@ -119,46 +141,43 @@ private:
     bool failed_ = false;
 };
 
-// Plays MP3 and plain WAV songs itself, and hands every other song to a
-// QtAudioPlayer made the first time one comes.
+// Plays one song at a time, decoded here.
 class SongPlayer final : public AudioPlayer {
 public:
     explicit SongPlayer(AudioPlayerEvents events) : events_(std::move(events)) {}
     ~SongPlayer() override { CloseSink(); }
 
-    bool IsAvailable() const override { return true; }
+    // A machine without any sound output plays no music.
+    bool IsAvailable() const override { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
-    void SetSource(const QString& path) override
+    QString SetSource(const QString& path) override
     {
         CloseSink();
+        path_.clear();
+        pending_.reset();
+        durationMs_ = 0;
+        if (path.isEmpty())
+            return QString();
+        QString why;
+        pending_ = OpenPcmSource(path, &why);
+        if (!pending_)
+            return why;
         path_ = path;
-        pending_ = path.isEmpty() ? nullptr : OpenPcmSource(path);
-        durationMs_ = pending_ ? pending_->DurationMs() : 0;
-        full_ = !path.isEmpty() && !pending_;
-        if (full_) {
-            if (!fallback_)
-                fallback_ = std::make_unique<QtAudioPlayer>(events_);
-            fallback_->SetSource(path);
-        } else if (fallback_ && fallback_->HasSource()) {
-            fallback_->SetSource(QString());
-        }
+        durationMs_ = pending_->DurationMs();
+        return QString();
     }
 
-    bool HasSource() const override { return full_ ? fallback_->HasSource() : !path_.isEmpty(); }
-    bool Loading() const override { return full_ && fallback_->Loading(); }
-    bool Playing() const override { return full_ ? fallback_->Playing() : playing_; }
-    qint64 Duration() const override { return full_ ? fallback_->Duration() : durationMs_; }
+    bool HasSource() const override { return !path_.isEmpty(); }
+    bool Playing() const override { return playing_; }
+    qint64 Duration() const override { return durationMs_; }
 
     void Play() override
     {
-        if (full_) {
-            fallback_->Play();
-            return;
-        }
         if (path_.isEmpty() || playing_)
             return;
         // After a stop the song starts again from its beginning.
-        std::unique_ptr<PcmSource> source = pending_ ? std::move(pending_) : OpenPcmSource(path_);
+        QString why;
+        std::unique_ptr<PcmSource> source = pending_ ? std::move(pending_) : OpenPcmSource(path_, &why);
         if (!source) {
             Report(QStringLiteral("The file could no longer be read."));
             return;
@@ -167,13 +186,20 @@ public:
             Report(QStringLiteral("No sound output is available."));
             return;
         }
-        const QAudioFormat format = source->Format();
-        // The application owns the output too: it goes when the application does.
-        sink_ = new QAudioSink(format, QCoreApplication::instance());
+        sink_ = TheOutputs().Make(source->Format());
         device_ = new PcmDevice(std::move(source), sink_);
         const unsigned mine = ++generation_;
-        QObject::connect(sink_, &QAudioSink::stateChanged, sink_,
-                         [this, mine](QAudio::State state) { OnState(mine, state); });
+        stateConnection_ = QObject::connect(sink_, &QAudioSink::stateChanged, sink_,
+                                            [this, mine](QAudio::State state) { OnState(mine, state); });
+        // The output reports that it has run dry only once its whole buffer
+        // (up to two seconds) has drained; the song ends when its last
+        // samples have been heard.
+        device_->onEnd = [this, mine, alive = std::weak_ptr<bool>(alive_)] {
+            QTimer::singleShot(0, QCoreApplication::instance(), [this, mine, alive] {
+                if (!alive.expired())
+                    OnReadToEnd(mine);
+            });
+        };
         playing_ = true;
         clock_.start();
         sink_->start(device_);
@@ -181,45 +207,52 @@ public:
             Report(QStringLiteral("The sound output could not be opened."));
     }
 
-    void Stop() override
-    {
-        if (full_) {
-            fallback_->Stop();
-            return;
-        }
-        CloseSink();
-    }
+    void Stop() override { CloseSink(); }
 
 private:
     void OnState(unsigned mine, QAudio::State state)
     {
         if (mine != generation_ || sink_.isNull())
             return;
+        // The sink is not closed from inside its own report: just after it.
+        const std::weak_ptr<bool> alive = alive_;
         if (state == QAudio::StoppedState && sink_->error() != QAudio::NoError) {
-            Report(QStringLiteral("The sound output failed."));
+            QTimer::singleShot(0, QCoreApplication::instance(), [this, alive, mine] {
+                if (!alive.expired() && mine == generation_)
+                    Report(QStringLiteral("The sound output failed."));
+            });
             return;
         }
-        if (state != QAudio::IdleState || !device_->Ended())
+        if (state == QAudio::IdleState)
+            QTimer::singleShot(0, QCoreApplication::instance(), [this, alive, mine] {
+                if (!alive.expired())
+                    OnReadToEnd(mine);
+            });
+    }
+
+    void OnReadToEnd(unsigned mine)
+    {
+        if (mine != generation_ || sink_.isNull() || !device_->Ended() || ending_ == mine)
             return;
+        ending_ = mine;
         if (device_->Failed()) {
             Report(QStringLiteral("The file could not be read to its end."));
             return;
         }
         // The output has taken the last samples; they are heard once the
-        // time they play for has gone by.
-        const qint64 left = std::max<qint64>(0, device_->HandedOutMs() - clock_.elapsed());
+        // time they play for has gone by, and the output's own start.
+        const qint64 left = std::max<qint64>(0, device_->HandedOutMs() - clock_.elapsed()) + kStartMs;
         const std::weak_ptr<bool> alive = alive_;
-        QTimer::singleShot(left, sink_, [this, alive, mine] {
+        QTimer::singleShot(left, QCoreApplication::instance(), [this, alive, mine] {
             if (alive.expired() || mine != generation_ || !playing_)
                 return;
-            CloseSink();
+            CloseSink(true);
             if (events_.ended)
                 events_.ended();
         });
     }
 
-    // A failure ends the song; the report comes from the event loop, as the
-    // media player's do.
+    // A failure ends the song; the report comes from the event loop.
     void Report(const QString& text)
     {
         CloseSink();
@@ -231,17 +264,19 @@ private:
         });
     }
 
-    void CloseSink()
+    // Lets go of the output: stopped at once, or, once the song has been
+    // read to its end, after it has played out what it holds. Never from
+    // inside the output's own report or pull (those only schedule what follows).
+    void CloseSink(bool played = false)
     {
         ++generation_;
         playing_ = false;
+        QObject::disconnect(stateConnection_);
         if (!sink_.isNull()) {
-            QObject::disconnect(sink_, nullptr, nullptr, nullptr);
-            sink_->reset();
-            sink_->stop();
-            // Perhaps from inside the sink's own report: it goes, with the
-            // device, once that is over.
-            sink_->deleteLater();
+            if (played)
+                TheOutputs().Drain(sink_.data());
+            else
+                TheOutputs().Stop(sink_.data());
         }
         sink_.clear();
         device_ = nullptr;
@@ -251,12 +286,12 @@ private:
     QString path_;
     std::unique_ptr<PcmSource> pending_;   // opened by SetSource, played by the first Play
     qint64 durationMs_ = 0;
-    bool full_ = false;                    // the song is the full media player's
-    std::unique_ptr<QtAudioPlayer> fallback_;
     QPointer<QAudioSink> sink_;
-    PcmDevice* device_ = nullptr;          // the sink's child
+    PcmDevice* device_ = nullptr;         // what the sink pulls from, its child
+    QMetaObject::Connection stateConnection_;
     bool playing_ = false;
     unsigned generation_ = 0;
+    unsigned ending_ = 0;   // the generation whose end has been scheduled
     QElapsedTimer clock_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
@@ -303,6 +338,16 @@ public:
     {
         effects_.clear();
         playing_.clear();
+        // Outputs still playing out a song's end are stopped first. An output
+        // stopped a moment ago may still be reported on by the sound server
+        // client's thread; that is over well within the settling time.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            for (QObject* child : app->children())
+                if (auto* sink = qobject_cast<QAudioSink*>(child); sink != nullptr && sink->state() != QAudio::StoppedState)
+                    TheOutputs().Stop(sink);
+        const qint64 sinceStop = TheOutputs().SinceLastStop();
+        if (sinceStop >= 0 && sinceStop < kSettleMs)
+            QThread::msleep(static_cast<unsigned long>(kSettleMs - sinceStop));
         // The application owns the effects and the song outputs; those let go
         // of with deleteLater would wait for an event loop that may not run again.
         // Deleting one may take others with it, so each is looked at just before.

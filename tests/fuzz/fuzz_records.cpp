@@ -127,7 +127,6 @@ void HumanMove(bool undoFirst)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_MEDIA_BACKEND", "gstreamer");
     // A home of its own, removed when the run ends.
     static QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());

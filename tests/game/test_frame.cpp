@@ -450,7 +450,7 @@ TEST_F(FrameTest, TheMusicButtonWithoutAMediaBackend)
     Click(W().cmdMusic, QPoint(5, 5));
     ASSERT_EQ(DialogScript::Log().size(), 1u);
     EXPECT_EQ(DialogScript::Log()[0].style, vbExclamation);
-    EXPECT_TRUE(DialogScript::Log()[0].prompt.contains(QStringLiteral("GStreamer")));
+    EXPECT_TRUE(DialogScript::Log()[0].prompt.contains(QStringLiteral("sound server")));
     EXPECT_EQ(gStopMusic, 0) << "nothing else happens";
 
     Press(W().cmdMusic, QPoint(5, 5), Qt::RightButton);

@@ -1,7 +1,7 @@
 // The real music channel, playing through whatever sound output the machine
-// has (a null sink on a machine without a sound card): MP3 and plain WAV songs
-// decoded by the program itself, every other song through QMediaPlayer on
-// GStreamer.
+// has (a null sink on a machine without a sound card): every song is decoded
+// by the program itself, MIDI rendered by its synthesizer, and played straight
+// into the sound output.
 
 #include "platform/Media.h"
 #include "platform/Wait.h"
@@ -11,25 +11,48 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QtEndian>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Generous: a loaded machine may be slow to start GStreamer.
+// Generous: a loaded machine may be slow to start the sound output. A song
+// that never ended would fail here, not hang the suite.
 constexpr double kPatienceSeconds = 30;
 
 struct SongCase {
     const char* name;
     std::function<void(const QString&)> write;
-    double seconds;
+    double seconds;   // how long the file plays, reckoned from what was written
 };
 
-// True once a GStreamer library or plugin is mapped into this process.
-bool GStreamerLoaded()
+// A tone of each kind, and two notes of MIDI (two beats at 120 a minute).
+std::vector<SongCase> EveryKind(double seconds)
+{
+    return {
+        {"tone.wav", [seconds](const QString& p) { WriteToneWav(p, seconds); }, seconds},
+        {"tone.mp3", [seconds](const QString& p) { ASSERT_TRUE(WriteToneMp3(p, seconds)); }, seconds},
+        {"tone.au", [seconds](const QString& p) { WriteToneAu(p, seconds); }, seconds},
+        {"tone.snd", [seconds](const QString& p) { WriteToneAu(p, seconds); }, seconds},
+        {"tone24.wav", [seconds](const QString& p) { WriteToneWav24(p, seconds); }, seconds},
+        {"tune.mid", [](const QString& p) { WriteTuneMidi(p, 2); }, 1.0},
+    };
+}
+
+// True once a library whose path holds `part` is mapped into this process.
+bool Mapped(const char* part)
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("gstreamer");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part);
+}
+
+QByteArray Big32(quint32 v)
+{
+    char raw[4];
+    qToBigEndian(v, raw);
+    return QByteArray(raw, 4);
 }
 
 } // namespace
@@ -37,32 +60,86 @@ bool GStreamerLoaded()
 class MediaTest : public HomeTest {
 protected:
     QString Path(const char* name) const { return home_.Root() + QLatin1Char('/') + QLatin1String(name); }
-    ScopedRealMedia media_;
-};
 
-TEST_F(MediaTest, EachKindOfSongPlaysToItsEnd)
-{
-    const SongCase cases[] = {
-        {"tone.wav", [](const QString& p) { WriteToneWav(p, 0.6); }, 0.6},
-        {"tone.mp3", [](const QString& p) { ASSERT_TRUE(WriteToneMp3(p, 0.6)); }, 0.6},
-        {"tone.au", [](const QString& p) { WriteToneAu(p, 0.6); }, 0.6},
-        {"tone.snd", [](const QString& p) { WriteToneAu(p, 0.6); }, 0.6},
-        {"tune.mid", [](const QString& p) { WriteTuneMidi(p, 2); }, 1.0},
-    };
-    ASSERT_TRUE(MusicChannel().Available()) << "no media back-end on this machine";
-    for (const SongCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.write(Path(c.name));
-        ASSERT_EQ(MusicChannel().Open(Path(c.name)), QString());
+    // Opens, plays and waits for the end; the milliseconds it was heard.
+    qint64 PlayToTheEnd(const QString& path)
+    {
+        EXPECT_EQ(MusicChannel().Open(path), QString());
         QElapsedTimer clock;
         clock.start();
         MusicChannel().Play();
         EXPECT_TRUE(MusicChannel().IsPlaying());
         EXPECT_TRUE(WaitUntil([] { return !MusicChannel().IsPlaying(); }, kPatienceSeconds));
-        // Played in real time through an output, not skipped.
-        EXPECT_GE(clock.elapsed(), static_cast<qint64>(800 * c.seconds));
+        const qint64 heard = clock.elapsed();
         MusicChannel().Close();
+        return heard;
     }
+
+    ScopedRealMedia media_;
+};
+
+TEST_F(MediaTest, EachKindOfSongPlaysToItsEnd)
+{
+    ASSERT_TRUE(MusicChannel().Available()) << "no sound output on this machine";
+    for (const SongCase& c : EveryKind(0.6)) {
+        SCOPED_TRACE(c.name);
+        c.write(Path(c.name));
+        const qint64 heard = PlayToTheEnd(Path(c.name));
+        std::printf("%-10s  length %5.0f ms  heard %5lld ms\n", c.name, 1000 * c.seconds, static_cast<long long>(heard));
+        // Played in real time through an output, not skipped; ended by itself,
+        // not by the channel's limit five seconds past the song's length. (The
+        // sound server starts a stream once it holds up to two seconds.)
+        EXPECT_GE(heard, static_cast<qint64>(800 * c.seconds));
+        EXPECT_LT(heard, static_cast<qint64>(1000 * c.seconds) + 5000);
+    }
+}
+
+TEST_F(MediaTest, NoSongBringsInAMediaFramework)
+{
+    // Another test may have brought something into this process already.
+    if (RanInFreshProcess())
+        return;
+    for (const SongCase& c : EveryKind(0.2)) {
+        SCOPED_TRACE(c.name);
+        c.write(Path(c.name));
+        PlayToTheEnd(Path(c.name));
+    }
+    EXPECT_FALSE(Mapped("gstreamer"));
+    EXPECT_FALSE(Mapped("mediaplugin")) << "Qt's media player back-ends (GStreamer, FFmpeg) are not needed";
+}
+
+// The songs of a play list back to back, as Play All goes through them: each
+// opened as the one before has ended, and closed.
+TEST_F(MediaTest, APlayListOfEveryKindPlaysBackToBack)
+{
+    const std::vector<SongCase> songs = EveryKind(0.15);
+    for (const SongCase& c : songs)
+        c.write(Path(c.name));
+    for (const SongCase& c : songs) {
+        SCOPED_TRACE(c.name);
+        PlayToTheEnd(Path(c.name));
+    }
+}
+
+// Next Song and a song picked from the menu open a song while another plays.
+TEST_F(MediaTest, ASongOpenedWhileAnotherPlaysTakesItsPlace)
+{
+    const std::vector<SongCase> songs = EveryKind(2);
+    for (const SongCase& c : songs)
+        c.write(Path(c.name));
+    for (int round = 0; round < 2; ++round)
+        for (const SongCase& c : songs) {
+            SCOPED_TRACE(c.name);
+            ASSERT_EQ(MusicChannel().Open(Path(c.name)), QString());
+            MusicChannel().Play();
+            WaitUntil([] { return false; }, 0.05);
+            EXPECT_TRUE(MusicChannel().IsPlaying());
+        }
+    MusicChannel().Close();
+    EXPECT_FALSE(MusicChannel().IsPlaying());
+    // The MIDI song that was cut off leaves nothing behind for the next one,
+    // which ends by itself, before the channel's limit past its length.
+    EXPECT_LT(PlayToTheEnd(Path("tune.mid")), 6000);
 }
 
 TEST_F(MediaTest, AFileThatIsNoSongCannotBeOpenedAndSaysWhy)
@@ -70,12 +147,25 @@ TEST_F(MediaTest, AFileThatIsNoSongCannotBeOpenedAndSaysWhy)
     struct Case {
         const char* name;
         QByteArray bytes;
+        const char* why;   // a word the reason holds
     };
+    const QByteArray header = QByteArray("MThd") + Big32(6) + QByteArray::fromHex("000000010060");
+    const QByteArray notes = QByteArray::fromHex("00903C40") + QByteArray::fromHex("60803C00") + QByteArray::fromHex("00FF2F00");
     const Case cases[] = {
-        {"notes.mp3", "These are words, not music.\n"},
+        {"notes.mp3", "These are words, not music.\n", ""},
         // Begins like an MP3 frame or a WAV file, and is none.
-        {"noise.mp3", QByteArray("\xFF\xFB") + QByteArray(3000, '\x5A')},
-        {"empty.wav", QByteArray("RIFF\x04\0\0\0WAVE", 12)},
+        {"noise.mp3", QByteArray("\xFF\xFB") + QByteArray(3000, '\x5A'), "MP3"},
+        {"empty.wav", QByteArray("RIFF\x04\0\0\0WAVE", 12), ""},
+        {"nothing.au", QByteArray(), ""},
+        {"words.snd", "Nothing but words.\n", ""},
+        // An AU header with an encoding that does not exist.
+        {"odd.au", QByteArray(".snd") + Big32(24) + Big32(100) + Big32(99) + Big32(8000) + Big32(1) + QByteArray(100, 'x'), ""},
+        {"words.mid", "MThd, and then words.\n", "damaged"},
+        {"header.mid", header, "cut short"},
+        {"cut.mid", header + "MTrk" + Big32(notes.size()) + notes.left(5), "cut short"},
+        {"running.mid", header + "MTrk" + Big32(4) + QByteArray::fromHex("003C4000"), "damaged"},
+        {"smpte.mid", QByteArray("MThd") + Big32(6) + QByteArray::fromHex("00000001E728") + "MTrk" + Big32(notes.size()) + notes,
+         "SMPTE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,33 +174,29 @@ TEST_F(MediaTest, AFileThatIsNoSongCannotBeOpenedAndSaysWhy)
         EXPECT_TRUE(why.startsWith(QStringLiteral("The file \"%1\" cannot be played: ").arg(QLatin1String(c.name))))
             << why.toStdString();
         EXPECT_GT(why.size(), 40) << "the reason follows";
+        EXPECT_TRUE(why.contains(QLatin1String(c.why))) << why.toStdString();
         MusicChannel().Play();
         EXPECT_FALSE(MusicChannel().IsPlaying()) << "nothing is open to play";
     }
 }
 
-TEST_F(MediaTest, MP3AndWavSongsPlayWithoutGStreamer)
+TEST_F(MediaTest, ADamagedSongPlaysWhatItHolds)
 {
-    // Another test may have brought GStreamer into this process already.
-    if (RanInFreshProcess())
-        return;
-    ASSERT_TRUE(WriteToneMp3(Path("tone.mp3"), 0.3));
-    WriteToneWav(Path("tone.wav"), 0.3);
-    const QString intro = QStringLiteral(VERRANO_STAGE_DIR "/Data/marchmelody.mp3");
-    for (const QString& song : {Path("tone.mp3"), Path("tone.wav"), intro}) {
-        SCOPED_TRACE(song.toStdString());
-        ASSERT_EQ(MusicChannel().Open(song), QString());
-        MusicChannel().Play();
-        EXPECT_TRUE(MusicChannel().IsPlaying());
-        // The short tones to their end, the march for a moment.
-        WaitUntil([] { return !MusicChannel().IsPlaying(); }, song == intro ? 0.3 : kPatienceSeconds);
-        MusicChannel().Close();
+    // An AU file that says it holds a second and holds a fifth of one.
+    WriteToneAu(Path("whole.au"), 0.2);
+    QByteArray au = ReadFile(Path("whole.au"));
+    qToBigEndian<quint32>(22050 * 2, au.data() + 8);
+    WriteFile(Path("cut.au"), au);
+    // A MIDI track without its end mark: it ends where its chunk does.
+    WriteTuneMidi(Path("whole.mid"), 1);
+    QByteArray midi = ReadFile(Path("whole.mid"));
+    midi.chop(4);
+    qToBigEndian<quint32>(qFromBigEndian<quint32>(midi.constData() + 18) - 4, midi.data() + 18);
+    WriteFile(Path("open.mid"), midi);
+    for (const char* name : {"cut.au", "open.mid"}) {
+        SCOPED_TRACE(name);
+        EXPECT_LT(PlayToTheEnd(Path(name)), 5500);
     }
-    EXPECT_FALSE(GStreamerLoaded());
-    // Which the check would see: an AU song needs the full media player.
-    WriteToneAu(Path("tone.au"), 0.1);
-    ASSERT_EQ(MusicChannel().Open(Path("tone.au")), QString());
-    EXPECT_TRUE(GStreamerLoaded());
 }
 
 TEST_F(MediaTest, AStoppedSongPlaysAgainFromItsStart)
@@ -131,13 +217,17 @@ TEST_F(MediaTest, AStoppedSongPlaysAgainFromItsStart)
 TEST_F(MediaTest, StopEndsTheSongAtOnce)
 {
     WriteToneWav(Path("long.wav"), 20);
-    ASSERT_EQ(MusicChannel().Open(Path("long.wav")), QString());
-    MusicChannel().Play();
-    EXPECT_TRUE(WaitUntil([] { return false; }, 0.2) || MusicChannel().IsPlaying());
-    EXPECT_TRUE(MusicChannel().IsPlaying());
-    MusicChannel().Stop();
-    EXPECT_FALSE(MusicChannel().IsPlaying());
-    MusicChannel().Close();
-    MusicChannel().Play();
-    EXPECT_FALSE(MusicChannel().IsPlaying()) << "a closed channel has nothing to play";
+    WriteTuneMidi(Path("long.mid"), 40);
+    for (const char* name : {"long.wav", "long.mid"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(MusicChannel().Open(Path(name)), QString());
+        MusicChannel().Play();
+        EXPECT_TRUE(WaitUntil([] { return false; }, 0.2) || MusicChannel().IsPlaying());
+        EXPECT_TRUE(MusicChannel().IsPlaying());
+        MusicChannel().Stop();
+        EXPECT_FALSE(MusicChannel().IsPlaying());
+        MusicChannel().Close();
+        MusicChannel().Play();
+        EXPECT_FALSE(MusicChannel().IsPlaying()) << "a closed channel has nothing to play";
+    }
 }
