@@ -44,8 +44,8 @@ const QString kNetScoresFormat = QStringLiteral("<Net Players           |^Games 
 const QString kMaintainCaptions[4] = {QStringLiteral("Delete Player"), QStringLiteral("Delete ALL Players"),
                                       QStringLiteral("Clear Player Scores"), QStringLiteral("Clear ALL scores")};
 
-// What the Internet tab shows in place of the name of an opponent whose
-// record is damaged; its figures are not shown.
+// What either tab shows in place of the name of a player or an opponent
+// whose record is damaged; its figures are not shown.
 const QString kDamagedOpponent = QStringLiteral("damaged record");
 
 // What is wrong with opponent record recNo of the open ".net" file, read
@@ -54,7 +54,7 @@ const QString kDamagedOpponent = QStringLiteral("damaged record");
 QString NetOpponentDamage(int recNo)
 {
     try {
-        return NetOpponentRecordProblem(NetOpponentRecord::FromBytes(Channel(kNetChannel).Get(recNo)));
+        return NetOpponentRecordProblem(NetOpponentRecord::FromBytes(Channel(kNetChannel).GetWhole(recNo)));
     } catch (const RuntimeError&) {
         return QString();
     }
@@ -177,17 +177,28 @@ void DeleteSampleGameSetting(const QString& name)
         DeleteSetting(QStringLiteral("Brindlow"), QStringLiteral("Verrano-Options"), name);
 }
 
+// Removes what a deleted player has beside the player's record: the
+// sample-game setting and the online opponents' file, named after the
+// player. A damaged record names no player (empty name) and has neither.
+void DeletePlayersOwnFiles(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    DeleteSampleGameSetting(name);
+    DeletePlayerNetFile(name);
+}
+
 // Moves a player's current game and round history with the player's record,
 // from record from to record to, and leaves from's free.
 void MovePlayerFiles(int from, int to)
 {
     Step([&] {
         RecordFile& backup = Channel(kBackupChannel);
-        backup.Put(CurrentGameRecord(to), backup.Get(CurrentGameRecord(from)));
+        backup.Put(CurrentGameRecord(to), backup.GetWhole(CurrentGameRecord(from)));
     });
     Step([&] {
         RecordFile& rounds = Channel(kRoundsChannel);
-        rounds.Put(to, rounds.Get(from));
+        rounds.Put(to, rounds.GetWhole(from));
     });
 }
 
@@ -399,10 +410,20 @@ void FrmScores::PrintNames()
         for (int r = 1; r <= kPlayerRecords; ++r) {
             GetPlayerRecord(r);
             const QString name = TrimmedName(gPlayerRecord);
-            if (name.isEmpty())
+            if (name.isEmpty() && PlayerRecordProblem(gPlayerRecord).isEmpty())
+                continue;
+            // A damaged record keeps its row, so that it can be deleted, but
+            // no figures; a player's figures that cannot be shows none.
+            for (int c = 1; c <= 3; ++c)
+                grid.SetTextMatrix(r, c, QString());
+            if (!PlayerRecordProblem(gPlayerRecord).isEmpty()) {
+                grid.SetTextMatrix(r, 0, kDamagedOpponent);
+                continue;
+            }
+            grid.SetTextMatrix(r, 0, name);
+            if (!PlayerFiguresProblem(gPlayerRecord).isEmpty())
                 continue;
             const PlayerStats& s = gPlayerRecord.Stats[0];
-            grid.SetTextMatrix(r, 0, name);
             grid.SetTextMatrix(r, 1, Num(s.A));
             grid.SetTextMatrix(r, 2, Num(s.B));
             const int losses = s.A - s.B;
@@ -510,9 +531,7 @@ void FrmScores::DeleteLocalPlayer(int s)
 {
     Step([&] {
         GetPlayerRecord(s);
-        const QString name = TrimmedName(gPlayerRecord);
-        DeleteSampleGameSetting(name);
-        DeletePlayerNetFile(name);
+        DeletePlayersOwnFiles(PlayerNameOnFile(gPlayerRecord));
         gPlayerRecord.Name.clear();
         ClearPlayerValues(s);
     });
@@ -545,9 +564,7 @@ void FrmScores::DeleteAllLocalPlayers()
         Step([&] {
             GetPlayerRecord(r);
             if (r != gPlayerNo) {
-                const QString name = TrimmedName(gPlayerRecord);
-                DeleteSampleGameSetting(name);
-                DeletePlayerNetFile(name);
+                DeletePlayersOwnFiles(PlayerNameOnFile(gPlayerRecord));
                 gPlayerRecord.Name.clear();
                 BlankPlayerFiles(r);
             }
