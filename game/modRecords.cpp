@@ -387,13 +387,7 @@ QString GameRecordProblem(const GameRecord& g)
     return QString();
 }
 
-QString WholeGameRecordProblem(const GameRecord& g)
-{
-    for (const QString& problem : {StandingProblem(g), StandingTallyProblem(g), RecordProblem(g, true)})
-        if (!problem.isEmpty())
-            return problem;
-    return QString();
-}
+QString WholeGameRecordProblem(const GameRecord& g) { return RecordProblem(g, true); }
 
 QString StandingProblem(const GameRecord& g)
 {
@@ -407,7 +401,9 @@ QString StandingProblem(const GameRecord& g)
     if (g.RoundsPlayed >= 0)
         for (int p = 1; p <= 2; ++p)
             if (g.GameScore[p] > int64_t{kMostRoundPoints} * g.RoundsPlayed)
-                return QStringLiteral("an impossible score (%1 after %2 rounds)").arg(g.GameScore[p]).arg(g.RoundsPlayed);
+                return QStringLiteral("an impossible score (%1 after %2 rounds)")
+                    .arg(g.GameScore[p])
+                    .arg(g.RoundsPlayed);
     return QString();
 }
 

@@ -128,8 +128,9 @@ constexpr int kTemplateRecord = 12;   // the options a new player starts with
 // asks this first; the answer names what is wrong ("a stock of 5 cards, which
 // no deal leaves"), or is empty for a sound record.
 QString GameRecordProblem(const GameRecord& g);
-// The same check for a game with no card in play, such as the whole state the
-// other copy sends: besides, each of the 52 cards lies in exactly one place.
+// The check of a game's cards and turn, without its standing, for a game with
+// no card in play, such as the whole state the other copy sends: besides,
+// each of the 52 cards lies in exactly one place.
 QString WholeGameRecordProblem(const GameRecord& g);
 
 // The most points one player can score in a round: most cards 3, most

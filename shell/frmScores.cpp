@@ -46,7 +46,7 @@ const QString kMaintainCaptions[4] = {QStringLiteral("Delete Player"), QStringLi
 
 // What either tab shows in place of the name of a player or an opponent
 // whose record is damaged; its figures are not shown.
-const QString kDamagedOpponent = QStringLiteral("damaged record");
+const QString kDamagedRecord = QStringLiteral("damaged record");
 
 // What is wrong with opponent record recNo of the open ".net" file, read
 // without disturbing the record buffer; empty for a sound record, and for
@@ -413,11 +413,12 @@ void FrmScores::PrintNames()
             if (name.isEmpty() && PlayerRecordProblem(gPlayerRecord).isEmpty())
                 continue;
             // A damaged record keeps its row, so that it can be deleted, but
-            // no figures; a player's figures that cannot be shows none.
+            // no figures; a player whose figures no player can have shows
+            // the name alone.
             for (int c = 1; c <= 3; ++c)
                 grid.SetTextMatrix(r, c, QString());
             if (!PlayerRecordProblem(gPlayerRecord).isEmpty()) {
-                grid.SetTextMatrix(r, 0, kDamagedOpponent);
+                grid.SetTextMatrix(r, 0, kDamagedRecord);
                 continue;
             }
             grid.SetTextMatrix(r, 0, name);
@@ -592,7 +593,7 @@ void FrmScores::ComboFill()
 {
     cboNetPlayers->clear();
     for (int i = 1; i <= gNetOpponentCount && i < static_cast<int>(gNetOpponents.size()); ++i)
-        cboNetPlayers->addItem(NetOpponentDamage(i).isEmpty() ? gNetOpponents[i] : kDamagedOpponent);
+        cboNetPlayers->addItem(NetOpponentDamage(i).isEmpty() ? gNetOpponents[i] : kDamagedRecord);
 }
 
 void FrmScores::cboNetPlayers_Click()
@@ -653,7 +654,7 @@ void FrmScores::PrintNetNames()
                 if (const QString problem = NetOpponentRecordProblem(gNetRecord); !problem.isEmpty()) {
                     // A damaged record keeps its row, so that it can be deleted, but no figures.
                     damage << problem;
-                    grid.SetTextMatrix(row, 0, kDamagedOpponent);
+                    grid.SetTextMatrix(row, 0, kDamagedRecord);
                     continue;
                 }
                 const NetStatsEntry& s = gNetRecord.Stats[0];
@@ -705,7 +706,7 @@ void FrmScores::TellNetDamage()
                              "Player removes it.")
             : QStringLiteral("Their rows read \"%1\": their scores are not shown and not counted in the totals. "
                              "Delete Player removes them.");
-    MsgBox(what.arg(gPlayerName, mNetDamage.first()) + QStringLiteral("\r\n\r\n") + shown.arg(kDamagedOpponent),
+    MsgBox(what.arg(gPlayerName, mNetDamage.first()) + QStringLiteral("\r\n\r\n") + shown.arg(kDamagedRecord),
            vbExclamation, QStringLiteral("Net Scores"));
 }
 
@@ -726,7 +727,7 @@ void FrmScores::PrintNetMatch()
         if (damaged)
             ClearBodyRows(grid);
         grid.SetTextMatrix(1, 0, gPlayerName);
-        grid.SetTextMatrix(2, 0, damaged ? kDamagedOpponent : r.Name);
+        grid.SetTextMatrix(2, 0, damaged ? kDamagedRecord : r.Name);
         for (int p = 1; p <= 2 && !damaged; ++p) {
             grid.SetTextMatrix(p, 1, Num(r.Stats[p].A));
             grid.SetTextMatrix(p, 2, Num(r.Stats[p].B));

@@ -1164,7 +1164,8 @@ TEST_F(DamagedFilesTest, APieceAfterTheLastWholeGameRecordIsNoRecord)
     AnswerPlayerDialog(QStringLiteral("Zed"), offered);
     gKeysArmed = -1;
     QTest::keyClick(frmVorano.get(), Qt::Key_P, Qt::ControlModifier);
-    EXPECT_TRUE(DialogScript::Log().empty()) << "no lost game is offered: " << DialogScript::Log()[0].prompt.toStdString();
+    EXPECT_TRUE(DialogScript::Log().empty())
+        << "no lost game is offered: " << DialogScript::Log()[0].prompt.toStdString();
     EXPECT_EQ(gPlayerNo, 3);
     ExpectFreshMatch("the new player");
     Restart();

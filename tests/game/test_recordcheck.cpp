@@ -471,8 +471,8 @@ TEST(RecordCheck, TheRestOfAStandingIsPutRightFromItsFigures)
              g.GameScore[1] = 40;
          },
          "an impossible number of rounds (-1)", 2, 0, 0, 4},
-        {"more rounds won than played", [](GameRecord& g) { g.RoundTable[0][2] = 5; }, "6 rounds won in 3 rounds played",
-         6, 1, 5, 4},
+        {"more rounds won than played", [](GameRecord& g) { g.RoundTable[0][2] = 5; },
+         "6 rounds won in 3 rounds played", 6, 1, 5, 4},
         {"rounds won -1", [](GameRecord& g) { g.RoundTable[0][1] = -1; }, "an impossible round tally (-1)", 3, 0, 2, 4},
         {"a round's points -4", [](GameRecord& g) { g.RoundTable[2][0] = -4; }, "an impossible round tally (-4)", 3, 1,
          2, 0},

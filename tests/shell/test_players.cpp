@@ -114,7 +114,8 @@ TEST(PlayerSlots, WhereANameStands)
     }
     EXPECT_EQ(PlayerChoices(Places({"Ann", "Bob", "Cy"}), 2), (QStringList{"Bob", "Ann", "Cy"}));
     EXPECT_EQ(PlayerChoices(Places({"Ann", "", "Cy"}), 3), (QStringList{"Cy", "Ann"}));
-    EXPECT_EQ(PlayerChoices(Places({"Ann", "", "Cy"}), 1), (QStringList{"Ann", "Cy"})) << "the players after a free record";
+    EXPECT_EQ(PlayerChoices(Places({"Ann", "", "Cy"}), 1), (QStringList{"Ann", "Cy"}))
+        << "the players after a free record";
     EXPECT_EQ(PlayerChoices(Places({}), 0), QStringList());
     EXPECT_EQ(PlayerChoices(Places({"Ann"}), 0), QStringList{"Ann"});
     EXPECT_EQ(PlayerChoices(Places({"Ann", "#damaged", "Bob", "#lost", "Cy"}), 1), (QStringList{"Ann", "Bob", "Cy"}));

@@ -185,9 +185,8 @@ TEST_F(ScoresTest, TheLocalTabListsEveryPlayerAndTheGameInProgress)
 // player's figures that no player can have are not shown either.
 TEST_F(ScoresTest, TheLocalTabShowsADamagedRecordWithoutItsFigures)
 {
-    Players({{"Ann", 10, 7}, {"Bo\tb", 4, 1}, {"\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 6, 2},
-             {"Cy", 5, 2}},
-            1);
+    const std::string fill(20, '\xFF');   // a name of the bytes a damaged file is filled with
+    Players({{"Ann", 10, 7}, {"Bo\tb", 4, 1}, {fill.c_str(), 6, 2}, {"Cy", 5, 2}}, 1);
     DialogScript::AnswerButton(vbOK);   // the start tells of the damaged records
     StartProgram();
     ASSERT_EQ(DialogScript::Pending(), 0);
