@@ -151,12 +151,19 @@ QStringList NoPlayerProblems(const QList<int>& lost, const std::map<std::pair<QS
     return problems;
 }
 
-// What is told of players whose statistics were put right: each as its name
-// and record number ("Bob (player 2)").
-QString MendedFiguresText(const QStringList& players)
+// What is told of players whose statistics were put right, for what was
+// wrong with them (PlayerFiguresProblem): each as its name and record number
+// ("Bob (player 2)").
+QString MendedFiguresText(const QString& problem, const QStringList& players)
 {
-    return players.size() == 1
-               ? QStringLiteral("the number of games of %1 was impossible and is put right to 0").arg(players[0])
+    const bool one = players.size() == 1;
+    if (problem == kMoreWinsThanGames)
+        return (one ? QStringLiteral("%1 had more wins than games played, and the wins are put right to the games "
+                                     "played")
+                    : QStringLiteral("%1 had more wins than games played, and their wins are put right to the "
+                                     "games played"))
+            .arg(WordList(players));
+    return one ? QStringLiteral("the number of games of %1 was impossible and is put right to 0").arg(players[0])
                : QStringLiteral("the numbers of games of %1 were impossible and are put right to 0")
                      .arg(WordList(players));
 }
@@ -477,7 +484,7 @@ void ReportBackupDamage(const QList<int>& tutorialPutBack)
         return;
     QList<int> damagedSlots;
     for (int n = kFirstSaveSlot; n <= kLastSaveSlot; ++n)
-        if (IsDamagedSlot(GameRecord::FromBytes(Channel(kBackupChannel).Get(n))))
+        if (IsDamagedSlot(n))
             damagedSlots << n;
     const qsizetype count = tutorialPutBack.size();
     QString text = QStringLiteral("The file \"backup.sav\" could not be read in full: ") +
@@ -569,7 +576,7 @@ void FrmVorano::Form_Load()
             if (!playerKept)
                 gPlayerNo = 0;
             const QString kept =
-                gPlayerNo != 0 ? PlayerNameOnFile(PlayerRecord::FromBytes(Channel(kPlayersChannel).Get(gPlayerNo)))
+                gPlayerNo != 0 ? PlayerNameOnFile(PlayerRecord::FromBytes(ReadRecord(kPlayersChannel, gPlayerNo)))
                                : QString();
             MsgBox(PlayersFileMessage(problem, kept, lostGames), vbExclamation);
             choosePlayer_ = gPlayerNo == 0;
@@ -665,7 +672,7 @@ QString FrmVorano::PlayersFileProblem(bool& playerKept, bool& lostGames)
         problems << QStringLiteral("it is cut short");
     // The installer and the program write blanks into the application
     // record's name: one of zero bytes that the file holds has been wiped.
-    if (size >= qint64{kAppRecord} * PlayerRecord::kLength && IsBlankRecord(players.Get(kAppRecord)))
+    if (size >= qint64{kAppRecord} * PlayerRecord::kLength && IsBlankRecord(players.GetWhole(kAppRecord)))
         problems << QStringLiteral("the record that names the current player has been wiped");
     playerKept = true;
     lostGames = false;
@@ -678,9 +685,9 @@ QString FrmVorano::PlayersFileProblem(bool& playerKept, bool& lostGames)
     // passed over; a player's impossible figures are put right.
     QList<int> lost;
     std::map<std::pair<QString, bool>, QList<int>> damaged;
-    QStringList mended;
+    std::map<QString, QStringList> mended;
     for (int n = 1; n <= 10; ++n) {
-        PlayerRecord r = PlayerRecord::FromBytes(players.Get(n));
+        PlayerRecord r = PlayerRecord::FromBytes(players.GetWhole(n));
         const QString problem = PlayerRecordProblem(r);
         const bool gameOnFile = HoldsCurrentGame(n);
         if (!problem.isEmpty()) {
@@ -690,9 +697,10 @@ QString FrmVorano::PlayersFileProblem(bool& playerKept, bool& lostGames)
                 lost << n;
             else if (n == gPlayerNo)
                 problems << QStringLiteral("the current player's record holds no name");
-        } else if (MendPlayerFigures(r)) {
+        } else if (const QString figures = PlayerFiguresProblem(r); !figures.isEmpty()) {
+            MendPlayerFigures(r);
             players.Put(n, r.ToBytes());
-            mended << QStringLiteral("%1 (player %2)").arg(TrimmedName(r)).arg(n);
+            mended[figures] << QStringLiteral("%1 (player %2)").arg(TrimmedName(r)).arg(n);
         }
         if (n == gPlayerNo && PlayerNameOnFile(r).isEmpty())
             playerKept = false;
@@ -700,8 +708,8 @@ QString FrmVorano::PlayersFileProblem(bool& playerKept, bool& lostGames)
     lostGames = !lost.isEmpty() || std::any_of(damaged.begin(), damaged.end(),
                                                [](const auto& fault) { return fault.first.second; });
     problems << NoPlayerProblems(lost, damaged);
-    if (!mended.isEmpty())
-        problems << MendedFiguresText(mended);
+    for (const auto& [figures, names] : mended)
+        problems << MendedFiguresText(figures, names);
     return problems.join(QStringLiteral("; "));
 }
 

@@ -169,12 +169,19 @@ void RestoreGame(int recNo, int /*fileNo*/, int mode)
         MsgBox(QStringLiteral("There's no game to restore!"), vbOKOnly, QStringLiteral("Unable to Restore"));
         return;
     }
-    const QString problem = GameRecordProblem(gGameRecord);
+    QString problem = GameRecordProblem(gGameRecord);
+    QString damaged = QStringLiteral("its record is damaged");
+    // A saved game brings the start of its round along (below): a
+    // damaged one would become the current round's start.
+    if (problem.isEmpty() && recNo >= kFirstSaveSlot && recNo <= kLastSaveSlot) {
+        problem = GameRecordProblem(GameRecord::FromBytes(ReadRecord(kBackupChannel, SavedRoundStartRecord(recNo))));
+        damaged = QStringLiteral("the record of its round's start is damaged");
+    }
     if (!problem.isEmpty()) {
         gGameRecord = kept;
         gUndoRequested = 0;
-        MsgBox(QStringLiteral("The saved game cannot be restored: its record is damaged.\r\n\r\nIt holds ") +
-                   problem + QStringLiteral("."),
+        MsgBox(QStringLiteral("The saved game cannot be restored: ") + damaged +
+                   QStringLiteral(".\r\n\r\nIt holds ") + problem + QStringLiteral("."),
                vbExclamation);
         return;
     }
@@ -266,7 +273,7 @@ bool PutBackTutorialPositions(RecordFile& backup, const QByteArray& shipped, QLi
     bool changed = false;
     for (int n = 1; n <= 10 && n * kLen <= shipped.size(); ++n) {
         const QByteArray position = shipped.mid((n - 1) * kLen, kLen);
-        const QByteArray held = backup.Get(TutorialRecord(n));
+        const QByteArray held = backup.GetWhole(TutorialRecord(n));
         if (held == position || !TutorialPositionMissing(held))
             continue;   // there already, or a position of the player's own
         backup.Put(TutorialRecord(n), position);
@@ -300,6 +307,25 @@ GameRecord StandingOnly(const GameRecord& g)
 GameRecord StandingToKeep(const GameRecord& g)
 {
     GameRecord kept = g;
+    // The last round's points and the rounds won below 0 become 0, and
+    // figures of a player who is not playing go.
+    for (int p = 0; p <= 4; ++p)
+        for (int c = 0; c <= 6; ++c) {
+            const bool player = p == 1 || p == 2 || (p == 0 && (c == 1 || c == 2));
+            kept.RoundTable[p][c] = player ? std::max(kept.RoundTable[p][c], 0) : 0;
+        }
+    for (int p : {0, 3, 4})
+        kept.GameScore[p] = 0;
+    // The rounds played are at least the rounds won, and as many as the
+    // scores need.
+    const int64_t won = int64_t{kept.RoundTable[0][1]} + kept.RoundTable[0][2];
+    if (kept.RoundsPlayed < 0) {
+        const int most = std::max(kept.GameScore[1], kept.GameScore[2]);
+        kept.RoundsPlayed = static_cast<int>(std::min<int64_t>(
+            kMaxCount, std::max<int64_t>(won, (most + kMostRoundPoints - 1) / kMostRoundPoints)));
+    } else if (won > kept.RoundsPlayed) {
+        kept.RoundsPlayed = static_cast<int>(std::min<int64_t>(kMaxCount, won));
+    }
     if (kept.GameOver != -1 && kept.GameOver != 0) {
         const int noRound[3] = {};
         const int scores[3] = {0, g.GameScore[1], g.GameScore[2]};

@@ -84,8 +84,10 @@ void StoreCurrentStanding(int playerNo);
 // current game): no cards anywhere, nobody to move.
 GameRecord StandingOnly(const GameRecord& g);
 // The standing a start takes from a player's current game whose figures are
-// sound (StandingProblem), whatever else of the record is damaged: a game
-// state out of range becomes what the figures tell (a match with rounds
-// played and no winner yet goes on; any other starts anew at the next deal),
-// and a first player out of range leaves the next round to a toss.
+// sound (StandingProblem), whatever else of the record is damaged: the rest
+// of the standing (StandingTallyProblem) is put right (a tally below 0 is 0,
+// the rounds played are at least the rounds won and as many as the scores
+// need), a game state out of range becomes what the figures tell (a match
+// with rounds played and no winner yet goes on; any other starts anew at the
+// next deal), and a first player out of range leaves the next round to a toss.
 GameRecord StandingToKeep(const GameRecord& g);

@@ -6,6 +6,7 @@
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
 #include "game/modRecords.h"
+#include "game/modScore.h"
 #include "game/modStatus.h"
 #include "game/modUtil.h"
 #include "online/modNETRecords.h"
@@ -130,7 +131,7 @@ void LoadMatchStanding()
 {
     const int32_t recNo = CurrentGameRecord(gPlayerNo);
     RecordFile& backup = Channel(kBackupChannel);
-    const QByteArray bytes = backup.Get(recNo);
+    const QByteArray bytes = backup.GetWhole(recNo);
     const GameRecord read = GameRecord::FromBytes(bytes);
     gGameRecord = read;
     bool standingKept = true;
@@ -349,18 +350,30 @@ QString PlayerNameOnFile(const PlayerRecord& r)
     return PlayerRecordProblem(r).isEmpty() ? TrimmedName(r) : QString();
 }
 
+QString PlayerFiguresProblem(const PlayerRecord& r)
+{
+    const PlayerStats& s = r.Stats[0];
+    if (s.A < 0 || s.B < 0)
+        return kImpossibleGames;
+    // Each game won is a game played, until the count of games stops.
+    if (s.B > s.A && s.A < kMaxGamesPlayed)
+        return kMoreWinsThanGames;
+    return QString();
+}
+
 bool MendPlayerFigures(PlayerRecord& r)
 {
+    if (PlayerFiguresProblem(r).isEmpty())
+        return false;
     PlayerStats& s = r.Stats[0];
-    const bool impossible = s.A < 0 || s.B < 0;
     s.A = std::max(s.A, 0);
-    s.B = std::max(s.B, 0);
-    return impossible;
+    s.B = std::clamp(s.B, 0, s.A);
+    return true;
 }
 
 bool HoldsCurrentGame(int playerNo)
 {
-    const QByteArray bytes = Channel(kBackupChannel).Get(CurrentGameRecord(playerNo));
+    const QByteArray bytes = ReadRecord(kBackupChannel, CurrentGameRecord(playerNo));
     return !IsBlankRecord(bytes) && StandingProblem(GameRecord::FromBytes(bytes)).isEmpty();
 }
 
@@ -378,6 +391,6 @@ QList<PlayerPlace> ReadPlayerPlaces()
 {
     QList<PlayerPlace> places;
     for (int n = 1; n <= 10; ++n)
-        places << PlaceOfRecord(PlayerRecord::FromBytes(Channel(kPlayersChannel).Get(n)), HoldsCurrentGame(n));
+        places << PlaceOfRecord(PlayerRecord::FromBytes(ReadRecord(kPlayersChannel, n)), HoldsCurrentGame(n));
     return places;
 }

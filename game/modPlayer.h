@@ -60,9 +60,17 @@ QString PlayerRecordProblem(const PlayerRecord& r);
 // The name of the player a record of records 1..10 holds; empty for a free
 // record and for one that is no player's.
 QString PlayerNameOnFile(const PlayerRecord& r);
-// Puts right the statistics of a player's record that no player can have: a
-// count of games played or won below 0 (the counts start at 0 when the player
-// is made and only go up) becomes 0. True when it changed anything.
+// What is wrong with the statistics of a player's record, which no player
+// can have: a count of games played or won below 0 (the counts start at 0
+// when the player is made and only go up: kImpossibleGames), or more games
+// won than played while the games are still counted (kMoreWinsThanGames).
+// Empty for sound figures, which alone are shown.
+inline const QString kImpossibleGames = QStringLiteral("an impossible number of games");
+inline const QString kMoreWinsThanGames = QStringLiteral("more wins than games");
+QString PlayerFiguresProblem(const PlayerRecord& r);
+// Puts right the statistics that PlayerFiguresProblem finds wrong: a count
+// below 0 becomes 0, and wins beyond the games played become the games
+// played. True when it changed anything.
 bool MendPlayerFigures(PlayerRecord& r);
 // True when "backup.sav" holds a current game for player record playerNo
 // whose match standing can be played on. Every player has one from the
@@ -74,7 +82,7 @@ bool HoldsCurrentGame(int playerNo);
 // What one of records 1..10 of "players.sav" holds, as the player dialog sees it.
 struct PlayerPlace {
     enum Kind {
-        Free,       // a blank record without a game on file: the list of players ends here
+        Free,       // a blank record without a game on file: a new player may take it
         Player,     // a player's record, with the player's name
         LostGame,   // no player (a blank or damaged name), but its player's game is still on file
         Damaged,    // a damaged record without a game: passed over and kept as it is

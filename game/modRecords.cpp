@@ -1,5 +1,8 @@
 #include "game/modRecords.h"
 
+#include "game/modPlayer.h"
+#include "game/modScore.h"
+
 #include "platform/RecordFile.h"
 #include "platform/RecordIO.h"
 
@@ -169,11 +172,13 @@ QString TrimmedName(const PlayerRecord& r)
     return name.trimmed();
 }
 
-void GetGameRecord(int32_t recNo) { gGameRecord = GameRecord::FromBytes(Channel(kBackupChannel).Get(recNo)); }
+QByteArray ReadRecord(int channel, int32_t recNo) { return Channel(channel).GetWhole(recNo); }
+
+void GetGameRecord(int32_t recNo) { gGameRecord = GameRecord::FromBytes(ReadRecord(kBackupChannel, recNo)); }
 void PutGameRecord(int32_t recNo) { Channel(kBackupChannel).Put(recNo, gGameRecord.ToBytes()); }
-void GetPlayerRecord(int32_t recNo) { gPlayerRecord = PlayerRecord::FromBytes(Channel(kPlayersChannel).Get(recNo)); }
+void GetPlayerRecord(int32_t recNo) { gPlayerRecord = PlayerRecord::FromBytes(ReadRecord(kPlayersChannel, recNo)); }
 void PutPlayerRecord(int32_t recNo) { Channel(kPlayersChannel).Put(recNo, gPlayerRecord.ToBytes()); }
-void GetRoundsRecord(int32_t recNo) { gRoundsRecord = RoundsRecord::FromBytes(Channel(kRoundsChannel).Get(recNo)); }
+void GetRoundsRecord(int32_t recNo) { gRoundsRecord = RoundsRecord::FromBytes(ReadRecord(kRoundsChannel, recNo)); }
 void PutRoundsRecord(int32_t recNo) { Channel(kRoundsChannel).Put(recNo, gRoundsRecord.ToBytes()); }
 
 namespace {
@@ -306,6 +311,13 @@ QString RecordProblem(const GameRecord& g, bool everyCard)
         return QStringLiteral("an impossible game target or number of rounds");
     if (!std::isfinite(g.Elapsed) || g.Elapsed < 0.0 || g.Elapsed >= 1.0)
         return QStringLiteral("a game clock that is no time of day");
+    // The description is text typed or made by the game, padded with blanks
+    // (a record never written holds zero bytes there).
+    QString description = g.Description;
+    description.replace(QChar(0), QLatin1Char(' '));
+    if (!std::all_of(description.begin(), description.end(), [](QChar c) { return c.isPrint(); }) ||
+        IsFillName(description.trimmed()))
+        return QStringLiteral("a description that is no text");
 
     CardCount cards;
     // The stock: each deal takes eight cards (the first twelve), so a stock
@@ -367,7 +379,13 @@ QString RecordProblem(const GameRecord& g, bool everyCard)
 
 } // namespace
 
-QString GameRecordProblem(const GameRecord& g) { return RecordProblem(g, false); }
+QString GameRecordProblem(const GameRecord& g)
+{
+    for (const QString& problem : {StandingProblem(g), StandingTallyProblem(g), RecordProblem(g, false)})
+        if (!problem.isEmpty())
+            return problem;
+    return QString();
+}
 
 QString WholeGameRecordProblem(const GameRecord& g) { return RecordProblem(g, true); }
 
@@ -375,15 +393,42 @@ QString StandingProblem(const GameRecord& g)
 {
     if (g.GamePoints != 0 && g.GamePoints < kMinimumGamePoints)
         return QStringLiteral("an impossible game target (%1)").arg(g.GamePoints);
-    if (g.RoundsPlayed < 0)
-        return QStringLiteral("an impossible number of rounds (%1)").arg(g.RoundsPlayed);
-    for (int p = 1; p <= 4; ++p)
+    for (int p = 1; p <= 2; ++p)
         if (g.GameScore[p] < 0)
             return QStringLiteral("an impossible score (%1)").arg(g.GameScore[p]);
-    for (const auto& row : g.RoundTable)
-        for (int tally : row)
+    // The rounds played bound the scores only when they can be a game's
+    // themselves; otherwise they are put right from the scores.
+    if (g.RoundsPlayed >= 0)
+        for (int p = 1; p <= 2; ++p)
+            if (g.GameScore[p] > int64_t{kMostRoundPoints} * g.RoundsPlayed)
+                return QStringLiteral("an impossible score (%1 after %2 rounds)")
+                    .arg(g.GameScore[p])
+                    .arg(g.RoundsPlayed);
+    return QString();
+}
+
+QString StandingTallyProblem(const GameRecord& g)
+{
+    if (g.RoundsPlayed < 0)
+        return QStringLiteral("an impossible number of rounds (%1)").arg(g.RoundsPlayed);
+    for (int p = 1; p <= 2; ++p)
+        for (int tally : {g.RoundTable[0][p], g.RoundTable[p][0], g.RoundTable[p][1], g.RoundTable[p][2],
+                          g.RoundTable[p][3], g.RoundTable[p][4], g.RoundTable[p][5], g.RoundTable[p][6]})
             if (tally < 0)
                 return QStringLiteral("an impossible round tally (%1)").arg(tally);
+    // Each round played is won by one player or tied; the count of rounds
+    // stops at its greatest, the rounds won go on.
+    const int64_t won = int64_t{g.RoundTable[0][1]} + g.RoundTable[0][2];
+    if (won > g.RoundsPlayed && g.RoundsPlayed < kMaxCount)
+        return QStringLiteral("%1 rounds won in %2 rounds played").arg(won).arg(g.RoundsPlayed);
+    // Only players 1 and 2 score; the game keeps no other figure there.
+    const auto zero = [](const auto& figures) {
+        return std::all_of(std::begin(figures), std::end(figures), [](int v) { return v == 0; });
+    };
+    const int others[] = {g.GameScore[0], g.GameScore[3], g.GameScore[4], g.RoundTable[0][0], g.RoundTable[0][3],
+                          g.RoundTable[0][4], g.RoundTable[0][5], g.RoundTable[0][6]};
+    if (!zero(others) || !zero(g.RoundTable[3]) || !zero(g.RoundTable[4]))
+        return QStringLiteral("figures of a player who is not playing");
     return QString();
 }
 

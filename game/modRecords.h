@@ -119,7 +119,8 @@ inline RoundsRecord gRoundsRecord;
 constexpr int kAppRecord = 11;        // the application record
 constexpr int kTemplateRecord = 12;   // the options a new player starts with
 
-// Whether play can go on from a game record: every count, card, player and
+// Whether play can go on from a game record: its standing (StandingProblem,
+// StandingTallyProblem), a description that is text, every count, card, player and
 // pile number within its range, each of the 52 cards in one place at most,
 // piles and builds made of their cards, and, while a round runs, hands and
 // stock that the deal leaves. Every record the game writes passes. A damaged
@@ -127,17 +128,28 @@ constexpr int kTemplateRecord = 12;   // the options a new player starts with
 // asks this first; the answer names what is wrong ("a stock of 5 cards, which
 // no deal leaves"), or is empty for a sound record.
 QString GameRecordProblem(const GameRecord& g);
-// The same check for a game with no card in play, such as the whole state the
-// other copy sends: besides, each of the 52 cards lies in exactly one place.
+// The check of a game's cards and turn, without its standing, for a game with
+// no card in play, such as the whole state the other copy sends: besides,
+// each of the 52 cards lies in exactly one place.
 QString WholeGameRecordProblem(const GameRecord& g);
 
-// Whether the match standing a game record holds can be played on: its
-// target (21 or more, or 0, which stands for 21), the rounds played, the
-// scores and the rounds' tallies. The answer names what is wrong, as
-// GameRecordProblem does, or is empty for a sound standing. A standing can be
-// sound where the rest of the record is not: whether a game runs and who
-// begins the round are put right from it (StandingToKeep, modGameRecord.h).
+// The most points one player can score in a round: most cards 3, most
+// spades 1, four aces, the ten of diamonds 2, the two of spades 1, and a
+// sweep with each of the player's 24 plays.
+constexpr int kMostRoundPoints = 35;
+
+// Whether the figures of the match standing a game record holds can be a
+// game's: its target (21 or more, or 0, which stands for 21) and the two
+// players' scores, none below 0 nor above what the rounds played can give.
+// The answer names what is wrong, as GameRecordProblem does, or is empty for
+// sound figures. Only figures that fail this make a standing worthless:
+// whatever else of the record is damaged is put right from them
+// (StandingToKeep, modGameRecord.h).
 QString StandingProblem(const GameRecord& g);
+// The rest of a standing: the rounds played (no fewer than the rounds won),
+// the rounds won and the last round's points (none below 0), and no figure
+// for a player who is not playing. Empty when sound.
+QString StandingTallyProblem(const GameRecord& g);
 
 // A record never written: every byte of it zero.
 bool IsBlankRecord(const QByteArray& record);
@@ -146,6 +158,12 @@ bool IsBlankRecord(const QByteArray& record);
 // record never written, or the empty game a new player starts with. Such a
 // record passes the check, but there is no game in it to put on the table.
 bool HoldsNoGame(const GameRecord& g);
+
+// Record recNo of the record file open on channel, without touching a
+// buffer. Records are read whole: a piece past the last whole record of a
+// file (cut inside a record, or with bytes appended) is no record, and reads
+// as one never written.
+QByteArray ReadRecord(int channel, int32_t recNo);
 
 // Reading and writing the buffers through the open channels.
 void GetGameRecord(int32_t recNo);

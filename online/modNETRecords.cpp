@@ -259,11 +259,11 @@ QString RoundHistoryPath(const QString& opponent, bool makeFolder)
     return own;
 }
 
-void GetNetRecord(int recNo) { gNetRecord = NetOpponentRecord::FromBytes(Channel(kNetChannel).Get(recNo)); }
+void GetNetRecord(int recNo) { gNetRecord = NetOpponentRecord::FromBytes(Channel(kNetChannel).GetWhole(recNo)); }
 
 void PutNetRecord(int recNo) { Channel(kNetChannel).Put(recNo, gNetRecord.ToBytes()); }
 
-bool NetRecordPastEnd(int recNo) { return recNo > Channel(kNetChannel).RecordCount(); }
+bool NetRecordPastEnd(int recNo) { return recNo > Channel(kNetChannel).WholeRecordCount(); }
 
 // ---- The opponents' list --------------------------------------------------------
 
@@ -274,7 +274,7 @@ void LoadNetOpponents()
     if (!IsChannelOpen(kNetChannel))
         return;
     for (int n = 1; !NetRecordPastEnd(n); ++n) {
-        const NetOpponentRecord r = NetOpponentRecord::FromBytes(Channel(kNetChannel).Get(n));
+        const NetOpponentRecord r = NetOpponentRecord::FromBytes(Channel(kNetChannel).GetWhole(n));
         if (IsBlankName(r))
             break;
         gNetOpponents.push_back(TrimBlanks(r.Name));

@@ -94,7 +94,8 @@ QString RoundHistoryPath(const QString& opponent, bool makeFolder = true);
 // Reading and writing the opponent buffer through the ".net" channel.
 void GetNetRecord(int recNo);
 void PutNetRecord(int recNo);
-// Whether record recNo lies past the end of the ".net" file.
+// Whether record recNo lies past the last whole record of the ".net" file
+// (a piece after it is no record).
 bool NetRecordPastEnd(int recNo);
 
 // Fills the name list from the ".net" file and reads the current record back.

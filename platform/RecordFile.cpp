@@ -90,6 +90,14 @@ QByteArray RecordFile::Get(int32_t n)
     return record;
 }
 
+QByteArray RecordFile::GetWhole(int32_t n)
+{
+    QByteArray record = Get(n);
+    if (file_->size() < static_cast<qint64>(n) * length_)
+        record.fill('\0');
+    return record;
+}
+
 void RecordFile::Put(int32_t n, const QByteArray& record)
 {
     if (!IsOpen())
@@ -110,11 +118,20 @@ void RecordFile::Put(int32_t n, const QByteArray& record)
             RaiseError(errDeviceIO);
     }
     // A gap before the record is filled with zero bytes, never left a hole.
-    const qint64 start = std::min(offset, size);
+    // A piece of a record at the end of the file lies in the gap: left as it
+    // is, it would make a whole record with the zeros after it.
+    const qint64 gapStart = offset > size ? size - size % length_ : size;
+    QByteArray piece;
+    if (gapStart < size) {
+        piece.resize(static_cast<int>(size - gapStart));
+        if (!SeekTo(gapStart) || file_->read(piece.data(), piece.size()) != piece.size())
+            RaiseError(errDeviceIO);
+    }
+    const qint64 start = std::min(offset, gapStart);
     bool written = SeekTo(start);
-    if (written && offset > size) {
-        const QByteArray zeros(static_cast<int>(std::min<qint64>(offset - size, 65536)), '\0');
-        for (qint64 left = offset - size; written && left > 0; left -= zeros.size())
+    if (written && offset > gapStart) {
+        const QByteArray zeros(static_cast<int>(std::min<qint64>(offset - gapStart, 65536)), '\0');
+        for (qint64 left = offset - gapStart; written && left > 0; left -= zeros.size())
             written = WriteAll(zeros.constData(), std::min<qint64>(left, zeros.size()));
     }
     written = written && WriteAll(data.constData(), data.size()) && file_->flush();
@@ -124,6 +141,8 @@ void RecordFile::Put(int32_t n, const QByteArray& record)
     const int error = file_->error() == QFileDevice::ResourceError ? errDiskFull : errDeviceIO;
     if (!overwritten.isEmpty() && SeekTo(offset))
         WriteAll(overwritten.constData(), overwritten.size());
+    if (!piece.isEmpty() && SeekTo(gapStart))
+        WriteAll(piece.constData(), piece.size());
     if (file_->size() > size)
         file_->resize(size);
     file_->unsetError();
@@ -155,6 +174,13 @@ int32_t RecordFile::RecordCount() const
         return 0;
     const qint64 size = file_->size();
     return static_cast<int32_t>((size + length_ - 1) / length_);
+}
+
+int32_t RecordFile::WholeRecordCount() const
+{
+    if (!IsOpen() || length_ < 1)
+        return 0;
+    return static_cast<int32_t>(file_->size() / length_);
 }
 
 void OpenChannel(int channel, const QString& path, int recordLength)

@@ -4,7 +4,9 @@
 //
 // Record n (n >= 1) lies at byte (n - 1) * length. A read past the end of the
 // file, or of a record never written, gives zero bytes. Writing past the end
-// fills any gap with zero bytes. Every write is flushed at once, so a crash
+// fills any gap with zero bytes; a piece shorter than a record at the end of
+// the file (a file cut inside a record, or bytes appended to it) is part of
+// that gap. Every write is flushed at once, so a crash
 // never leaves a record half in the operating system's buffers. A write that
 // cannot complete (the disk is full) leaves the file as it was.
 
@@ -30,12 +32,17 @@ public:
 
     // Raises errBadRecordNumber for n < 1.
     QByteArray Get(int32_t n);
+    // The same, for a file whose records are read only whole: a piece past
+    // the last whole record is no record and reads as one never written.
+    QByteArray GetWhole(int32_t n);
     // The record is padded or cut to the length. Raises errDiskFull when the
     // disk has no room for it, errDeviceIO for any other failure.
     void Put(int32_t n, const QByteArray& record);
 
     // Records the file holds, the last one possibly short.
     int32_t RecordCount() const;
+    // Whole records the file holds: a piece after the last is not counted.
+    int32_t WholeRecordCount() const;
 
 private:
     bool SeekTo(qint64 offset);

@@ -79,7 +79,7 @@ void StoreNewPlayer(int recNo, const QString& name, bool takeGame)
 // The current game on file for player record playerNo, without disturbing the game buffer.
 GameRecord StoredGame(int playerNo)
 {
-    return GameRecord::FromBytes(Channel(kBackupChannel).Get(CurrentGameRecord(playerNo)));
+    return GameRecord::FromBytes(ReadRecord(kBackupChannel, CurrentGameRecord(playerNo)));
 }
 
 // A damaged name as far as it can be shown: each character that cannot be
@@ -177,19 +177,14 @@ constexpr FrameLine kFrameLines[] = {
 
 PlayerSlot FindPlayerSlot(const QList<PlayerPlace>& places, const QString& name)
 {
+    // Every record is looked at: a free record may lie before a player's.
     PlayerSlot slot;
     for (int n = 1; n <= std::min<int>(10, static_cast<int>(places.size())); ++n) {
         const PlayerPlace& place = places[n - 1];
-        if (place.kind == PlayerPlace::Free) {
+        if (place.kind == PlayerPlace::Player && place.name == name)
+            return {n, 0, {}, {}};
+        if (place.kind == PlayerPlace::Free && slot.free == 0)
             slot.free = n;
-            break;
-        }
-        if (place.kind == PlayerPlace::Player && place.name == name) {
-            slot.found = n;
-            slot.lost.clear();
-            slot.damaged.clear();
-            break;
-        }
         if (place.kind == PlayerPlace::LostGame)
             slot.lost << n;
         if (place.kind == PlayerPlace::Damaged)
@@ -204,8 +199,6 @@ QStringList PlayerChoices(const QList<PlayerPlace>& places, int current)
     if (current >= 1 && current <= places.size() && places[current - 1].kind == PlayerPlace::Player)
         choices << places[current - 1].name;
     for (int n = 1; n <= places.size(); ++n) {
-        if (places[n - 1].kind == PlayerPlace::Free)
-            break;
         if (n != current && places[n - 1].kind == PlayerPlace::Player)
             choices << places[n - 1].name;
     }
@@ -413,10 +406,10 @@ int FrmName::AskForPlace(const QList<int>& records, const QString& name, bool lo
 {
     const QPointer<FrmName> self(this);
     for (int recNo : records) {
-        const PlayerRecord r = PlayerRecord::FromBytes(Channel(kPlayersChannel).Get(recNo));
+        const PlayerRecord r = PlayerRecord::FromBytes(ReadRecord(kPlayersChannel, recNo));
         const int answer =
-            lostGames ? MsgBox(LostGameQuestion(recNo, r, StoredGame(recNo), name), vbYesNo | vbQuestion,
-                               QStringLiteral("Lost Game"))
+            lostGames ? MsgBox(LostGameQuestion(recNo, r, StandingToKeep(StoredGame(recNo)), name),
+                               vbYesNo | vbQuestion, QStringLiteral("Lost Game"))
                       : MsgBox(DamagedPlaceQuestion(recNo, r, name), vbYesNo | vbQuestion,
                                QStringLiteral("Damaged Record"));
         if (!self || gClosing != 0)

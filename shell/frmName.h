@@ -20,11 +20,10 @@ struct PlayerRecord;
 
 // Where a name stands among records 1..10 (their places, in record order):
 // the record of the player of that name, or else the first free record, with
-// the records before it that hold no player: those whose player's game is
-// still on file (lost), and the damaged ones. The search ends at the first
-// free record, so a name is looked for only among the players before it; a
-// record that holds no player is passed over. The names are compared exactly,
-// letter case included. 0 for neither.
+// the records that hold no player: those whose player's game is still on
+// file (lost), and the damaged ones. The name is looked for in every record,
+// those after a free one too. The names are compared exactly, letter case
+// included. 0 for neither.
 struct PlayerSlot {
     int found = 0;
     int free = 0;
@@ -34,7 +33,7 @@ struct PlayerSlot {
 PlayerSlot FindPlayerSlot(const QList<PlayerPlace>& places, const QString& name);
 
 // The list the dialog offers: the current player first (current is 0 when
-// there is none), then the other players up to the first free record.
+// there is none), then every other player, in record order.
 QStringList PlayerChoices(const QList<PlayerPlace>& places, int current);
 
 // The question put before a new player of that name takes over the game that

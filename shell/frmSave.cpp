@@ -26,17 +26,22 @@ constexpr int kSlotTops[] = {960, 1305, 1635, 1980, 2325, 2655, 3000, 3330, 3660
 
 // A record of "backup.sav", read without disturbing the game-record buffer:
 // whatever the buffer holds goes on into the next record the game writes.
-GameRecord ReadSlot(int recNo) { return GameRecord::FromBytes(Channel(kBackupChannel).Get(recNo)); }
+GameRecord ReadSlot(int recNo) { return GameRecord::FromBytes(ReadRecord(kBackupChannel, recNo)); }
 
 } // namespace
 
 bool IsNetSave(const GameRecord& g) { return g.Description.startsWith(kNetMark); }
 
-bool IsDamagedSlot(const GameRecord& g) { return !GameRecordProblem(g).isEmpty(); }
-
-QString SaveSlotText(const GameRecord& g, int slot)
+bool IsDamagedSlot(const GameRecord& g, const GameRecord& roundStart)
 {
-    if (IsDamagedSlot(g))
+    return !GameRecordProblem(g).isEmpty() || !GameRecordProblem(roundStart).isEmpty();
+}
+
+bool IsDamagedSlot(int slot) { return IsDamagedSlot(ReadSlot(slot), ReadSlot(SavedRoundStartRecord(slot))); }
+
+QString SaveSlotText(const GameRecord& g, int slot, const GameRecord& roundStart)
+{
+    if (IsDamagedSlot(g, roundStart))
         return kDamagedSlot + QStringLiteral(" ") + Str(slot);
     if (g.Description.isEmpty() || g.Description.at(0) == QChar(0))
         return QStringLiteral("game ") + Str(slot);
@@ -46,10 +51,10 @@ QString SaveSlotText(const GameRecord& g, int slot)
     return text;
 }
 
-RestoreSlotView RestoreSlotText(const GameRecord& g)
+RestoreSlotView RestoreSlotText(const GameRecord& g, const GameRecord& roundStart)
 {
     RestoreSlotView view;
-    if (IsDamagedSlot(g)) {
+    if (IsDamagedSlot(g, roundStart)) {
         view.text = kDamagedSlot;
         return view;
     }
@@ -134,7 +139,7 @@ void FrmSave::LoadForm(int whichForm)
                                         "write over an old game."));
         for (int n = kFirstSaveSlot; n <= kLastSaveSlot; ++n) {
             Text1(n)->setEnabled(true);
-            gSlotDescriptions[n] = SaveSlotText(ReadSlot(n), n);
+            gSlotDescriptions[n] = SaveSlotText(ReadSlot(n), n, ReadSlot(SavedRoundStartRecord(n)));
             Text1(n)->setText(gSlotDescriptions[n]);
         }
         cmdSave->setText(gNetGame != kNetOffline ? kNetSaveCaption : QStringLiteral("Save"));
@@ -146,7 +151,7 @@ void FrmSave::LoadForm(int whichForm)
     // Every slot that holds no game is closed, those past the end of a short
     // file too, so an empty record can never be restored.
     for (int n = kFirstSaveSlot; n <= kLastSaveSlot; ++n) {
-        const RestoreSlotView view = RestoreSlotText(ReadSlot(n));
+        const RestoreSlotView view = RestoreSlotText(ReadSlot(n), ReadSlot(SavedRoundStartRecord(n)));
         Text1(n)->setEnabled(view.enabled);
         Text1(n)->setText(view.text);
     }

@@ -33,14 +33,16 @@ inline auto& gSlotDescriptions = gSaveShared.Values.gSlotDescriptions;
 
 constexpr int kPreviousTurnBox = 11;  // the Previous Turn box, and the snapshot record it stands for
 
-// Whether a slot's record is damaged: it fails the record check, so its game
-// cannot be restored. The slot is offered for saving over, and never for
-// restoring.
-bool IsDamagedSlot(const GameRecord& g);
+// Whether a slot is damaged: its record (g) or the record of its round's
+// start (roundStart, which restoring it copies to the current round's start)
+// fails the record check, so its game cannot be restored. The slot is
+// offered for saving over, and never for restoring. A slot never written,
+// and a round's start never written, pass.
+bool IsDamagedSlot(const GameRecord& g, const GameRecord& roundStart = GameRecord{});
 
-// What slot n shows in save mode, from its record: the description without
+// What slot n shows in save mode, from its records: the description without
 // the online mark, "game  n" for a slot never written, or "damaged game  n".
-QString SaveSlotText(const GameRecord& g, int slot);
+QString SaveSlotText(const GameRecord& g, int slot, const GameRecord& roundStart = GameRecord{});
 
 // In restore mode only a slot holding a sound game can be chosen; it shows
 // the description, or for a game saved online the 28 characters after the
@@ -49,7 +51,9 @@ struct RestoreSlotView {
     bool enabled = false;
     QString text;
 };
-RestoreSlotView RestoreSlotText(const GameRecord& g);
+RestoreSlotView RestoreSlotText(const GameRecord& g, const GameRecord& roundStart = GameRecord{});
+// Whether saved-game slot n of the open "backup.sav" is damaged (IsDamagedSlot).
+bool IsDamagedSlot(int slot);
 
 // True when the record was saved during an online game.
 bool IsNetSave(const GameRecord& g);

@@ -44,9 +44,9 @@ const QString kNetScoresFormat = QStringLiteral("<Net Players           |^Games 
 const QString kMaintainCaptions[4] = {QStringLiteral("Delete Player"), QStringLiteral("Delete ALL Players"),
                                       QStringLiteral("Clear Player Scores"), QStringLiteral("Clear ALL scores")};
 
-// What the Internet tab shows in place of the name of an opponent whose
-// record is damaged; its figures are not shown.
-const QString kDamagedOpponent = QStringLiteral("damaged record");
+// What either tab shows in place of the name of a player or an opponent
+// whose record is damaged; its figures are not shown.
+const QString kDamagedRecord = QStringLiteral("damaged record");
 
 // What is wrong with opponent record recNo of the open ".net" file, read
 // without disturbing the record buffer; empty for a sound record, and for
@@ -54,7 +54,7 @@ const QString kDamagedOpponent = QStringLiteral("damaged record");
 QString NetOpponentDamage(int recNo)
 {
     try {
-        return NetOpponentRecordProblem(NetOpponentRecord::FromBytes(Channel(kNetChannel).Get(recNo)));
+        return NetOpponentRecordProblem(NetOpponentRecord::FromBytes(Channel(kNetChannel).GetWhole(recNo)));
     } catch (const RuntimeError&) {
         return QString();
     }
@@ -177,17 +177,28 @@ void DeleteSampleGameSetting(const QString& name)
         DeleteSetting(QStringLiteral("Brindlow"), QStringLiteral("Verrano-Options"), name);
 }
 
+// Removes what a deleted player has beside the player's record: the
+// sample-game setting and the online opponents' file, named after the
+// player. A damaged record names no player (empty name) and has neither.
+void DeletePlayersOwnFiles(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    DeleteSampleGameSetting(name);
+    DeletePlayerNetFile(name);
+}
+
 // Moves a player's current game and round history with the player's record,
 // from record from to record to, and leaves from's free.
 void MovePlayerFiles(int from, int to)
 {
     Step([&] {
         RecordFile& backup = Channel(kBackupChannel);
-        backup.Put(CurrentGameRecord(to), backup.Get(CurrentGameRecord(from)));
+        backup.Put(CurrentGameRecord(to), backup.GetWhole(CurrentGameRecord(from)));
     });
     Step([&] {
         RecordFile& rounds = Channel(kRoundsChannel);
-        rounds.Put(to, rounds.Get(from));
+        rounds.Put(to, rounds.GetWhole(from));
     });
 }
 
@@ -399,10 +410,21 @@ void FrmScores::PrintNames()
         for (int r = 1; r <= kPlayerRecords; ++r) {
             GetPlayerRecord(r);
             const QString name = TrimmedName(gPlayerRecord);
-            if (name.isEmpty())
+            if (name.isEmpty() && PlayerRecordProblem(gPlayerRecord).isEmpty())
+                continue;
+            // A damaged record keeps its row, so that it can be deleted, but
+            // no figures; a player whose figures no player can have shows
+            // the name alone.
+            for (int c = 1; c <= 3; ++c)
+                grid.SetTextMatrix(r, c, QString());
+            if (!PlayerRecordProblem(gPlayerRecord).isEmpty()) {
+                grid.SetTextMatrix(r, 0, kDamagedRecord);
+                continue;
+            }
+            grid.SetTextMatrix(r, 0, name);
+            if (!PlayerFiguresProblem(gPlayerRecord).isEmpty())
                 continue;
             const PlayerStats& s = gPlayerRecord.Stats[0];
-            grid.SetTextMatrix(r, 0, name);
             grid.SetTextMatrix(r, 1, Num(s.A));
             grid.SetTextMatrix(r, 2, Num(s.B));
             const int losses = s.A - s.B;
@@ -510,9 +532,7 @@ void FrmScores::DeleteLocalPlayer(int s)
 {
     Step([&] {
         GetPlayerRecord(s);
-        const QString name = TrimmedName(gPlayerRecord);
-        DeleteSampleGameSetting(name);
-        DeletePlayerNetFile(name);
+        DeletePlayersOwnFiles(PlayerNameOnFile(gPlayerRecord));
         gPlayerRecord.Name.clear();
         ClearPlayerValues(s);
     });
@@ -545,9 +565,7 @@ void FrmScores::DeleteAllLocalPlayers()
         Step([&] {
             GetPlayerRecord(r);
             if (r != gPlayerNo) {
-                const QString name = TrimmedName(gPlayerRecord);
-                DeleteSampleGameSetting(name);
-                DeletePlayerNetFile(name);
+                DeletePlayersOwnFiles(PlayerNameOnFile(gPlayerRecord));
                 gPlayerRecord.Name.clear();
                 BlankPlayerFiles(r);
             }
@@ -575,7 +593,7 @@ void FrmScores::ComboFill()
 {
     cboNetPlayers->clear();
     for (int i = 1; i <= gNetOpponentCount && i < static_cast<int>(gNetOpponents.size()); ++i)
-        cboNetPlayers->addItem(NetOpponentDamage(i).isEmpty() ? gNetOpponents[i] : kDamagedOpponent);
+        cboNetPlayers->addItem(NetOpponentDamage(i).isEmpty() ? gNetOpponents[i] : kDamagedRecord);
 }
 
 void FrmScores::cboNetPlayers_Click()
@@ -636,7 +654,7 @@ void FrmScores::PrintNetNames()
                 if (const QString problem = NetOpponentRecordProblem(gNetRecord); !problem.isEmpty()) {
                     // A damaged record keeps its row, so that it can be deleted, but no figures.
                     damage << problem;
-                    grid.SetTextMatrix(row, 0, kDamagedOpponent);
+                    grid.SetTextMatrix(row, 0, kDamagedRecord);
                     continue;
                 }
                 const NetStatsEntry& s = gNetRecord.Stats[0];
@@ -688,7 +706,7 @@ void FrmScores::TellNetDamage()
                              "Player removes it.")
             : QStringLiteral("Their rows read \"%1\": their scores are not shown and not counted in the totals. "
                              "Delete Player removes them.");
-    MsgBox(what.arg(gPlayerName, mNetDamage.first()) + QStringLiteral("\r\n\r\n") + shown.arg(kDamagedOpponent),
+    MsgBox(what.arg(gPlayerName, mNetDamage.first()) + QStringLiteral("\r\n\r\n") + shown.arg(kDamagedRecord),
            vbExclamation, QStringLiteral("Net Scores"));
 }
 
@@ -709,7 +727,7 @@ void FrmScores::PrintNetMatch()
         if (damaged)
             ClearBodyRows(grid);
         grid.SetTextMatrix(1, 0, gPlayerName);
-        grid.SetTextMatrix(2, 0, damaged ? kDamagedOpponent : r.Name);
+        grid.SetTextMatrix(2, 0, damaged ? kDamagedRecord : r.Name);
         for (int p = 1; p <= 2 && !damaged; ++p) {
             grid.SetTextMatrix(p, 1, Num(r.Stats[p].A));
             grid.SetTextMatrix(p, 2, Num(r.Stats[p].B));

@@ -243,10 +243,13 @@ TEST_F(DamagedFilesTest, ADamagedStandingStartsANewGame)
     } cases[] = {
         {"a target below 21", [](GameRecord& g) { g.GamePoints = 7; }, "an impossible game target (7)"},
         {"a negative target", [](GameRecord& g) { g.GamePoints = -21; }, "an impossible game target (-21)"},
-        {"rounds played -2", [](GameRecord& g) { g.RoundsPlayed = -2; }, "an impossible number of rounds (-2)"},
         {"a score of -3", [](GameRecord& g) { g.GameScore[2] = -3; }, "an impossible score (-3)"},
-        {"rounds won -1", [](GameRecord& g) { g.RoundTable[0][1] = -1; }, "an impossible round tally (-1)"},
-        {"a round's points of -4", [](GameRecord& g) { g.RoundTable[2][6] = -4; }, "an impossible round tally (-4)"},
+        {"the player's score -1", [](GameRecord& g) { g.GameScore[1] = -1; }, "an impossible score (-1)"},
+        // At most 35 points a round: three rounds give no more than 105.
+        {"a score of 32767", [](GameRecord& g) { g.GameScore[2] = 32767; },
+         "an impossible score (32767 after 3 rounds)"},
+        {"a score of 106 after 3 rounds", [](GameRecord& g) { g.GameScore[1] = 106; },
+         "an impossible score (106 after 3 rounds)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -280,6 +283,15 @@ TEST_F(DamagedFilesTest, DamageOutsideTheStandingKeepsTheStanding)
         {"last capturer 4", [](GameRecord& g) { g.LastCapturer = 4; }, "an impossible player number", 2},
         {"play number 7", [](GameRecord& g) { g.PlayNumber = 7; }, "an impossible play number (7)", 2},
         {"three players", [](GameRecord& g) { g.PlayerCount = 3; }, "an impossible number of players (3)", 2},
+        // The rounds played are put right to the rounds won, 1 and 2.
+        {"rounds played -1", [](GameRecord& g) { g.RoundsPlayed = -1; }, "an impossible number of rounds (-1)", 2},
+        {"rounds played -2", [](GameRecord& g) { g.RoundsPlayed = -2; }, "an impossible number of rounds (-2)", 2},
+        {"a round's points of -4", [](GameRecord& g) { g.RoundTable[2][6] = -4; }, "an impossible round tally (-4)",
+         2},
+        {"a score for a third player", [](GameRecord& g) { g.GameScore[3] = 5; },
+         "figures of a player who is not playing", 2},
+        {"a description of fill bytes", [](GameRecord& g) { g.Description = QString(30, QChar(0xFF)); },
+         "a description that is no text", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -916,20 +928,25 @@ TEST(PlayerRecordCheck, ARecordIsAPlayersWhenTheDialogWouldTakeItsName)
         << "a record never written is free";
 }
 
-// A count of games no player can have is put right; the others stay.
-TEST(PlayerRecordCheck, ImpossibleFiguresArePutRightToZero)
+// Figures no player can have are put right: a count below 0 to 0, wins
+// beyond the games played to the games played; the others stay.
+TEST(PlayerRecordCheck, ImpossibleFiguresArePutRight)
 {
     const struct {
         int played, won;
-        bool mended;
+        const char* problem;
         int playedAfter, wonAfter;
     } cases[] = {
-        {7, 3, false, 7, 3},
-        {0, 0, false, 0, 0},
-        {32451, 32500, false, 32451, 32500},   // wins go on counting once the games stop
-        {-1, 3, true, 0, 3},
-        {5, -4, true, 5, 0},
-        {-32768, -1, true, 0, 0},
+        {7, 3, "", 7, 3},
+        {0, 0, "", 0, 0},
+        {3, 3, "", 3, 3},
+        {32451, 32500, "", 32451, 32500},   // wins go on counting once the games stop
+        {-1, 3, "an impossible number of games", 0, 0},
+        {5, -4, "an impossible number of games", 5, 0},
+        {-32768, -1, "an impossible number of games", 0, 0},
+        {3, 9, "more wins than games", 3, 3},
+        {0, 1, "more wins than games", 0, 0},
+        {32450, 32451, "more wins than games", 32450, 32450},
     };
     for (const auto& c : cases) {
         PlayerRecord r;
@@ -937,7 +954,8 @@ TEST(PlayerRecordCheck, ImpossibleFiguresArePutRightToZero)
         r.Stats[0].A = c.played;
         r.Stats[0].B = c.won;
         r.Stats[0].D = 21;
-        EXPECT_EQ(MendPlayerFigures(r), c.mended) << c.played << " " << c.won;
+        EXPECT_EQ(PlayerFiguresProblem(r).toStdString(), c.problem) << c.played << " " << c.won;
+        EXPECT_EQ(MendPlayerFigures(r), *c.problem != '\0') << c.played << " " << c.won;
         EXPECT_EQ(r.Stats[0].A, c.playedAfter);
         EXPECT_EQ(r.Stats[0].B, c.wonAfter);
         EXPECT_EQ(r.Stats[0].D, 21);
@@ -1073,4 +1091,110 @@ TEST_F(DamagedFilesTest, AnOptionalFileThatCannotBeReadIsSkippedNamingIt)
         Restart();
         FlushDeletes();
     }
+}
+
+// A blank record between two players, with no game on file for it, hides
+// neither: the list offers every player, and a name typed is looked for in
+// every record before a new player may take the blank one.
+TEST_F(DamagedFilesTest, ABlankRecordBetweenPlayersHidesNoneOfThem)
+{
+    FreshInstall();
+    AddCurrentPlayer("Bob", {}, 3);
+    AddCurrentPlayer("Ann");
+    PutRecord("players.sav", 2, QByteArray(PlayerRecord::kLength, '\0'));
+    PutRecord("backup.sav", 42, QByteArray(GameRecord::kLength, '\0'));
+    const QByteArray bobs = GetRecord("players.sav", 3, PlayerRecord::kLength);
+    StartQuietly();
+
+    QStringList offered;
+    AnswerPlayerDialog(QStringLiteral("Bob"), offered);
+    gKeysArmed = -1;
+    QTest::keyClick(frmVorano.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(ModalScript::Pending(), 0) << "the player dialog was shown";
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Ann"), QStringLiteral("Bob"), QString()}));
+    EXPECT_EQ(gPlayerNo, 3) << "Bob is found in his own record";
+    EXPECT_EQ(gPlayerName, QStringLiteral("Bob"));
+    EXPECT_EQ(GetRecord("players.sav", 2, PlayerRecord::kLength), QByteArray(PlayerRecord::kLength, '\0'))
+        << "no second Bob";
+    EXPECT_EQ(GetRecord("players.sav", 3, PlayerRecord::kLength), bobs);
+
+    // A new name takes the blank record.
+    const PlayerRecord fileTemplate =
+        PlayerRecord::FromBytes(GetRecord("players.sav", kTemplateRecord, PlayerRecord::kLength));
+    offered.clear();
+    AnswerPlayerDialog(QStringLiteral("Zed"), offered);
+    gKeysArmed = -1;
+    QTest::keyClick(frmVorano.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Bob"), QStringLiteral("Ann"), QString()}));
+    EXPECT_EQ(gPlayerNo, 2);
+    EXPECT_EQ(gPlayerName, QStringLiteral("Zed"));
+    Restart();
+    EXPECT_EQ(GetRecord("players.sav", 2, PlayerRecord::kLength), MadeFromTemplate(fileTemplate, "Zed"));
+    EXPECT_EQ(GetRecord("players.sav", 3, PlayerRecord::kLength), bobs);
+
+    StartQuietly();
+    EXPECT_EQ(gPlayerName, QStringLiteral("Zed"));
+    offered.clear();
+    AnswerPlayerDialog(QStringLiteral("Zed"), offered);
+    gKeysArmed = -1;
+    QTest::keyClick(frmVorano.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Zed"), QStringLiteral("Ann"), QStringLiteral("Bob"), QString()}));
+    Restart();
+    FlushDeletes();
+}
+
+// Bytes appended to "backup.sav", fewer than a record, are no record: no
+// player is said to have lost a game to them, and a new player in their place
+// starts a new game, which the next start reads back.
+TEST_F(DamagedFilesTest, APieceAfterTheLastWholeGameRecordIsNoRecord)
+{
+    FreshInstall();
+    AddCurrentPlayer("Bob", {}, 2);
+    AddCurrentPlayer("Ann");
+    const qint64 size = QFileInfo(DataPath() + "backup.sav").size();
+    ASSERT_EQ(size, 42 * GameRecord::kLength) << "the tutorial's positions and two players' games";
+    QFile file(DataPath() + "backup.sav");
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(QByteArray(100, '\x01'));
+    file.close();
+    StartQuietly();
+
+    DialogScript::ClearLog();
+    QStringList offered;
+    AnswerPlayerDialog(QStringLiteral("Zed"), offered);
+    gKeysArmed = -1;
+    QTest::keyClick(frmVorano.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(DialogScript::Log().empty())
+        << "no lost game is offered: " << DialogScript::Log()[0].prompt.toStdString();
+    EXPECT_EQ(gPlayerNo, 3);
+    ExpectFreshMatch("the new player");
+    Restart();
+    EXPECT_EQ(CurrentGame(3).ToBytes(), EmptyGame().ToBytes()) << "the new player's game is stored whole";
+
+    StartQuietly();
+    EXPECT_EQ(gPlayerName, QStringLiteral("Zed"));
+    ExpectFreshMatch("after the next start");
+    Restart();
+    FlushDeletes();
+}
+
+// A player with more wins than games has figures no player can have: the
+// start says so and puts them right, the next start finds them sound, and
+// the scores window never shows a negative count of losses.
+TEST_F(DamagedFilesTest, MoreWinsThanGamesArePutRightAtTheStart)
+{
+    FreshInstall();
+    AddCurrentPlayer("Bob", [](PlayerRecord& r) { r.Stats[0].A = 3, r.Stats[0].B = 9; }, 2);
+    AddCurrentPlayer("Ann");
+    EXPECT_EQ(StartWithOneMessage(),
+              QStringLiteral("The player file \"players.sav\" is damaged: Bob (player 2) had more wins than games "
+                             "played, and the wins are put right to the games played.") +
+                  kCrLf + kCrLf + QStringLiteral("Every player's record that is intact is kept; you play on as Ann."));
+    const PlayerRecord bob = PlayerRecord::FromBytes(GetRecord("players.sav", 2, PlayerRecord::kLength));
+    EXPECT_EQ(bob.Stats[0].A, 3);
+    EXPECT_EQ(bob.Stats[0].B, 3);
+    Restart();
+    StartQuietly();
+    Restart();
+    FlushDeletes();
 }

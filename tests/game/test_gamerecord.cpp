@@ -226,7 +226,7 @@ TEST_F(GameRecordTest, LoadingAPlayerAppliesEveryOption)
     current.GamePoints = 0;
     current.RoundsPlayed = 0;
     current.FirstPlayer = 2;
-    current.GameScore[1] = 4;
+    current.GameOver = -1;
     Channel(kBackupChannel).Put(42, current.ToBytes());
 
     gPlayerNo = 2;
@@ -247,7 +247,7 @@ TEST_F(GameRecordTest, LoadingAPlayerAppliesEveryOption)
     EXPECT_EQ(gWindowBackground, 4);
     EXPECT_EQ(gShowOpponentCards, -1);
     EXPECT_EQ(gGamePoints, 21) << "a target of 0 is read as 21";
-    EXPECT_EQ(gGameScore[1], 4);
+    EXPECT_EQ(gGameOver, -1) << "the standing is taken";
     EXPECT_EQ(gFirstPlayer, 0) << "no round played yet: the next deal tosses";
     EXPECT_EQ(frmVorano->StatusBar1->Text(1), QStringLiteral("Bob"));
 

@@ -400,7 +400,8 @@ TEST(RecordCheck, AStandingIsKeptWithItsGameStateAndFirstPlayerPutRight)
         g.GamePoints = c.target;
         g.GameScore[1] = c.score1;
         g.GameScore[2] = c.score2;
-        g.RoundTable[0][1] = 1;
+        const int won = c.rounds > 0 ? 1 : 0;
+        g.RoundTable[0][1] = won;
         g.RoundTable[2][0] = 4;
         ASSERT_EQ(StandingProblem(g).toStdString(), "") << "the figures are sound";
         const GameRecord kept = StandingToKeep(g);
@@ -410,7 +411,102 @@ TEST(RecordCheck, AStandingIsKeptWithItsGameStateAndFirstPlayerPutRight)
         EXPECT_EQ(kept.GamePoints, c.target);
         EXPECT_EQ(kept.GameScore[1], c.score1);
         EXPECT_EQ(kept.GameScore[2], c.score2);
-        EXPECT_EQ(kept.RoundTable[0][1], 1);
+        EXPECT_EQ(kept.RoundTable[0][1], won);
         EXPECT_EQ(kept.RoundTable[2][0], 4);
+    }
+}
+
+// A standing's own figures are the target and the two scores: only figures
+// that no game can have make it worthless. At most 35 points a round (most
+// cards 3, most spades 1, four aces, the ten of diamonds 2, the two of
+// spades 1, a sweep with each of a player's 24 plays).
+TEST(RecordCheck, AStandingIsWorthlessOnlyWhenItsFiguresCannotBeAGames)
+{
+    const struct {
+        const char* what;
+        int target, rounds, score1, score2;
+        const char* problem;
+    } cases[] = {
+        {"a match under way", 21, 3, 10, 12, ""},
+        {"the most three rounds can give", 21, 3, 105, 0, ""},
+        {"a tie above the target", 21, 5, 25, 25, ""},
+        {"target 0, which stands for 21", 0, 0, 0, 0, ""},
+        {"rounds played out of range: the scores alone", 21, -1, 10, 12, ""},
+        {"a target below 21", 20, 3, 10, 12, "an impossible game target (20)"},
+        {"the player's score -1", 21, 3, -1, 12, "an impossible score (-1)"},
+        {"the opponent's score -1", 21, 3, 10, -1, "an impossible score (-1)"},
+        {"more than three rounds give", 21, 3, 10, 106, "an impossible score (106 after 3 rounds)"},
+        {"points before any round", 21, 0, 0, 1, "an impossible score (1 after 0 rounds)"},
+        {"32767", 21, 3, 32767, 0, "an impossible score (32767 after 3 rounds)"},
+    };
+    for (const auto& c : cases) {
+        GameRecord g;
+        g.GamePoints = c.target;
+        g.RoundsPlayed = c.rounds;
+        g.GameScore[1] = c.score1;
+        g.GameScore[2] = c.score2;
+        EXPECT_EQ(StandingProblem(g).toStdString(), c.problem) << c.what;
+    }
+}
+
+// The rest of a standing is put right from the figures: tallies below 0 and
+// figures of players who are not playing become 0, and the rounds played are
+// at least the rounds won and as many as the scores need. A record the game
+// writes needs nothing put right.
+TEST(RecordCheck, TheRestOfAStandingIsPutRightFromItsFigures)
+{
+    const struct {
+        const char* what;
+        std::function<void(GameRecord&)> damage;
+        const char* problem;
+        int rounds, won1, won2, tally;   // kept
+    } cases[] = {
+        {"sound", [](GameRecord&) {}, "", 3, 1, 2, 4},
+        {"rounds played -1", [](GameRecord& g) { g.RoundsPlayed = -1; }, "an impossible number of rounds (-1)", 3, 1,
+         2, 4},
+        {"rounds played -1, no rounds won",
+         [](GameRecord& g) {
+             g.RoundsPlayed = -1;
+             g.RoundTable[0][1] = g.RoundTable[0][2] = 0;
+             g.GameScore[1] = 40;
+         },
+         "an impossible number of rounds (-1)", 2, 0, 0, 4},
+        {"more rounds won than played", [](GameRecord& g) { g.RoundTable[0][2] = 5; },
+         "6 rounds won in 3 rounds played", 6, 1, 5, 4},
+        {"rounds won -1", [](GameRecord& g) { g.RoundTable[0][1] = -1; }, "an impossible round tally (-1)", 3, 0, 2, 4},
+        {"a round's points -4", [](GameRecord& g) { g.RoundTable[2][0] = -4; }, "an impossible round tally (-4)", 3, 1,
+         2, 0},
+        {"a third player's score", [](GameRecord& g) { g.GameScore[3] = 5; }, "figures of a player who is not playing",
+         3, 1, 2, 4},
+        {"a fourth player's round points", [](GameRecord& g) { g.RoundTable[4][6] = 2; },
+         "figures of a player who is not playing", 3, 1, 2, 4},
+        {"tied rounds, which the game does not keep", [](GameRecord& g) { g.RoundTable[0][0] = 1; },
+         "figures of a player who is not playing", 3, 1, 2, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRecord g;
+        g.PlayerCount = 2;
+        g.GamePoints = 21;
+        g.RoundsPlayed = 3;
+        g.GameScore[1] = 10;
+        g.GameScore[2] = 12;
+        g.RoundTable[0][1] = 1;
+        g.RoundTable[0][2] = 2;
+        g.RoundTable[2][0] = 4;
+        c.damage(g);
+        ASSERT_EQ(StandingProblem(g).toStdString(), "");
+        EXPECT_EQ(StandingTallyProblem(g).toStdString(), c.problem);
+        const GameRecord kept = StandingToKeep(g);
+        EXPECT_EQ(StandingTallyProblem(kept).toStdString(), "");
+        EXPECT_EQ(kept.RoundsPlayed, c.rounds);
+        EXPECT_EQ(kept.RoundTable[0][1], c.won1);
+        EXPECT_EQ(kept.RoundTable[0][2], c.won2);
+        EXPECT_EQ(kept.RoundTable[2][0], c.tally);
+        EXPECT_EQ(kept.GameScore[1], g.GameScore[1]);
+        EXPECT_EQ(kept.GameScore[2], 12);
+        EXPECT_EQ(kept.GameScore[3], 0);
+        EXPECT_EQ(kept.RoundTable[4][6], 0);
+        EXPECT_EQ(kept.RoundTable[0][0], 0);
     }
 }

@@ -43,6 +43,32 @@ TEST_F(RecordFileTest, ReadsPastTheEndGiveZerosAndAShortLastRecordIsPadded)
     EXPECT_EQ(ReadFile(PathOf("short.sav")), QByteArray("ABCDEF")) << "reading never grows the file";
 }
 
+// A piece shorter than a record at the end of a file is no record for a
+// reader of whole records, and a write past it makes no record of it.
+TEST_F(RecordFileTest, APieceAfterTheLastWholeRecordIsNoRecord)
+{
+    WriteFile(PathOf("piece.sav"), QByteArray("ABCDEF"));
+    RecordFile f;
+    f.Open(PathOf("piece.sav"), 4);
+    EXPECT_EQ(f.RecordCount(), 2);
+    EXPECT_EQ(f.WholeRecordCount(), 1);
+    EXPECT_EQ(f.GetWhole(1), QByteArray("ABCD"));
+    EXPECT_EQ(f.GetWhole(2), QByteArray(4, '\0')) << "the piece reads as a record never written";
+    EXPECT_EQ(f.GetWhole(3), QByteArray(4, '\0'));
+    EXPECT_EQ(ReadFile(PathOf("piece.sav")), QByteArray("ABCDEF")) << "reading changes nothing";
+
+    f.Put(3, "WXYZ");
+    EXPECT_EQ(ReadFile(PathOf("piece.sav")), QByteArray("ABCD\0\0\0\0WXYZ", 12)) << "the piece became gap";
+    EXPECT_EQ(f.GetWhole(2), QByteArray(4, '\0'));
+
+    // A write over the piece's own record keeps what it writes.
+    WriteFile(PathOf("own.sav"), QByteArray("ABCDEF"));
+    RecordFile g;
+    g.Open(PathOf("own.sav"), 4);
+    g.Put(2, "WXYZ");
+    EXPECT_EQ(ReadFile(PathOf("own.sav")), QByteArray("ABCDWXYZ"));
+}
+
 TEST_F(RecordFileTest, PutPadsOrCutsToTheRecordLength)
 {
     RecordFile f;
@@ -150,6 +176,7 @@ TEST_F(RecordFileTest, AWriteThatCannotCompleteLeavesTheFileAsItWas)
         {"ABCDEFGH", 3, 10, "a record past the end gets two of its bytes in"},
         {"ABCDEFGH", 5, 14, "the gap before the record gets part of its zeros in"},
         {"ABCDEF", 2, 7, "a short last record is overwritten, then the file cannot grow"},
+        {"ABCDEF", 4, 9, "a piece at the end becomes gap, then the file cannot grow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -87,7 +87,10 @@ TEST(PlayerSlots, WhereANameStands)
         {Places({"Ann", "Bob"}), "Cy", 0, 3, {}, {}},
         {Places({"Ann", "Bob"}), "bob", 0, 3, {}, {}},   // letter case counts
         {Places({}), "Ann", 0, 1, {}, {}},
-        {Places({"Ann", "", "Cy"}), "Cy", 0, 2, {}, {}}, // the search ends at the first free record
+        // Every record is looked at: a free record may lie before a player's.
+        {Places({"Ann", "", "Cy"}), "Cy", 3, 0, {}, {}},
+        {Places({"Ann", "", "Cy"}), "Dee", 0, 2, {}, {}},
+        {Places({"", "", "", "", "", "", "", "", "", "Ann"}), "Ann", 10, 0, {}, {}},
         {Places({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}), "J", 10, 0, {}, {}},
         {Places({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}), "K", 0, 0, {}, {}},
         // A record that holds no player is passed over, not taken for the end.
@@ -95,7 +98,8 @@ TEST(PlayerSlots, WhereANameStands)
         {Places({"Ann", "#lost", "Bob"}), "Bob", 3, 0, {}, {}},
         {Places({"Ann", "#damaged", "Bob"}), "Cy", 0, 4, {}, {2}},
         {Places({"#lost", "Ann", "#lost", "#damaged"}), "Zed", 0, 5, {1, 3}, {4}},
-        {Places({"Ann", "", "#lost", "#damaged"}), "Zed", 0, 2, {}, {}},
+        {Places({"Ann", "", "#lost", "#damaged"}), "Zed", 0, 2, {3}, {4}},
+        {Places({"Ann", "", "#lost", "Zed"}), "Zed", 4, 0, {}, {}},
         {Places({"A", "B", "C", "D", "#lost", "F", "G", "H", "I", "#damaged"}), "K", 0, 0, {5}, {10}},
     };
     for (const auto& c : cases) {
@@ -110,6 +114,8 @@ TEST(PlayerSlots, WhereANameStands)
     }
     EXPECT_EQ(PlayerChoices(Places({"Ann", "Bob", "Cy"}), 2), (QStringList{"Bob", "Ann", "Cy"}));
     EXPECT_EQ(PlayerChoices(Places({"Ann", "", "Cy"}), 3), (QStringList{"Cy", "Ann"}));
+    EXPECT_EQ(PlayerChoices(Places({"Ann", "", "Cy"}), 1), (QStringList{"Ann", "Cy"}))
+        << "the players after a free record";
     EXPECT_EQ(PlayerChoices(Places({}), 0), QStringList());
     EXPECT_EQ(PlayerChoices(Places({"Ann"}), 0), QStringList{"Ann"});
     EXPECT_EQ(PlayerChoices(Places({"Ann", "#damaged", "Bob", "#lost", "Cy"}), 1), (QStringList{"Ann", "Bob", "Cy"}));

@@ -92,6 +92,22 @@ TEST(SaveSlots, ADamagedSlotIsMarkedAndNotRestorable)
              sound.Elapsed = 1.5;
              return sound.ToBytes();
          }()},
+        {"the player's score -1", [sound]() mutable {
+             sound.GameScore[1] = -1;
+             return sound.ToBytes();
+         }()},
+        {"the opponent's score -1", [sound]() mutable {
+             sound.GameScore[2] = -1;
+             return sound.ToBytes();
+         }()},
+        {"the opponent's score 32767", [sound]() mutable {
+             sound.GameScore[2] = 32767;
+             return sound.ToBytes();
+         }()},
+        {"a description of fill bytes", [sound]() mutable {
+             sound.Description = QString(30, QChar(0xFF));
+             return sound.ToBytes();
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,8 +117,18 @@ TEST(SaveSlots, ADamagedSlotIsMarkedAndNotRestorable)
         EXPECT_FALSE(RestoreSlotText(g).enabled);
         EXPECT_EQ(RestoreSlotText(g).text, QStringLiteral("damaged game"));
     }
+    // A sound game whose round's start is damaged is a damaged slot too.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " in the round's start");
+        const GameRecord start = GameRecord::FromBytes(c.bytes);
+        EXPECT_TRUE(IsDamagedSlot(sound, start));
+        EXPECT_EQ(SaveSlotText(sound, 3, start), QStringLiteral("damaged game  3"));
+        EXPECT_FALSE(RestoreSlotText(sound, start).enabled);
+        EXPECT_EQ(RestoreSlotText(sound, start).text, QStringLiteral("damaged game"));
+    }
     // Neither a sound game nor a slot never written is damaged.
     EXPECT_FALSE(IsDamagedSlot(sound));
+    EXPECT_FALSE(IsDamagedSlot(sound, sound));
     EXPECT_FALSE(IsDamagedSlot(GameRecord::FromBytes(QByteArray(GameRecord::kLength, '\0'))));
     EXPECT_EQ(SaveSlotText(sound, 3), QStringLiteral("Monday game"));
     EXPECT_TRUE(RestoreSlotText(sound).enabled);
@@ -219,6 +245,52 @@ TEST_F(SavesTest, ADamagedSlotIsNeverOfferedAndAGameSavedOverItComesBack)
     EXPECT_TRUE(again.Text1(3)->isEnabled());
     EXPECT_EQ(again.Text1(7)->text(), QStringLiteral("damaged game"));
     EXPECT_FALSE(again.Text1(7)->isEnabled());
+}
+
+// A slot whose figures no game can have, or whose round's start is damaged,
+// is not offered for restoring, and restoring it anyway changes nothing:
+// neither the table nor the current round's start.
+TEST_F(SavesTest, ASlotWithImpossibleFiguresOrADamagedRoundStartIsNotRestored)
+{
+    LaySlots();
+    GameRecord minusOne = SavedGame(QStringLiteral("Minus one"));
+    minusOne.GameScore[1] = -1;
+    PutRecord("backup.sav", 2, minusOne.ToBytes());
+    GameRecord badStart = SavedGame(QStringLiteral("Start of the round"));
+    badStart.Turn = 3;
+    PutRecord("backup.sav", 21, badStart.ToBytes());   // slot 1's round start
+    StartProgram();
+    const QByteArray roundStart = GetRecord("backup.sav", 13, GameRecord::kLength);
+
+    FrmSave& restore = Open(1);
+    for (int slot : {1, 2}) {
+        EXPECT_EQ(restore.Text1(slot)->text(), QStringLiteral("damaged game")) << slot;
+        EXPECT_FALSE(restore.Text1(slot)->isEnabled()) << slot;
+    }
+    EXPECT_TRUE(restore.Text1(5)->isEnabled()) << "a sound slot stays on offer";
+    frmSave.Unload();
+    FlushDeletes();
+    FrmSave& save = Open(0);
+    EXPECT_EQ(save.Text1(1)->text(), QStringLiteral("damaged game  1"));
+    EXPECT_EQ(save.Text1(2)->text(), QStringLiteral("damaged game  2"));
+    frmSave.Unload();
+    FlushDeletes();
+
+    DialogScript::ClearLog();
+    DialogScript::AnswerButton(vbOK);
+    DialogScript::AnswerButton(vbOK);
+    RestoreGame(1, 4, 0);
+    RestoreGame(2, 4, 0);
+    ASSERT_EQ(DialogScript::Log().size(), 2u);
+    EXPECT_EQ(DialogScript::Log()[0].prompt,
+              QStringLiteral("The saved game cannot be restored: the record of its round's start is damaged.\r\n\r\n"
+                             "It holds an impossible turn (3)."));
+    EXPECT_EQ(DialogScript::Log()[1].prompt,
+              QStringLiteral("The saved game cannot be restored: its record is damaged.\r\n\r\nIt holds an "
+                             "impossible score (-1)."));
+    EXPECT_EQ(gTurn, 0) << "nothing is on the table";
+    EXPECT_EQ(gGameScore[1], 0);
+    EXPECT_EQ(GetRecord("backup.sav", 13, GameRecord::kLength), roundStart) << "the round's start stays";
 }
 
 TEST_F(SavesTest, ThePreviousTurnIsOfferedOfflineInRestoreModeWhileAGameRuns)

@@ -180,6 +180,37 @@ TEST_F(ScoresTest, TheLocalTabListsEveryPlayerAndTheGameInProgress)
     ExpectBufferIsCurrentPlayer();
 }
 
+// A damaged player's record shows as the Internet tab shows a damaged
+// opponent's: "damaged record", without figures; it can be deleted. A
+// player's figures that no player can have are not shown either.
+TEST_F(ScoresTest, TheLocalTabShowsADamagedRecordWithoutItsFigures)
+{
+    const std::string fill(20, '\xFF');   // a name of the bytes a damaged file is filled with
+    Players({{"Ann", 10, 7}, {"Bo\tb", 4, 1}, {fill.c_str(), 6, 2}, {"Cy", 5, 2}}, 1);
+    DialogScript::AnswerButton(vbOK);   // the start tells of the damaged records
+    StartProgram();
+    ASSERT_EQ(DialogScript::Pending(), 0);
+    // Cy's figures as no player can have them, written while the game runs.
+    PlayerRecord cy = OnDisk(4);
+    cy.Stats[0].A = 3;
+    cy.Stats[0].B = 9;
+    PutRecord("players.sav", 4, cy.ToBytes());
+    FrmScores& f = *frmScores;
+    EXPECT_EQ(Row(*f.GridScores, 1), (QStringList{"Ann", "10", "7", "3"}));
+    EXPECT_EQ(Row(*f.GridScores, 2), (QStringList{"damaged record", "", "", ""}));
+    EXPECT_EQ(Row(*f.GridScores, 3), (QStringList{"damaged record", "", "", ""}));
+    EXPECT_EQ(Row(*f.GridScores, 4), (QStringList{"Cy", "", "", ""}));
+    ExpectBufferIsCurrentPlayer();
+
+    // The first damaged record is deleted; the players after it move up.
+    ClickCell(f.GridScores, 2, 0);
+    Command(f.Maintenance[0]);
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("Player removed!"));
+    EXPECT_EQ(Column(*f.GridScores, 0).mid(0, 4), (QStringList{"Ann", "damaged record", "Cy", ""}));
+    EXPECT_EQ(TrimmedName(OnDisk(3)), QStringLiteral("Cy"));
+    ExpectBufferIsCurrentPlayer();
+}
+
 TEST_F(ScoresTest, ClearingAndDeletingNeedAPlayersNameSelected)
 {
     Players({{"Ann", 10, 7}, {"Ben", 5, 1}}, 1);
