@@ -121,7 +121,7 @@ void EndGame()
 
 } // namespace
 
-void EndRound()
+void EndRound(const QString& why)
 {
     FrmVorano& w = *frmVorano;
     gRoundOver = -1;
@@ -144,7 +144,8 @@ void EndRound()
 
     const QString winner =
         gRoundWinner == 0 ? QStringLiteral("Scores tied") : PlayerName(gRoundWinner) + QStringLiteral(" won");
-    gMessage = QStringLiteral("Round over: ") + winner + QStringLiteral(" this round!") + kCrLf + kCrLf +
+    gMessage = (why.isEmpty() ? QString() : why + kCrLf + kCrLf) + QStringLiteral("Round over: ") + winner +
+               QStringLiteral(" this round!") + kCrLf + kCrLf +
                Str(gRoundPoints[1][0]) + QStringLiteral("  -Your score for this round") + kCrLf +
                Str(gRoundPoints[2][0]) + QStringLiteral("  -Opponent's score for this round");
     w.lblMessage->setText(gMessage);
