@@ -831,3 +831,74 @@ TEST(TwoCopiesTest, ARoundWhoseNextPlayerIsBlockedByAFullTableEndsOnBothSidesAli
     }
 }
 
+// A round of an online match is over (the host's saved game, sent, ends it at
+// once) and one player closes the program. Started again, that player's own
+// game holds no online game: no standing, no round history, no game running.
+// When the two meet again the host is offered the match cut off, and its Yes
+// brings the standing back on both sides. Either side may be the one closing.
+TEST(TwoCopiesTest, AMatchCutOffByAClosedProgramIsNoGameAtTheNextStartAndCanBeResumed)
+{
+    for (const bool hostCloses : {false, true}) {
+        SCOPED_TRACE(hostCloses ? "the host closes" : "the remote closes");
+        QTemporaryDir aliceHome;
+        QTemporaryDir bobHome;
+        const auto prepare = [](const QString& user) { PutBackupRecord(user, 1, FullTableAfterOneTrail(1, true)); };
+        auto host = std::make_unique<Copy>(QStringLiteral("Alice"), prepare, aliceHome.path());
+        auto remote = std::make_unique<Copy>(QStringLiteral("Bob"), std::function<void(const QString&)>(), bobHome.path());
+        ASSERT_TRUE(host->Started() && remote->Started());
+        Join(*host, *remote, false);
+        host->Command("sendsaved 1");
+        ASSERT_TRUE(remote->WaitFor(DealShown));
+        remote->Command("deal");
+        QJsonObject h;
+        QJsonObject r;
+        QString why;
+        ASSERT_TRUE(Agree(*host, *remote, h, r, why)) << why.toStdString();
+        ASSERT_EQ(GInt(h, "roundOver"), -1);
+        ASSERT_EQ(GInt(h, "roundsPlayed"), 1);
+        const int aliceScore = GInt(h, "score1");
+        const int bobScore = GInt(h, "score2");
+        ASSERT_GT(aliceScore + bobScore, 0);
+
+        // One closes; the other sees the connection end.
+        std::unique_ptr<Copy>& closing = hostCloses ? host : remote;
+        std::unique_ptr<Copy>& staying = hostCloses ? remote : host;
+        EXPECT_TRUE(closing->Exit());
+        EXPECT_TRUE(staying->WaitFor(Offline));
+        const QString name = hostCloses ? QStringLiteral("Alice") : QStringLiteral("Bob");
+        closing = std::make_unique<Copy>(name, std::function<void(const QString&)>(),
+                                         hostCloses ? aliceHome.path() : bobHome.path());
+        ASSERT_TRUE(closing->Started());
+        const QJsonObject fresh = closing->State();
+        EXPECT_EQ(Int(fresh, "gameScore1"), 0);
+        EXPECT_EQ(Int(fresh, "gameScore2"), 0);
+        EXPECT_EQ(Int(fresh, "roundsPlayed"), 0);
+        EXPECT_EQ(Int(fresh, "round1Total1"), 0);
+        EXPECT_EQ(Int(fresh, "round1Total2"), 0);
+        EXPECT_EQ(Int(fresh, "gameOver"), -1) << "no game runs";
+
+        // They meet again: the host takes the match up, and so does the remote.
+        host->Command("answer yes");
+        const quint16 port = FreePort();
+        host->Command("host " + QByteArray::number(port));
+        ASSERT_TRUE(host->WaitFor([](const QJsonObject& s) { return Int(s, "netGame") == 99; }));
+        remote->Command("remote 127.0.0.1 " + QByteArray::number(port));
+        ASSERT_TRUE(host->WaitFor([](const QJsonObject& s) { return !Str(s, "resumeText").isEmpty(); }))
+            << host->Boxes().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Int(host->State(), "gameScore1"), aliceScore);
+        EXPECT_EQ(Int(host->State(), "gameScore2"), bobScore);
+        ASSERT_TRUE(remote->WaitFor([](const QJsonObject& s) { return Str(s, "opponent") == QStringLiteral("Alice"); }));
+        host->Command("newgame");
+        ASSERT_TRUE(remote->WaitFor([](const QJsonObject& s) { return Int(s, "roundsPlayed") == 1; }));
+        const QJsonObject resumed = remote->State();
+        EXPECT_EQ(Int(resumed, "gameScore1"), bobScore);
+        EXPECT_EQ(Int(resumed, "gameScore2"), aliceScore);
+        EXPECT_EQ(Str(resumed, "rndFiles"), QString()) << "the round history was taken up";
+
+        host->Command("quit");
+        EXPECT_TRUE(host->WaitFor(Offline));
+        EXPECT_TRUE(remote->WaitFor(Offline));
+        EXPECT_TRUE(host->Exit());
+        EXPECT_TRUE(remote->Exit());
+    }
+}
