@@ -144,13 +144,18 @@ void EndRound(const QString& why)
 
     const QString winner =
         gRoundWinner == 0 ? QStringLiteral("Scores tied") : PlayerName(gRoundWinner) + QStringLiteral(" won");
-    gMessage = (why.isEmpty() ? QString() : why + kCrLf + kCrLf) + QStringLiteral("Round over: ") + winner +
-               QStringLiteral(" this round!") + kCrLf + kCrLf +
+    gMessage = QStringLiteral("Round over: ") + winner + QStringLiteral(" this round!") + kCrLf + kCrLf +
                Str(gRoundPoints[1][0]) + QStringLiteral("  -Your score for this round") + kCrLf +
                Str(gRoundPoints[2][0]) + QStringLiteral("  -Opponent's score for this round");
     w.lblMessage->setText(gMessage);
-    if (gNetGame != kNetOffline)
+    if (gNetGame != kNetOffline) {
+        if (!why.isEmpty())
+            AppendChatLog(kCrLf + QStringLiteral("VERRANO: ") + why);
         AppendChatLog(kCrLf + QStringLiteral("VERRANO: ") + gMessage);
+    }
+    // The status line over the table keeps the reason until the next deal.
+    if (!why.isEmpty())
+        w.ShowStatusMsg(why);
 
     gTurn = 0;
     gTurnCount = 0;

@@ -326,10 +326,10 @@ TEST_F(PlayTest, WhenTheHumanHasNoMoveLeftTheRoundEnds)
         EXPECT_EQ(gCenter[t][0], 0) << "the last capturer took the table";
     EXPECT_CARDS_CONSERVED();
     EXPECT_EQ(gRoundCounts[1][1], gCapturedCount[1]) << "the majorities count the captured cards";
-    EXPECT_TRUE(W().lblMessage->text().startsWith(
-        QStringLiteral("The table is full and none of your cards can capture or build: the round ends here.\r\n\r\n"
-                       "Round over: ")))
-        << W().lblMessage->text().toStdString();
+    EXPECT_TRUE(W().lblMessage->text().startsWith(QStringLiteral("Round over: "))) << W().lblMessage->text().toStdString();
+    EXPECT_TRUE(W().StatusMsg->isVisible());
+    EXPECT_EQ(W().StatusMsg->text(),
+              QStringLiteral("The table is full and none of your cards can capture or build: the round ends here."));
 }
 
 // A full table after one player's trail, where the other holds the four and
@@ -374,8 +374,9 @@ TEST_F(PlayTest, APlayerWhoseOnlyBuildCannotBeDeclaredHasNoMoveLeft)
         EXPECT_EQ(gStockCount, 16) << "the stock stays";
         EXPECT_EQ(CardValue(gHands[c.blocked][1]), 4) << "the cards in hand stay";
         EXPECT_TRUE(W().cmdDeal->isVisible());
-        EXPECT_TRUE(W().lblMessage->text().startsWith(QString::fromLatin1(c.why) + QStringLiteral("\r\n\r\nRound over: ")))
-            << W().lblMessage->text().toStdString();
+        EXPECT_TRUE(W().lblMessage->text().startsWith(QStringLiteral("Round over: "))) << W().lblMessage->text().toStdString();
+        EXPECT_TRUE(W().StatusMsg->isVisible());
+        EXPECT_EQ(W().StatusMsg->text(), QString::fromLatin1(c.why));
         EXPECT_CARDS_CONSERVED();
     }
 }

@@ -821,11 +821,23 @@ TEST(TwoCopiesTest, ARoundWhoseNextPlayerIsBlockedByAFullTableEndsOnBothSidesAli
         // Each side says why, naming the player who could not move.
         const QString mine = QStringLiteral("none of your cards can capture or build");
         const QString theirs = QStringLiteral("none of %1's cards can capture or build");
-        EXPECT_TRUE(Str(mover == 1 ? r : h, "lblMessage").contains(mine)) << Str(mover == 1 ? r : h, "lblMessage").toStdString();
-        EXPECT_TRUE(Str(mover == 1 ? h : r, "lblMessage").contains(theirs.arg(mover == 1 ? "Bob" : "Alice")))
-            << Str(mover == 1 ? h : r, "lblMessage").toStdString();
-        EXPECT_TRUE(Str(h, "transcript").contains(QStringLiteral("cards can capture or build")));
-        EXPECT_TRUE(Str(r, "transcript").contains(QStringLiteral("cards can capture or build")));
+        const QJsonObject& blockedState = mover == 1 ? r : h;
+        const QJsonObject& otherState = mover == 1 ? h : r;
+        EXPECT_TRUE(Str(blockedState, "statusMsg").contains(mine)) << Str(blockedState, "statusMsg").toStdString();
+        EXPECT_TRUE(Str(otherState, "statusMsg").contains(theirs.arg(mover == 1 ? "Bob" : "Alice")))
+            << Str(otherState, "statusMsg").toStdString();
+        EXPECT_TRUE(Str(blockedState, "transcript").contains(QStringLiteral("VERRANO: The table is full and ") + mine));
+        EXPECT_TRUE(Str(otherState, "transcript").contains(QStringLiteral("VERRANO: The table is full and ") + theirs.arg(mover == 1 ? "Bob" : "Alice")));
+        // VERRANO_COPIES_SHOTS names a folder for pictures of both sides' windows.
+        if (const QString shots = qEnvironmentVariable("VERRANO_COPIES_SHOTS"); !shots.isEmpty()) {
+            const QByteArray tag = QByteArray::number(mover) + (c.trailed ? "-sent" : "-played");
+            for (const char* window : {"main", "chat"}) {
+                host.Command(QByteArray("grab ") + window + " " + shots.toUtf8() + "/blocked-" + tag + "-host-" + window + ".png");
+                remote.Command(QByteArray("grab ") + window + " " + shots.toUtf8() + "/blocked-" + tag + "-remote-" + window + ".png");
+            }
+            host.State();
+            remote.State();
+        }
         EXPECT_TRUE(host.Exit());
         EXPECT_TRUE(remote.Exit());
     }
