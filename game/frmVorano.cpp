@@ -16,6 +16,7 @@
 #include "game/modTableArt.h"
 #include "game/modUtil.h"
 #include "online/frmChat.h"
+#include "online/modNET.h"
 #include "platform/Clock.h"
 #include "platform/Color.h"
 #include "platform/DesktopSession.h"
@@ -866,6 +867,22 @@ void FrmVorano::StoreGeometry()
     g.D = static_cast<int>(values[3]);
 }
 
+// An online game ends with its connection, and the program's end is one: the
+// opponent's record keeps the match for resuming, and the player's own game
+// and round history are stored as an online game's end leaves them, with no
+// game running. What is on the table is left as it is.
+void FrmVorano::StoreOnlineGameEnd()
+{
+    KeepNetMatch();
+    GameRecord none;
+    none.PlayerCount = gPlayerCount;
+    none.GameOver = -1;
+    none.GamePoints = gGamePoints;
+    none.Description = QString(30, QLatin1Char(' '));
+    Channel(kBackupChannel).Put(CurrentGameRecord(gPlayerNo), none.ToBytes());
+    Channel(kRoundsChannel).Put(gPlayerNo, RoundsRecord{}.ToBytes());
+}
+
 void FrmVorano::StoreForNextStart(bool withGeometry, bool settled)
 {
     // Without a current player (a first run whose player dialog was
@@ -877,7 +894,9 @@ void FrmVorano::StoreForNextStart(bool withGeometry, bool settled)
     if (withGeometry)
         StoreGeometry();
     PutPlayerRecord(kAppRecord);
-    if (gPlayerNo != 0)
+    if (gPlayerNo != 0 && gNetGame != kNetOffline && gNetGame != kNetConnecting)
+        StoreOnlineGameEnd();
+    else if (gPlayerNo != 0)
         settled ? StoreCurrentGame(gPlayerNo) : StoreCurrentStanding(gPlayerNo);
     // Between operations the buffer holds the current player's record (the
     // new players' template before there is one), as start-up left it.

@@ -81,6 +81,7 @@ public:
     // action is settled (a close), else as StoreCurrentStanding stores it.
     // Raises the error of a write that failed.
     void StoreForNextStart(bool withGeometry, bool settled);
+    void StoreOnlineGameEnd();
     // Start-up has run to its end.
     bool StartedUp() const { return startedUp_; }
 

@@ -203,18 +203,25 @@ bool TurnOver(int player) { return gRoundOver != 0 || gTurn != player; }
 
 // The builds the card in slot c can make, declared as the value of another
 // hand card: every set of table piles the rules allow, fewest and lowest piles
-// first. With firstOnly, the first one found.
-void AddBuildsOf(const ComputerState& st, int c, bool firstOnly, std::vector<ComputerMove>& builds)
+// first. With firstOnly, the first one found; with declarable, only the values
+// the table lets a player declare for that card.
+void AddBuildsOf(const ComputerState& st, int c, bool firstOnly, std::vector<ComputerMove>& builds,
+                 bool declarable = false)
 {
     const int* h = st.SortedHand;
     if (h[c] == 0 || Value(h[c]) > 10)
         return;
+    RuleTable table = TableNow();
+    for (int s = 1; s <= 4; ++s)
+        table.Hand[s] = h[s];
     bool declared[11] = {};
     for (int b = 1; b <= 4; ++b) {
         const int w = Value(h[b]);
         if (b == c || h[b] == 0 || w > 10 || w < Value(h[c]) || declared[w])
             continue;
         declared[w] = true;
+        if (declarable && !DeclareBuildVerdict(table, w, Value(h[c])).Allowed)
+            continue;
         int candidates[12];
         int n = 0;
         for (int t = 1; t <= 12; ++t)
@@ -870,9 +877,11 @@ bool HasLegalMove(const ComputerState& st)
         if (IsLegalMove(st, trail) || BestCapture(st, s).kind != ComputerMove::None)
             return true;
     }
+    // A build is a way out only when its value can be declared: a player
+    // starts a build by declaring it, and the table must offer the value.
     std::vector<ComputerMove> builds;
     for (int s = 1; s <= 4 && builds.empty(); ++s)
-        AddBuildsOf(st, s, true, builds);
+        AddBuildsOf(st, s, true, builds, true);
     return !builds.empty();
 }
 

@@ -134,10 +134,14 @@ void NewGame()
         return;
     }
     w.StatusMsg->hide();
-    if (gStateSynced != 0)
+    if (gStateSynced != 0) {
         gStateSynced = 0;
-    else
+        // A whole state received may leave the player to move without a
+        // move: the round ends here as it does on the host's table.
+        EndRoundIfBlocked();
+    } else {
         StartRound();
+    }
     if (gClosing == -1 || (online && gNetGame == kNetOffline)) {
         gBusy = 0;
         return;
@@ -332,16 +336,43 @@ bool OpenTurn()
     return !EndRoundIfBlocked();
 }
 
+QString BlockedRoundReason(int player, bool tableFull, bool holdsCards, const QString& opponent)
+{
+    const QString whose = player == 1            ? QStringLiteral("your")
+                          : opponent.isEmpty() ? QStringLiteral("my")
+                                               : opponent + QStringLiteral("'s");
+    QString why;
+    if (!holdsCards) {
+        why = player == 1            ? QStringLiteral("You have")
+              : opponent.isEmpty() ? QStringLiteral("I have")
+                                   : opponent + QStringLiteral(" has");
+        why += QStringLiteral(" no card left to play");
+    } else if (tableFull) {
+        why = QStringLiteral("The table is full and none of ") + whose + QStringLiteral(" cards can capture or build");
+    } else {
+        why = QStringLiteral("None of ") + whose + QStringLiteral(" cards can be played");
+    }
+    return why + QStringLiteral(": the round ends here.");
+}
+
 void EndBlockedRound()
 {
     FrmVorano& w = W();
+    bool full = true;
+    for (int t = 1; t <= 12; ++t)
+        full = full && gCenter[t][0] != 0;
+    bool holds = false;
+    for (int s = 1; s <= 4; ++s)
+        holds = holds || (gTurn >= 1 && gTurn <= 2 && gHands[gTurn][s] != 0);
+    const QString why =
+        BlockedRoundReason(gTurn, full, holds, gNetGame != kNetOffline ? gOpponentName : QString());
     gBuildCard = 0;
     gBuildValue = 0;
     w.lblCombineSelected->hide();
     w.cmdDone->hide();
     w.cmdUndo->hide();
     gRoundOver = -1;
-    EndRound();
+    EndRound(why);
 }
 
 void EndTurn()

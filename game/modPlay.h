@@ -30,6 +30,10 @@ void EndTurn();
 // True when it ended the round.
 bool EndRoundIfBlocked();
 void EndBlockedRound();
+// Why such a round ended, as both players are told: player (1 this side's,
+// 2 the opponent) had no move left, on a full table (tableFull) or holding
+// no card (holdsCards false); opponent names the opponent online, empty offline.
+QString BlockedRoundReason(int player, bool tableFull, bool holdsCards, const QString& opponent);
 // The turn has passed to gTurn: when it is back with the player who led, a
 // play is done, and after the fourth the next hands are dealt; then the round
 // ends if the stock ran out or nobody can move. False when the round ended.

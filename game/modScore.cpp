@@ -121,7 +121,7 @@ void EndGame()
 
 } // namespace
 
-void EndRound()
+void EndRound(const QString& why)
 {
     FrmVorano& w = *frmVorano;
     gRoundOver = -1;
@@ -148,8 +148,14 @@ void EndRound()
                Str(gRoundPoints[1][0]) + QStringLiteral("  -Your score for this round") + kCrLf +
                Str(gRoundPoints[2][0]) + QStringLiteral("  -Opponent's score for this round");
     w.lblMessage->setText(gMessage);
-    if (gNetGame != kNetOffline)
+    if (gNetGame != kNetOffline) {
+        if (!why.isEmpty())
+            AppendChatLog(kCrLf + QStringLiteral("VERRANO: ") + why);
         AppendChatLog(kCrLf + QStringLiteral("VERRANO: ") + gMessage);
+    }
+    // The status line over the table keeps the reason until the next deal.
+    if (!why.isEmpty())
+        w.ShowStatusMsg(why);
 
     gTurn = 0;
     gTurnCount = 0;

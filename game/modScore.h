@@ -68,8 +68,10 @@ GameTally TallyGame(const int (&roundTotals)[3], const int (&gameScoreBefore)[3]
 // ---- The routines that show the tally -------------------------------------------
 
 // Ends the round: the leftovers, the score, the game's end, the sounds and
-// texts, the statistics and the breakdown window.
-void EndRound();
+// texts, the statistics and the breakdown window. A round ended before its
+// cards were played out says why (why) in the status line over the table and,
+// online, in the chat.
+void EndRound(const QString& why = QString());
 // Counts the round's categories from the captured cards (with the majorities
 // when no round is running) into gRoundPoints and gRoundCounts, and shows the
 // breakdown window.

@@ -563,6 +563,10 @@ void NetRestartGame()
     ShowTurnIndicator();
     if (gNetGame == kNetOffline || gClosing == -1)
         return;
+    // A state sent where the player to move has no move left ends its round
+    // on both tables, as the remote decides from the same state.
+    if (EndRoundIfBlocked())
+        return;
     if (gTurn == 2)
         frmChat->Opponent();
     else

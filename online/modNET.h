@@ -135,6 +135,9 @@ void GetChatLine(QString& line, int socket);
 void OpenNetOpponent();
 // The connection has ended: the running game and the match's state.
 void NetConnectionLost();
+// The match's state as a connection's end leaves it, the running game aside:
+// a match cut off keeps its round history and is marked for resuming.
+void KeepNetMatch();
 // The round history of an interrupted match being resumed.
 void LoadNetRoundHistory();
 // Counts a finished online game in the opponent's record; won is true when the

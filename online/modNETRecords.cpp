@@ -448,6 +448,12 @@ void NetConnectionLost()
         }
     } catch (const RuntimeError&) {
     }
+    KeepNetMatch();
+}
+
+void KeepNetMatch()
+{
+    // Every step goes on past a failure of the one before.
     try {
         if (gGameOver == 0 && gRoundsPlayed > 0) {
             const QString path = RoundHistoryPath(gOpponentName);

@@ -390,8 +390,8 @@ TEST_F(ComputerTurnTest, ACaptureGoesToTheComputersPile)
 TEST_F(ComputerTurnTest, AFullTableStillTakesABuild)
 {
     // Every position is taken; a build needs none free, as it takes the place
-    // of the first pile it gathers up.
-    Lay({FullTable({Club(3), Diamond(3), Club(4)}), {Club(2), Heart(5)}, 10, {}, {Club(6), Heart(6)}});
+    // of the first pile it gathers up. The human's four then takes the four.
+    Lay({FullTable({Club(3), Diamond(3), Club(4)}), {Club(2), Heart(5)}, 10, {}, {Diamond(4), Heart(6)}});
     Turn();
     EXPECT_EQ(gTurn, 1) << "the turn passed";
     int builds = 0;

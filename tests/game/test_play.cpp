@@ -326,6 +326,59 @@ TEST_F(PlayTest, WhenTheHumanHasNoMoveLeftTheRoundEnds)
         EXPECT_EQ(gCenter[t][0], 0) << "the last capturer took the table";
     EXPECT_CARDS_CONSERVED();
     EXPECT_EQ(gRoundCounts[1][1], gCapturedCount[1]) << "the majorities count the captured cards";
+    EXPECT_TRUE(W().lblMessage->text().startsWith(QStringLiteral("Round over: "))) << W().lblMessage->text().toStdString();
+    EXPECT_TRUE(W().StatusMsg->isVisible());
+    EXPECT_EQ(W().StatusMsg->text(),
+              QStringLiteral("The table is full and none of your cards can capture or build: the round ends here."));
+}
+
+// A full table after one player's trail, where the other holds the four and
+// the five and the table offers only two threes among face cards: the rules
+// would take the four with both threes as a double build of five, but no
+// player can declare that build (the table offers no five to make with a
+// four), so the player has no move left. Either player: the round ends with
+// the reason shown.
+TEST_F(PlayTest, APlayerWhoseOnlyBuildCannotBeDeclaredHasNoMoveLeft)
+{
+    std::vector<std::pair<int, int>> table;
+    const int cards[11] = {11, 24, 37, 50, 12, 25, 38, 51, 13, 3, 16};
+    for (int t = 1; t <= 11; ++t)
+        table.push_back({t, cards[t - 1]});
+    struct Case {
+        int blocked;   // the player left without a move
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, "The table is full and none of your cards can capture or build: the round ends here."},
+        {2, "The table is full and none of my cards can capture or build: the round ends here."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        frmVorano->cmdDeal->hide();
+        if (c.blocked == 1) {
+            SetPosition(table, {4, 5}, {9, 10});
+            // The human cannot start the build: the table gives a four no way to make five.
+            Click(W().picPlay(1), Qt::RightButton);
+            Click(W().picPlay(2), Qt::RightButton);
+            EXPECT_EQ(W().lblMessage->text(), RuleMessageText(kRuleNothingToBuildWith));
+            EXPECT_EQ(gCenter[0][0], 0);
+            gTurn = 2;
+            ComputerTurn();
+        } else {
+            SetPosition(table, {9, 10}, {4, 5});
+            Click(W().picPlay(1));
+            Click(W().cmdDone);
+        }
+        EXPECT_EQ(gRoundOver, -1) << "the round ended";
+        EXPECT_EQ(gTurn, 0);
+        EXPECT_EQ(gStockCount, 16) << "the stock stays";
+        EXPECT_EQ(CardValue(gHands[c.blocked][1]), 4) << "the cards in hand stay";
+        EXPECT_TRUE(W().cmdDeal->isVisible());
+        EXPECT_TRUE(W().lblMessage->text().startsWith(QStringLiteral("Round over: "))) << W().lblMessage->text().toStdString();
+        EXPECT_TRUE(W().StatusMsg->isVisible());
+        EXPECT_EQ(W().StatusMsg->text(), QString::fromLatin1(c.why));
+        EXPECT_CARDS_CONSERVED();
+    }
 }
 
 TEST_F(PlayTest, ARestoredGameWhereTheHumanHasNoMoveEndsItsRound)

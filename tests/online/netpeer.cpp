@@ -29,6 +29,7 @@
 //                          prints MOVE PLAYED, or MOVE NOPLAY or MOVE NOMOVE with why not
 //   backup | restart       the Internet menu's back-up to the previous turn, or its
 //                          restart of the round (answering OK)
+//   sendsaved N            the host's Send Saved Internet Game, slot N chosen in its dialog
 //   grab main|chat|connect FILE   saves a picture of that window
 //   shot FILE              saves a picture of the whole screen
 //   type TEXT              puts TEXT into the chat's input line ("\n" a line break)
@@ -61,6 +62,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Socket.h"
 #include "platform/Wait.h"
+#include "shell/frmSave.h"
 #include "shell/modMenuCommands.h"
 
 #include <QApplication>
@@ -188,6 +190,23 @@ void AnswerConnectDialog(bool host, const QString& address, const QString& port)
         poll->deleteLater();
         FillConnectDialog(host, address, port);
         frmConnect->cmdConnect->click();
+    });
+    poll->start();
+}
+
+// Chooses saved-game slot in the saved-games dialog whenever it next opens.
+void AnswerSavedGames(int slot)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, slot] {
+        if (!frmSave.IsLoaded() || !frmSave->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        frmSave->Text1_MouseDown(slot);
+        frmSave->Text1_Click(slot);
+        frmSave->cmdSave_Click();
     });
     poll->start();
 }
@@ -371,6 +390,9 @@ void Run(const QString& command)
     } else if (verb == QLatin1String("play")) {
         // Outside this command's handler, as a player's clicks come.
         QTimer::singleShot(0, qApp, [] { PlayOneMove(); });
+    } else if (verb == QLatin1String("sendsaved")) {
+        AnswerSavedGames(words.value(1).toInt());
+        InternetMenuCommand(4);
     } else if (verb == QLatin1String("backup")) {
         InternetMenuCommand(6);
     } else if (verb == QLatin1String("restart")) {

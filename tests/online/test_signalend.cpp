@@ -1,13 +1,18 @@
 // An online game that the desktop ends: the program closes with no question
-// asked, stores the player's game, and the opponent sees the connection end.
+// asked, the opponent sees the connection end, and the game ends as a lost
+// connection ends it: the opponent's record keeps the match for resuming, and
+// the player's own game holds no online game.
 
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
 #include "game/modRecords.h"
 #include "game/modSessionEnd.h"
 #include "online/modNET.h"
+#include "online/modNETRecords.h"
+#include "tests/TestSupport.h"
 #include "tests/online/NetFixture.h"
 
+#include <QFile>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -44,7 +49,12 @@ TEST_F(SignalEndTest, ASignalDuringAnOnlineGameEndsItWithoutAQuestion)
     EXPECT_TRUE(bob.WaitClosed()) << "the opponent sees the connection end";
     EXPECT_EQ(Boxes().size(), boxesBefore) << "no question asked: " << Boxes().join(QLatin1Char('\n')).toStdString();
     const GameRecord game = GameRecord::FromBytes(GetRecord("backup.sav", 41, GameRecord::kLength));
-    EXPECT_EQ(game.RoundsPlayed, 2);
-    EXPECT_EQ(game.GameScore[1], 8);
-    EXPECT_EQ(game.GameScore[2], 5);
+    EXPECT_EQ(game.GameOver, -1) << "no game runs";
+    EXPECT_EQ(game.RoundsPlayed, 0);
+    EXPECT_EQ(game.GameScore[1], 0);
+    EXPECT_EQ(game.GameScore[2], 0);
+    const NetOpponentRecord bobs = NetOpponentRecord::FromBytes(ReadFile(UserPath() + QStringLiteral("Net/Alice.net")));
+    EXPECT_EQ(bobs.Name.trimmed(), QStringLiteral("Bob"));
+    EXPECT_EQ(bobs.Finished, 0) << "the match can be resumed";
+    EXPECT_TRUE(QFile::exists(UserPath() + QStringLiteral("Net/Bob.rnd"))) << "with its round history";
 }

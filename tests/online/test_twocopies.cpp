@@ -3,6 +3,8 @@
 // host's addresses, the host starts a game, and either side leaves with GO.
 
 #include "game/frmVorano.h"
+#include "game/modRecords.h"
+#include "game/modRules.h"
 #include "online/modNETRecords.h"
 #include "tests/TestSupport.h"
 #include "tests/online/NetFixture.h"
@@ -703,4 +705,212 @@ TEST(TwoCopiesTest, AFloodOfCallersLeavesNewGameAndTheCloseWorking)
         EXPECT_TRUE(caller->WaitClosed());
     EXPECT_TRUE(remote.WaitFor(Offline));
     EXPECT_TRUE(remote.Exit());
+}
+
+namespace {
+
+// A saved game, stored from the host's side: nine face cards and the threes
+// of clubs and diamonds on table places 1..11, place 12 free; the mover,
+// first to play, at its third play with the nine and ten of clubs, the other
+// player with the four and five of clubs. Once either card of the mover's lies
+// on place 12, the other can capture nothing and lay nothing down, and the
+// only build the rules take (the four with both threes, ten, as a double
+// five) is one no player can declare. Sixteen cards in the stock, the rest
+// captured, and the other player the last to capture. mover is 1 for the
+// host, 2 for the remote; with trailed, the mover's nine already lies on
+// place 12 and the other player is to move.
+GameRecord FullTableAfterOneTrail(int mover, bool trailed = false)
+{
+    GameRecord g;
+    g.Turn = trailed ? 3 - mover : mover;
+    g.FirstPlayer = mover;
+    g.PlayNumber = 3;
+    g.PlayerCount = 2;
+    g.GamePoints = 21;
+    g.LastCapturer = 3 - mover;
+    g.Description = QStringLiteral("Full table").leftJustified(30, QLatin1Char(' '));
+    const int table[11] = {11, 24, 37, 50, 12, 25, 38, 51, 13, 3, 16};
+    bool used[53] = {};
+    for (int t = 1; t <= 11; ++t) {
+        g.Centre[t][0] = CardValue(table[t - 1]);
+        g.Centre[t][1] = table[t - 1];
+        g.PileCount[t] = 1;
+        used[table[t - 1]] = true;
+    }
+    if (trailed) {
+        g.Centre[12][0] = 9;
+        g.Centre[12][1] = 9;
+        g.PileCount[12] = 1;
+        g.Hands[mover][2] = 10;
+    } else {
+        g.Hands[mover][1] = 9;
+        g.Hands[mover][2] = 10;
+    }
+    g.Hands[3 - mover][1] = 4;
+    g.Hands[3 - mover][2] = 5;
+    for (const int card : {4, 5, 9, 10})
+        used[card] = true;
+    for (int card = 1; card <= 52; ++card) {
+        if (used[card])
+            continue;
+        if (g.StockCount < 16)
+            g.Deck[0][++g.StockCount] = card;
+        else if (g.CapturedCount[1] < 10)
+            g.Captured[1][++g.CapturedCount[1]] = card;
+        else
+            g.Captured[2][++g.CapturedCount[2]] = card;
+    }
+    return g;
+}
+
+// Puts the record into "backup.sav" of the data folder beside the user folder.
+void PutBackupRecord(const QString& userPath, int recNo, const GameRecord& g)
+{
+    QFile file(userPath + QStringLiteral("../Data/backup.sav"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(static_cast<qint64>(recNo - 1) * GameRecord::kLength));
+    ASSERT_EQ(file.write(g.ToBytes()), GameRecord::kLength);
+}
+
+} // namespace
+
+// The host sends a saved game in which one player trails onto the last free
+// table place and the other then has no move left, or that player is to move
+// in the game sent. Both copies end the round at that point, alike, and tell
+// their players why.
+TEST(TwoCopiesTest, ARoundWhoseNextPlayerIsBlockedByAFullTableEndsOnBothSidesAlike)
+{
+    struct Case {
+        int mover;      // 1 the host trails the nine, 2 the remote
+        bool trailed;   // the nine lies on the table in the game sent
+    };
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{1, true}, Case{2, true}}) {
+        const int mover = c.mover;
+        SCOPED_TRACE(std::string(mover == 1 ? "the host trails" : "the remote trails") +
+                     (c.trailed ? ", before the game is sent" : ""));
+        Copy host(QStringLiteral("Alice"), [c](const QString& user) {
+            PutBackupRecord(user, 1, FullTableAfterOneTrail(c.mover, c.trailed));
+        });
+        Copy remote(QStringLiteral("Bob"));
+        ASSERT_TRUE(host.Started() && remote.Started());
+        Join(host, remote, false);
+
+        host.Command("sendsaved 1");
+        ASSERT_TRUE(remote.WaitFor(DealShown)) << host.Boxes().join('\n').toStdString();
+        remote.Command("deal");
+        QJsonObject h;
+        QJsonObject r;
+        QString why;
+        if (!c.trailed) {
+            ASSERT_TRUE(Agree(host, remote, h, r, why)) << why.toStdString();
+            ASSERT_EQ(GInt(h, "turn"), mover);
+            Copy& moving = mover == 1 ? host : remote;
+            moving.Command("play");
+            ASSERT_EQ(moving.Await("MOVE "), "MOVE PLAYED");
+        }
+        ASSERT_TRUE(Agree(host, remote, h, r, why)) << why.toStdString() << "\nhost "
+                                                    << QJsonDocument(Game(h)).toJson().toStdString() << "\nremote "
+                                                    << QJsonDocument(Game(r)).toJson().toStdString();
+        EXPECT_EQ(GInt(h, "roundOver"), -1) << "the round ended";
+        EXPECT_EQ(GInt(h, "roundsPlayed"), 1);
+        EXPECT_EQ(Game(h).value(QStringLiteral("stock")).toArray().size(), 16) << "the stock stays";
+        // The player who captured last took the twelve table cards.
+        const QJsonObject& blockedSide = mover == 1 ? r : h;
+        EXPECT_EQ(Game(blockedSide).value(QStringLiteral("captured1")).toArray().size(), 12 + (mover == 1 ? 11 : 10));
+        EXPECT_EQ(Game(blockedSide).value(QStringLiteral("hand1")).toArray(), QJsonArray({0, 4, 5, 0, 0}));
+        // Each side says why, naming the player who could not move.
+        const QString mine = QStringLiteral("none of your cards can capture or build");
+        const QString theirs = QStringLiteral("none of %1's cards can capture or build");
+        const QJsonObject& blockedState = mover == 1 ? r : h;
+        const QJsonObject& otherState = mover == 1 ? h : r;
+        EXPECT_TRUE(Str(blockedState, "statusMsg").contains(mine)) << Str(blockedState, "statusMsg").toStdString();
+        EXPECT_TRUE(Str(otherState, "statusMsg").contains(theirs.arg(mover == 1 ? "Bob" : "Alice")))
+            << Str(otherState, "statusMsg").toStdString();
+        EXPECT_TRUE(Str(blockedState, "transcript").contains(QStringLiteral("VERRANO: The table is full and ") + mine));
+        EXPECT_TRUE(Str(otherState, "transcript").contains(QStringLiteral("VERRANO: The table is full and ") + theirs.arg(mover == 1 ? "Bob" : "Alice")));
+        // VERRANO_COPIES_SHOTS names a folder for pictures of both sides' windows.
+        if (const QString shots = qEnvironmentVariable("VERRANO_COPIES_SHOTS"); !shots.isEmpty()) {
+            const QByteArray tag = QByteArray::number(mover) + (c.trailed ? "-sent" : "-played");
+            for (const char* window : {"main", "chat"}) {
+                host.Command(QByteArray("grab ") + window + " " + shots.toUtf8() + "/blocked-" + tag + "-host-" + window + ".png");
+                remote.Command(QByteArray("grab ") + window + " " + shots.toUtf8() + "/blocked-" + tag + "-remote-" + window + ".png");
+            }
+            host.State();
+            remote.State();
+        }
+        EXPECT_TRUE(host.Exit());
+        EXPECT_TRUE(remote.Exit());
+    }
+}
+
+// A round of an online match is over (the host's saved game, sent, ends it at
+// once) and one player closes the program. Started again, that player's own
+// game holds no online game: no standing, no round history, no game running.
+// When the two meet again the host is offered the match cut off, and its Yes
+// brings the standing back on both sides. Either side may be the one closing.
+TEST(TwoCopiesTest, AMatchCutOffByAClosedProgramIsNoGameAtTheNextStartAndCanBeResumed)
+{
+    for (const bool hostCloses : {false, true}) {
+        SCOPED_TRACE(hostCloses ? "the host closes" : "the remote closes");
+        QTemporaryDir aliceHome;
+        QTemporaryDir bobHome;
+        const auto prepare = [](const QString& user) { PutBackupRecord(user, 1, FullTableAfterOneTrail(1, true)); };
+        auto host = std::make_unique<Copy>(QStringLiteral("Alice"), prepare, aliceHome.path());
+        auto remote = std::make_unique<Copy>(QStringLiteral("Bob"), std::function<void(const QString&)>(), bobHome.path());
+        ASSERT_TRUE(host->Started() && remote->Started());
+        Join(*host, *remote, false);
+        host->Command("sendsaved 1");
+        ASSERT_TRUE(remote->WaitFor(DealShown));
+        remote->Command("deal");
+        QJsonObject h;
+        QJsonObject r;
+        QString why;
+        ASSERT_TRUE(Agree(*host, *remote, h, r, why)) << why.toStdString();
+        ASSERT_EQ(GInt(h, "roundOver"), -1);
+        ASSERT_EQ(GInt(h, "roundsPlayed"), 1);
+        const int aliceScore = GInt(h, "score1");
+        const int bobScore = GInt(h, "score2");
+        ASSERT_GT(aliceScore + bobScore, 0);
+
+        // One closes; the other sees the connection end.
+        std::unique_ptr<Copy>& closing = hostCloses ? host : remote;
+        std::unique_ptr<Copy>& staying = hostCloses ? remote : host;
+        EXPECT_TRUE(closing->Exit());
+        EXPECT_TRUE(staying->WaitFor(Offline));
+        const QString name = hostCloses ? QStringLiteral("Alice") : QStringLiteral("Bob");
+        closing = std::make_unique<Copy>(name, std::function<void(const QString&)>(),
+                                         hostCloses ? aliceHome.path() : bobHome.path());
+        ASSERT_TRUE(closing->Started());
+        const QJsonObject fresh = closing->State();
+        EXPECT_EQ(Int(fresh, "gameScore1"), 0);
+        EXPECT_EQ(Int(fresh, "gameScore2"), 0);
+        EXPECT_EQ(Int(fresh, "roundsPlayed"), 0);
+        EXPECT_EQ(Int(fresh, "round1Total1"), 0);
+        EXPECT_EQ(Int(fresh, "round1Total2"), 0);
+        EXPECT_EQ(Int(fresh, "gameOver"), -1) << "no game runs";
+
+        // They meet again: the host takes the match up, and so does the remote.
+        host->Command("answer yes");
+        const quint16 port = FreePort();
+        host->Command("host " + QByteArray::number(port));
+        ASSERT_TRUE(host->WaitFor([](const QJsonObject& s) { return Int(s, "netGame") == 99; }));
+        remote->Command("remote 127.0.0.1 " + QByteArray::number(port));
+        ASSERT_TRUE(host->WaitFor([](const QJsonObject& s) { return !Str(s, "resumeText").isEmpty(); }))
+            << host->Boxes().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Int(host->State(), "gameScore1"), aliceScore);
+        EXPECT_EQ(Int(host->State(), "gameScore2"), bobScore);
+        ASSERT_TRUE(remote->WaitFor([](const QJsonObject& s) { return Str(s, "opponent") == QStringLiteral("Alice"); }));
+        host->Command("newgame");
+        ASSERT_TRUE(remote->WaitFor([](const QJsonObject& s) { return Int(s, "roundsPlayed") == 1; }));
+        const QJsonObject resumed = remote->State();
+        EXPECT_EQ(Int(resumed, "gameScore1"), bobScore);
+        EXPECT_EQ(Int(resumed, "gameScore2"), aliceScore);
+        EXPECT_EQ(Str(resumed, "rndFiles"), QString()) << "the round history was taken up";
+
+        host->Command("quit");
+        EXPECT_TRUE(host->WaitFor(Offline));
+        EXPECT_TRUE(remote->WaitFor(Offline));
+        EXPECT_TRUE(host->Exit());
+        EXPECT_TRUE(remote->Exit());
+    }
 }

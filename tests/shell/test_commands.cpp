@@ -754,6 +754,33 @@ TEST_F(CommandsTest, TheManualOpensAtTheTopicAskedFor)
     EXPECT_TRUE(HelpBrowser()->toPlainText().contains(QStringLiteral("Connecting")));
 }
 
+// The manual's page on playing online names the host's command to deal as
+// the Internet menu shows it, before a game and during one, with its key, and
+// tells the joining player to click Deal.
+TEST_F(CommandsTest, TheManualTellsBothPlayersHowAnOnlineRoundIsDealt)
+{
+    MenuState host;
+    host.netGame = kNetJoined;
+    host.netRole = kNetHost;
+    const QString first = MenuRows(kInternetMenu, host).value(9);
+    host.gameOver = 0;
+    const QString next = MenuRows(kInternetMenu, host).value(9);
+    ASSERT_TRUE(first.contains(QLatin1Char('\t')) && next.contains(QLatin1Char('\t')));
+    ShowHelp(QStringLiteral("Connect"));
+    ASSERT_NE(HelpBrowser(), nullptr);
+    const QStringList paragraphs = HelpBrowser()->toPlainText().split(QLatin1Char('\n'));
+    const auto paragraphWith = [&paragraphs](const QString& a, const QString& b) {
+        for (const QString& p : paragraphs)
+            if (p.contains(a) && p.contains(b))
+                return p;
+        return QString();
+    };
+    const QString dealing = paragraphWith(first.section(QLatin1Char('\t'), 0, 0), QStringLiteral("Internet menu"));
+    EXPECT_TRUE(dealing.contains(first.section(QLatin1Char('\t'), 1))) << dealing.toStdString();
+    EXPECT_TRUE(dealing.contains(next.section(QLatin1Char('\t'), 0, 0))) << dealing.toStdString();
+    EXPECT_FALSE(paragraphWith(QStringLiteral("joining player clicks"), QStringLiteral("Deal")).isEmpty());
+}
+
 TEST_F(CommandsTest, EveryLinkOfTheManualLeadsToAPageAndPlace)
 {
     const QStringList pages = QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")});
