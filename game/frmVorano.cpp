@@ -1014,13 +1014,15 @@ void FrmVorano::CreateFrameControls()
     connect(imgIcon, &ImageBox::Click, this, [this] { RunHandler([this] { imgIcon->hide(); }); });
     for (QLabel* label : {static_cast<QLabel*>(lblMessage), static_cast<QLabel*>(lblTurn), lblScoring})
         label->installEventFilter(this);
-    // The message keeps clear of the logo while it shows.
+    // The messages keep clear of the logo and of a received picture while they show.
     imgLogo->installEventFilter(this);
+    imgIcon->installEventFilter(this);
 }
 
 bool FrmVorano::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == imgLogo && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+    if ((watched == imgLogo || watched == imgIcon) &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
         FitTableMessages();
         return Form::eventFilter(watched, event);
     }
