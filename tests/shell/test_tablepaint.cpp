@@ -253,7 +253,7 @@ TEST_F(TablePaintTest, ANewWindowBackgroundLeavesNoneOfTheOldBesideTheHand)
     }
 }
 
-TEST_F(TablePaintTest, TheStatusBarKeepsItsColourWhenHiddenAndShown)
+TEST_F(TablePaintTest, TheStatusBarKeepsItsColourWhenHiddenAndShownAndWhateverTheBackground)
 {
     const QPoint spot = W().StatusBar1->geometry().topLeft() + QPoint(2, W().StatusBar1->height() / 2);
     const QColor before = OnScreen(W()).pixelColor(spot);
@@ -265,6 +265,16 @@ TEST_F(TablePaintTest, TheStatusBarKeepsItsColourWhenHiddenAndShown)
     ASSERT_TRUE(W().StatusBar1->isVisible());
     ExpectShowsAsDrawn("status-bar-shown");
     EXPECT_EQ(OnScreen(W()).pixelColor(spot), before);
+
+    // The window's backgrounds round once, through the plain mat and on to
+    // its pictures again: the bar looks as it did, in each.
+    for (int i = 0; i <= gBackgroundCount; ++i) {
+        RunHandler([] { HandleShortcutKey(vbKeyUp, 2); });
+        RunHandler([] { HandleShortcutKey(kF11, 0); });
+        RunHandler([] { HandleShortcutKey(kF11, 0); });
+        ExpectShowsAsDrawn("status-bar-background");
+        EXPECT_EQ(OnScreen(W()).pixelColor(spot), before) << "window background " << gWindowBackground;
+    }
 }
 
 TEST_F(TablePaintTest, DraggingTheTutorialWhileItsBoxIsUpLeavesNothingOnTheTable)
