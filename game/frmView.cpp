@@ -5,6 +5,9 @@
 #include "game/modGlobals.h"
 #include "platform/Screen.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -12,7 +15,22 @@ namespace {
 constexpr int kBoxes = 8;
 constexpr int kMarginTw = 15;
 
+// The nearest place to want for a side of length size to lie within
+// [low, high]; at low when it cannot lie wholly within.
+int Within(int want, int size, int low, int high) { return std::max(low, std::min(want, high + 1 - size)); }
+
 } // namespace
+
+QPoint ViewerPlace(const QRect& table, const QRect& pile, const QSize& frame, const QRect& screen)
+{
+    const int left = table.left() + (table.width() - frame.width()) / 2;
+    const bool pileBelowMiddle = pile.center().y() > table.center().y();
+    const int top = pileBelowMiddle ? table.top() : table.bottom() + 1 - frame.height();
+    if (screen.isEmpty())
+        return {left, top};
+    return {Within(left, frame.width(), screen.left(), screen.right()),
+            Within(top, frame.height(), screen.top(), screen.bottom())};
+}
 
 FrmView::FrmView() : Form(QStringLiteral("frmView"), frmVorano.IsLoaded() ? frmVorano.get() : nullptr)
 {
@@ -44,6 +62,25 @@ void FrmView::Form_Load()
     setFixedSize(last->x() + last->width() + first->x(), ToPixel(TwipsToPixelsY(1500)));
 }
 
+void FrmView::PlaceByTable(const QString& whichPile, int whichIndex)
+{
+    if (!frmVorano.IsLoaded())
+        return;
+    FrmVorano& main = *frmVorano;
+    const auto onScreen = [&main](const QWidget* control) {
+        return QRect(main.mapToGlobal(control->pos()), control->size());
+    };
+    const QWidget* pile = whichPile == QStringLiteral("picCenter") && whichIndex >= 0 && whichIndex <= 12
+                              ? static_cast<QWidget*>(main.picCenter(whichIndex))
+                              : main.picStock(0);
+    // Shown, the window is framed as the main window is.
+    const QSize frame = isVisible() ? frameGeometry().size()
+                                    : size() + main.frameGeometry().size() - main.geometry().size();
+    QScreen* screen = main.screen() != nullptr ? main.screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    move(ViewerPlace(onScreen(main.picTable), onScreen(pile), frame, area));
+}
+
 void FrmView::ViewCards(const QString& whichPile, int whichIndex)
 {
     for (int n = 1; n <= kBoxes; ++n) {
@@ -51,6 +88,7 @@ void FrmView::ViewCards(const QString& whichPile, int whichIndex)
         picView(n)->hide();
         CardsShown[n] = 0;
     }
+    PlaceByTable(whichPile, whichIndex);
     Show();
     raise();
 

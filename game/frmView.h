@@ -6,6 +6,9 @@
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 class FrmView : public Form {
@@ -22,6 +25,17 @@ public:
 
 protected:
     void Form_Load() override;
+
+private:
+    // Opens by the table (ViewerPlace), whatever the window manager would choose.
+    void PlaceByTable(const QString& whichPile, int whichIndex);
 };
 
 inline FormRef<FrmView> frmView;
+
+// Where the viewer's frame goes (its top left), all in screen pixels: centred
+// on the table, over the table's other half from the pile viewed (over the
+// upper row for a pile of the lower row and for the stock, which lies below
+// the table), so that the pile stays in sight; then moved as little as it
+// takes to lie wholly within the screen's free area.
+QPoint ViewerPlace(const QRect& table, const QRect& pile, const QSize& frame, const QRect& screen);

@@ -223,12 +223,19 @@ bool StoredGeometryFits(int height, int left, int top, int width, int32_t screen
            static_cast<int64_t>(left) + width <= screenWidthTw;
 }
 
+namespace {
+
+// The window's back colour as designed, which the status bar keeps.
+constexpr int32_t kDesignBackColor = 0x00808000;
+
+} // namespace
+
 FrmVorano::FrmVorano() : Form(QStringLiteral("frmVorano"))
 {
     setWindowTitle(QStringLiteral("Verrano by Brindlow"));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, ColorFromBgr(0x00808000));
+    pal.setColor(QPalette::Window, ColorFromBgr(kDesignBackColor));
     setPalette(pal);
     CreateTableControls();
     CreateFrameControls();
@@ -385,6 +392,11 @@ void FrmVorano::CreateTableControls()
     }
 
     StatusBar1 = new StatusBar(this);
+    // The status bar is a control of its own: it keeps its colour whatever
+    // back colour the window is given (a plain window background is the mat's).
+    QPalette barPalette = StatusBar1->palette();
+    barPalette.setColor(QPalette::Window, ColorFromBgr(kDesignBackColor));
+    StatusBar1->setPalette(barPalette);
     CreateStatusPanels(*StatusBar1);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -1041,13 +1053,15 @@ void FrmVorano::CreateFrameControls()
     connect(imgIcon, &ImageBox::Click, this, [this] { RunHandler([this] { imgIcon->hide(); }); });
     for (QLabel* label : {static_cast<QLabel*>(lblMessage), static_cast<QLabel*>(lblTurn), lblScoring})
         label->installEventFilter(this);
-    // The message keeps clear of the logo while it shows.
+    // The messages keep clear of the logo and of a received picture while they show.
     imgLogo->installEventFilter(this);
+    imgIcon->installEventFilter(this);
 }
 
 bool FrmVorano::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == imgLogo && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+    if ((watched == imgLogo || watched == imgIcon) &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
         FitTableMessages();
         return Form::eventFilter(watched, event);
     }

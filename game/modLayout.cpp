@@ -207,9 +207,13 @@ void FitTableMessages()
     f.lblMessage->setGeometry(messageLeft, kMessageTop, std::max(50, messageRight - messageLeft),
                               std::max(1, messageBottom - kMessageTop));
     // The turn label stands left of the table, from its top down to the
-    // human's captured pile at the most.
+    // human's captured pile at the most, and clear of a picture received with
+    // a chat line while that shows beside the table.
     const int turnBottom = std::min(tableTop + 120, f.lblCaptured(1)->y() - kGap);
-    f.lblTurn->setGeometry(0, tableTop, std::max(1, gTableLeft), std::max(1, turnBottom - tableTop));
+    int turnRight = gTableLeft;
+    if (!f.imgIcon->isHidden())
+        turnRight = std::min(turnRight, f.imgIcon->x() - kGap);
+    f.lblTurn->setGeometry(0, tableTop, std::max(1, turnRight), std::max(1, turnBottom - tableTop));
 }
 
 // The game's end notice stands left of the human's captured pile, level with

@@ -623,8 +623,11 @@ void FrmChat::NetCleanUp()
     Step([] { NetConnectionLost(); });
     Step([] { gNetRecordNo = 0; });
     Step([&] {
-        if (FrmVorano* w = Main())
+        // A picture received with a chat line belongs to the online game.
+        if (FrmVorano* w = Main()) {
             w->StatusMsg->hide();
+            w->imgIcon->hide();
+        }
         if (self)
             imgIcon->hide();
     });

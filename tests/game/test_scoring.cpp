@@ -924,6 +924,60 @@ TEST_F(ScoringTest, ThePileViewerShowsABuildTopCardFirst)
     EXPECT_TRUE(heard_.isEmpty()) << "viewing plays no card sounds";
 }
 
+TEST(PileViewerPlace, OpensOverTheTablesOtherHalfAndWithinTheScreen)
+{
+    // A table of 564 x 246 at (300, 200); the viewer's frame 557 x 120,
+    // which puts it 3 pixels in from the table's left edge.
+    const QRect table(300, 200, 564, 246);
+    const QSize frame(557, 120);
+    const QRect screen(0, 0, 1280, 1024);
+    const struct {
+        const char* name;
+        QRect table, pile, screen;
+        QPoint place;
+    } cases[] = {
+        {"a pile of the upper row: over the lower half", table, QRect(344, 221, 71, 96), screen, {303, 326}},
+        {"a pile of the lower row: over the upper half", table, QRect(344, 327, 71, 96), screen, {303, 200}},
+        {"the stock, below the table: over the upper half", table, QRect(854, 436, 71, 96), screen, {303, 200}},
+        {"a table near the screen's bottom: lifted onto the screen", QRect(300, 950, 564, 246),
+         QRect(344, 971, 71, 96), screen, {303, 1024 - 120}},
+        {"a table partly left of the screen: moved right onto it", QRect(-100, 200, 564, 246),
+         QRect(-56, 221, 71, 96), screen, {0, 326}},
+        {"a free area that starts below a panel", table, QRect(344, 327, 71, 96), QRect(0, 250, 1280, 774),
+         {303, 250}},
+        {"a screen narrower than the viewer: its left edge", table, QRect(344, 327, 71, 96), QRect(0, 0, 400, 1024),
+         {0, 200}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ViewerPlace(c.table, c.pile, frame, c.screen), c.place) << c.name;
+}
+
+TEST_F(ScoringTest, ThePileViewerOpensByTheTableOnTheScreen)
+{
+    FrmVorano& w = *frmVorano;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect area = w.screen()->availableGeometry();
+    const QRect table(w.mapToGlobal(w.picTable->pos()), w.picTable->size());
+    gTurn = 1;
+    gBusy = 0;
+    for (int pile : {2, 9}) {
+        SCOPED_TRACE(pile);
+        PutPile(pile, {4, 31, 9}, 8, 2);
+        DrawBuildPile(pile, 8);
+        w.picCenter(pile)->show();
+        TablePileMouseDown(pile, vbRightButton);
+        ASSERT_TRUE(frmView.IsLoaded());
+        const QRect viewer = frmView->frameGeometry();
+        EXPECT_TRUE(area.contains(viewer)) << "on the screen";
+        EXPECT_TRUE(table.intersects(viewer)) << "by the table";
+        EXPECT_FALSE(QRect(w.mapToGlobal(w.picCenter(pile)->pos()), w.picCenter(pile)->size()).intersects(viewer))
+            << "the pile viewed stays in sight";
+        frmView.Unload();
+        FlushDeletes();
+    }
+}
+
 TEST_F(ScoringTest, ThePileViewerShowsTheNextStockCardsOrNothing)
 {
     for (int i = 1; i <= 10; ++i)

@@ -4,6 +4,7 @@
 
 #include "game/frmVorano.h"
 #include "game/modGlobals.h"
+#include "game/modLayout.h"
 #include "online/ChatText.h"
 #include "online/frmChat.h"
 #include "online/modFrame.h"
@@ -176,6 +177,35 @@ TEST_F(ChatTest, TheSendCarriesEachBodyAndEchoesIt)
         EXPECT_EQ(bob.ReadLine(), "SY  2#Alice Quit!^");
         EXPECT_EQ(bob.ReadLine(), "GO");
     });
+}
+
+TEST_F(ChatTest, AReceivedPictureKeepsClearOfTheTurnLabelAndEndsWithTheOnlineGame)
+{
+    LoadAsJoined(1);
+    FrmVorano& w = *frmVorano;
+    for (const bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "compact layout" : "normal layout");
+        if (compact)
+            LayoutCompact();
+        w.lblTurn->setText(QStringLiteral("\r\nIt's still your turn."));
+        Receive(QStringLiteral("SY  2#Bob: ICO Wink.gif!hey"));
+        ASSERT_FALSE(w.imgIcon->isHidden());
+        EXPECT_FALSE(w.lblTurn->geometry().intersects(w.imgIcon->geometry())) << "the picture covers the turn";
+        EXPECT_EQ(w.lblTurn->Lines().join(QString()), QStringLiteral("It's still your turn."));
+        // Once the picture goes, the label has the whole room left of the table again.
+        Receive(QStringLiteral("SY  3#Bob: ok"));
+        EXPECT_EQ(w.lblTurn->geometry().right() + 1, gTableLeft);
+    }
+    LayoutTable();
+    SizeTableAndLabels();
+    Receive(QStringLiteral("SY  4#Bob: ICO Wink.gif!bye"));
+    ASSERT_FALSE(w.imgIcon->isHidden());
+    // Every end of the online game goes through the clean-up.
+    frmChat->NetCleanUp();
+    FlushDeletes();
+    EXPECT_EQ(gNetGame, 0);
+    EXPECT_TRUE(w.imgIcon->isHidden()) << "the picture stays after the online game";
+    EXPECT_EQ(w.lblTurn->geometry().right() + 1, gTableLeft);
 }
 
 TEST_F(ChatTest, ReceivedLinesAreShownPlayedAndAskedAbout)
