@@ -102,7 +102,7 @@ QString RoundsText(int rounds)
 // The match standing of a game, in one line.
 QString StandingText(const GameRecord& g)
 {
-    const int target = g.GamePoints == 0 ? kMinimumGamePoints : g.GamePoints;
+    const int target = GameTargetOf(g.GamePoints);
     if (g.RoundsPlayed == 0 && g.GameScore[1] == 0 && g.GameScore[2] == 0)
         return QStringLiteral("A new game to %1 points: no round played yet.").arg(target);
     return QStringLiteral("%1 game to %2 points: the player %3, the opponent %4, after %5.")
