@@ -41,19 +41,33 @@ void StoreOutgoingPlayer()
     PutGameRecord(CurrentGameRecord(gPlayerNo));
 }
 
-// Writes a new player of that name into record recNo: the player's record
-// from the new players' template with fresh statistics, and, unless the
-// player takes over the game on file, an empty current game and a cleared
-// round history. The player's record goes last, and a write that fails puts
-// back what the others overwrote: the player is stored whole or not at all,
-// and the buffer keeps the current player's record.
+// Puts a record back as it was before a write that is being undone. One
+// that cannot be put back is left as it is: the other records are put back
+// all the same.
+void PutBack(RecordFile& file, int32_t recNo, const QByteArray& before)
+{
+    try {
+        file.Put(recNo, before);
+    } catch (const RuntimeError&) {
+    }
+}
+
+} // namespace
+
+// The player's record goes last, and a write that fails puts back each record
+// the others overwrote, one by one: the player is stored whole or not at all,
+// and the buffers keep the current player's record and game.
 void StoreNewPlayer(int recNo, const QString& name, bool takeGame)
 {
     RecordFile& backup = Channel(kBackupChannel);
     RecordFile& rounds = Channel(kRoundsChannel);
-    const QByteArray game = backup.Get(CurrentGameRecord(recNo));
+    const int32_t gameRecNo = CurrentGameRecord(recNo);
+    const QByteArray game = backup.Get(gameRecNo);
     const QByteArray history = rounds.Get(recNo);
-    const PlayerRecord current = gPlayerRecord;
+    const PlayerRecord currentPlayer = gPlayerRecord;
+    const GameRecord currentGame = gGameRecord;
+    bool gameWritten = false;
+    bool historyWritten = false;
     try {
         GetPlayerRecord(kTemplateRecord);
         gPlayerRecord.Name = name;
@@ -61,20 +75,24 @@ void StoreNewPlayer(int recNo, const QString& name, bool takeGame)
             ResetPlayerStats(slot);
         if (!takeGame) {
             ClearGameRecord();
-            PutGameRecord(CurrentGameRecord(recNo));
+            PutGameRecord(gameRecNo);
+            gameWritten = true;
             rounds.Put(recNo, RoundsRecord{}.ToBytes());
+            historyWritten = true;
         }
         PutPlayerRecord(recNo);
     } catch (const RuntimeError&) {
-        gPlayerRecord = current;
-        try {
-            backup.Put(CurrentGameRecord(recNo), game);
-            rounds.Put(recNo, history);
-        } catch (const RuntimeError&) {
-        }
+        gPlayerRecord = currentPlayer;
+        gGameRecord = currentGame;
+        if (gameWritten)
+            PutBack(backup, gameRecNo, game);
+        if (historyWritten)
+            PutBack(rounds, recNo, history);
         throw;
     }
 }
+
+namespace {
 
 // The current game on file for player record playerNo, without disturbing the game buffer.
 GameRecord StoredGame(int playerNo)

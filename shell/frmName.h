@@ -45,6 +45,13 @@ QString LostGameQuestion(int recNo, const PlayerRecord& r, const GameRecord& g, 
 // is left, takes the place of damaged record recNo, which holds no game.
 QString DamagedPlaceQuestion(int recNo, const PlayerRecord& r, const QString& name);
 
+// Writes a new player of that name into record recNo: the player's record
+// from the new players' template with fresh statistics, and, unless the
+// player takes over the game on file (takeGame), an empty current game and a
+// cleared round history. A write that fails raises its error with nothing of
+// the new player left on file.
+void StoreNewPlayer(int recNo, const QString& name, bool takeGame);
+
 class FrmName : public Form {
     Q_OBJECT
 public:

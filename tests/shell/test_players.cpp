@@ -2,12 +2,14 @@
 // creating them, and what the dialog refuses.
 
 #include "game/frmVorano.h"
+#include "game/modGameRecord.h"
 #include "game/modGlobals.h"
 #include "game/modPlayer.h"
 #include "game/modRecords.h"
 #include "game/modStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
+#include "platform/RuntimeError.h"
 #include "platform/StatusBar.h"
 #include "platform/Wait.h"
 #include "shell/frmMenu.h"
@@ -668,6 +670,56 @@ TEST_F(PlayersTest, ANewPlayerThatCannotBeStoredIsNotMade)
         disk.reset();
         FlushDeletes();
     }
+}
+
+// A new player whose own record cannot be written, after the new game and
+// the cleared round history were written, leaves neither: the game and the
+// history that were on file for that record are put back, and the buffers
+// hold the current player's record and game as before.
+TEST_F(PlayersTest, ANewPlayerWhoseRecordCannotBeWrittenPutsBackWhatWasWrittenForIt)
+{
+    StartProgram();
+    Click(frmVorano->cmdDeal);
+    ASSERT_EQ(gTurn, 1);
+    GameToRecord();
+    const QByteArray annsGame = gGameRecord.ToBytes();
+    const QByteArray annsRecord = gPlayerRecord.ToBytes();
+    // What record 2 had on file: a lost player's game and round history.
+    GameRecord lost = EmptyGame();
+    lost.GameOver = 0;
+    lost.RoundsPlayed = 2;
+    lost.GameScore[1] = 9;
+    lost.GameScore[2] = 4;
+    RoundsRecord history;
+    history.Scores[1][1] = 5;
+    history.Scores[2][1] = 3;
+    history.Scores[1][2] = 4;
+    history.Scores[2][2] = 1;
+    Channel(kBackupChannel).Put(42, lost.ToBytes());
+    Channel(kRoundsChannel).Put(2, history.ToBytes());
+
+    // "players.sav" on a full disk: the game and the history are written,
+    // the player's record is not.
+    const QString path = Channel(kPlayersChannel).Path();
+    CloseChannel(kPlayersChannel);
+    OpenChannel(kPlayersChannel, QStringLiteral("/dev/full"), PlayerRecord::kLength);
+    int error = 0;
+    try {
+        StoreNewPlayer(2, QStringLiteral("Zed"), false);
+    } catch (const RuntimeError& e) {
+        error = e.Number();
+    }
+    CloseChannel(kPlayersChannel);
+    OpenChannel(kPlayersChannel, path, PlayerRecord::kLength);
+
+    EXPECT_EQ(error, 61) << "the disk is full";
+    EXPECT_EQ(Backup(42).ToBytes(), lost.ToBytes()) << "the game on file is put back";
+    EXPECT_EQ(RoundsRecord::FromBytes(GetRecord("rounds.sav", 2, RoundsRecord::kLength)).ToBytes(), history.ToBytes())
+        << "the round history on file is put back";
+    EXPECT_EQ(gGameRecord.ToBytes(), annsGame) << "the game buffer still holds Ann's game";
+    EXPECT_EQ(gPlayerRecord.ToBytes(), annsRecord) << "the player buffer still holds Ann's record";
+    EXPECT_EQ(Player(2).ToBytes(), QByteArray(PlayerRecord::kLength, '\0'));
+    ASSERT_TRUE(CloseProgram());
 }
 
 TEST_F(PlayersTest, TheDialogIsDraggedByItsBackgroundAndItsPrompt)
