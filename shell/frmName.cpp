@@ -15,6 +15,8 @@
 #include "platform/Screen.h"
 #include "shell/modFormLook.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -138,6 +140,20 @@ QString NoRoomText(const QString& name)
                           "players' games that are kept for their owners.") +
            kCrLf + kCrLf + QStringLiteral("Nothing is changed.");
 }
+
+} // namespace
+
+QString NoRoomForAnotherText()
+{
+    return QStringLiteral("There is no room for another player: the player file holds ten players, as many as it "
+                          "can keep.") +
+           kCrLf + kCrLf +
+           QStringLiteral("To make room, open Scores and Stats in the Game menu (F8), select the name of a player "
+                          "you no longer need, and press Delete Player. Then choose Change/New Player (Ctrl+P) "
+                          "and type the new name.");
+}
+
+namespace {
 
 // Only what the record's name field can hold can be typed.
 class NameValidator : public QValidator {
@@ -351,9 +367,13 @@ void FrmName::Form_Load()
         // that none of them is ever made afresh over its own record.
         const QStringList choices = PlayerChoices(places, gPlayerNo);
         Combo1->addItems(choices);
-        if (choices.size() >= 10)
-            Combo1->setEditable(false);   // ten players: only they can be picked
-        else
+        if (choices.size() >= 10) {
+            // Ten players: only they can be picked. A name typed that is none
+            // of theirs is told why it cannot be taken.
+            Combo1->setEditable(false);
+            Combo1->installEventFilter(this);
+            cmdOK->installEventFilter(this);
+        } else
             Combo1->addItem(QString());
         Combo1->setCurrentIndex(0);
         // The name shown is selected: a name typed takes its place.
@@ -412,6 +432,36 @@ void FrmName::cmdOK_Click()
         return;
     }
     Unload();
+}
+
+// The box that ten players lock takes a key as the start of a player's name
+// (it picks the first player whose name starts with what was typed); a name
+// that no player's starts with, typed there or on the OK button, is told,
+// once, that there is no room for another player.
+bool FrmName::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched != Combo1 && watched != cmdOK) || event->type() != QEvent::KeyPress || Combo1->isEditable())
+        return Form::eventFilter(watched, event);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const QString text = key->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !text.trimmed().isEmpty() &&
+                       (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    if (!typed)
+        return Form::eventFilter(watched, event);
+    // What was typed runs on while the keys follow each other as the
+    // box's own search takes them.
+    const bool goesOn = typedAt_.isValid() && typedAt_.elapsed() < QApplication::keyboardInputInterval();
+    typedAt_.start();
+    typed_ = goesOn ? typed_ + text : text;
+    for (int i = 0; i < Combo1->count(); ++i)
+        if (Combo1->itemText(i).startsWith(typed_, Qt::CaseInsensitive))
+            return Form::eventFilter(watched, event);
+    typed_.clear();
+    if (!noRoomTold_) {
+        noRoomTold_ = true;
+        RunHandler([] { MsgBox(NoRoomForAnotherText(), vbInformation); });
+    }
+    return true;
 }
 
 // Nothing can be played without a player: until there is one the window

@@ -8,6 +8,7 @@
 #include "platform/PictureBox.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -52,6 +53,10 @@ QString DamagedPlaceQuestion(int recNo, const PlayerRecord& r, const QString& na
 // the new player left on file.
 void StoreNewPlayer(int recNo, const QString& name, bool takeGame);
 
+// What the player is told on typing a new name while the ten places of the
+// player file hold players: that there is no room, and how to make some.
+QString NoRoomForAnotherText();
+
 class FrmName : public Form {
     Q_OBJECT
 public:
@@ -71,6 +76,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void DragDialog(QMouseEvent* event);
@@ -81,6 +87,9 @@ private:
     QPixmap background_;   // the main window's picture, copied at load
     bool dragging_ = false;
     QPoint dragOffset_;    // where the pointer holds the window, from its corner
+    QString typed_;        // ten players: what was typed into the locked box
+    QElapsedTimer typedAt_;
+    bool noRoomTold_ = false;
 };
 
 inline FormRef<FrmName> frmName;

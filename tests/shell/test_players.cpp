@@ -331,6 +331,41 @@ TEST_F(PlayersTest, TenPlayersLockTheBox)
     EXPECT_EQ(gPlayerNo, 7);
 }
 
+// With ten players a name that none of theirs starts with cannot be typed:
+// the player is told, once, that there is no room and how to make some, and
+// nothing changes. A key that starts a player's name picks that player.
+TEST_F(PlayersTest, ANewNameBesideTenPlayersIsToldThereIsNoRoom)
+{
+    for (int n = 2; n <= 10; ++n) {
+        PlayerRecord p = Player(kTemplateRecord);
+        p.Name = QStringLiteral("P%1").arg(n);
+        PutRecord("players.sav", n, p.ToBytes());
+        PutRecord("backup.sav", n + 40, EmptyGame().ToBytes());
+    }
+    StartProgram();
+    const QByteArray players = ReadFile(DataPath() + "players.sav");
+    frmName->Show();
+    ASSERT_FALSE(frmName->Combo1->isEditable());
+    DialogScript::ClearLog();
+    DialogScript::AnswerButton(vbOK);
+    QTest::keyClicks(frmName->Combo1, QStringLiteral("Zed"));
+    ASSERT_EQ(DialogScript::Log().size(), 1u) << "told once";
+    EXPECT_EQ(DialogScript::Log()[0].prompt,
+              QStringLiteral("There is no room for another player: the player file holds ten players, as many as "
+                             "it can keep.\r\n\r\nTo make room, open Scores and Stats in the Game menu (F8), "
+                             "select the name of a player you no longer need, and press Delete Player. Then choose "
+                             "Change/New Player (Ctrl+P) and type the new name."));
+    EXPECT_EQ(frmName->Combo1->currentText(), QStringLiteral("Ann"));
+    EXPECT_TRUE(ReadFile(DataPath() + "players.sav") == players) << "no player made";
+
+    QTest::keyClicks(frmName->Combo1, QStringLiteral("P"));
+    EXPECT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(frmName->Combo1->currentText(), QStringLiteral("P2"));
+    Click(frmName->cmdOK);
+    EXPECT_EQ(gPlayerNo, 2);
+    EXPECT_EQ(gPlayerName, QStringLiteral("P2"));
+}
+
 TEST_F(PlayersTest, RefusedNamesKeepTheDialogOpen)
 {
     StartProgram();
