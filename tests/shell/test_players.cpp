@@ -57,8 +57,11 @@ void Choose(const QString& name)
 {
     FrmName& f = *frmName;
     if (f.Combo1->isEditable()) {
-        f.Combo1->lineEdit()->clear();
-        QTest::keyClicks(f.Combo1->lineEdit(), name);
+        QLineEdit* box = TextBoxOf(f.Combo1);
+        if (box == nullptr)
+            return;
+        box->clear();
+        QTest::keyClicks(box, name);
     } else {
         f.Combo1->setCurrentIndex(f.Combo1->findText(name));
     }
@@ -406,19 +409,25 @@ TEST_F(PlayersTest, ALongerNameThanTheRecordHoldsCannotBeTyped)
 {
     StartProgram();
     frmName->Show();
-    frmName->Combo1->lineEdit()->clear();
-    QTest::keyClicks(frmName->Combo1->lineEdit(), QStringLiteral("Bartholomew Fitzgerald-Smythe"));
+    QLineEdit* box = TextBoxOf(frmName->Combo1);
+    ASSERT_NE(box, nullptr);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("Bartholomew Fitzgerald-Smythe"));
     EXPECT_EQ(frmName->Combo1->currentText(), QStringLiteral("Bartholomew Fitzgera"));
     Click(frmName->cmdOK);
     EXPECT_EQ(Player(2).Name, QStringLiteral("Bartholomew Fitzgera"));
 
     // The same long name again is the same player, not a second one.
     frmName->Show();
-    QTest::keyClicks(frmName->Combo1->lineEdit(), QStringLiteral("Ann"));
+    box = TextBoxOf(frmName->Combo1);
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box, QStringLiteral("Ann"));
     Click(frmName->cmdOK);
     frmName->Show();
-    frmName->Combo1->lineEdit()->clear();
-    QTest::keyClicks(frmName->Combo1->lineEdit(), QStringLiteral("Bartholomew Fitzgerald-Smythe"));
+    box = TextBoxOf(frmName->Combo1);
+    ASSERT_NE(box, nullptr);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("Bartholomew Fitzgerald-Smythe"));
     Click(frmName->cmdOK);
     EXPECT_EQ(gPlayerNo, 2);
     EXPECT_EQ(GetRecord("players.sav", 3, PlayerRecord::kLength), QByteArray(PlayerRecord::kLength, '\0'));
@@ -430,7 +439,8 @@ TEST_F(PlayersTest, ANameWithAControlCharacterCannotBePasted)
 {
     StartProgram();
     frmName->Show();
-    QLineEdit* edit = frmName->Combo1->lineEdit();
+    QLineEdit* edit = TextBoxOf(frmName->Combo1);
+    ASSERT_NE(edit, nullptr);
     edit->clear();
     edit->insert(QStringLiteral("Bob\tSmith"));
     EXPECT_EQ(edit->text(), QString());
@@ -461,7 +471,8 @@ TEST_F(PlayersTest, WhatIsTypedInTheOpenedDialogReplacesTheShownName)
         QString shown;
         QString inBox;
         ModalScript::Act(QStringLiteral("frmName"), [&](Form&) {
-            QLineEdit* box = frmName->Combo1->lineEdit();
+            QLineEdit* box = TextBoxOf(frmName->Combo1);
+            ASSERT_NE(box, nullptr);
             shown = box->text();
             QTest::keyClicks(box, QString::fromLatin1(c.typed));
             inBox = box->text();
@@ -509,7 +520,8 @@ TEST_F(PlayersTest, TheBoxKeepsWhatIsTypedAndOneEnterConfirms)
             // control of the active window.
             dialog.activateWindow();
             EXPECT_TRUE(WaitUntil([&dialog] { return dialog.isActiveWindow(); }, 10));
-            QLineEdit* box = frmName->Combo1->lineEdit();
+            QLineEdit* box = TextBoxOf(frmName->Combo1);
+            ASSERT_NE(box, nullptr);
             QWidget* focused = dialog.focusWidget() != nullptr ? dialog.focusWidget() : box;
             QTest::keyClicks(focused, QString::fromLatin1(c.typed));
             inBox = box->text();
@@ -534,9 +546,11 @@ TEST_F(PlayersTest, ANameDifferingOnlyInLetterCaseIsANewPlayer)
     StartProgram();
     frmName->Show();
     // Typed and confirmed with Enter.
-    frmName->Combo1->lineEdit()->clear();
-    QTest::keyClicks(frmName->Combo1->lineEdit(), QStringLiteral("ANN"));
-    QTest::keyClick(frmName->Combo1->lineEdit(), Qt::Key_Return);
+    QLineEdit* box = TextBoxOf(frmName->Combo1);
+    ASSERT_NE(box, nullptr);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("ANN"));
+    QTest::keyClick(box, Qt::Key_Return);
     EXPECT_FALSE(frmName.IsLoaded());
     EXPECT_EQ(gPlayerNo, 2);
     EXPECT_EQ(Player(2).Name.trimmed(), QStringLiteral("ANN"));
