@@ -81,7 +81,7 @@ void SetLiveStanding(const GameState& s)
     gRoundsPlayed = s.RoundsPlayed;
     // No target comes only from a player's current game (the check of a
     // record that play goes on from refuses it): 0 stands for the default.
-    gGamePoints = s.GamePoints == 0 ? kDefaultGamePoints : s.GamePoints;
+    gGamePoints = GameTargetOf(s.GamePoints);
     for (int p = 1; p <= 4; ++p) {
         gGameScore[p] = s.GameScore[p];
         gRoundHistory[p][0] = s.RoundTable[0][p];
@@ -329,7 +329,7 @@ GameRecord StandingToKeep(const GameRecord& g)
     if (kept.GameOver != -1 && kept.GameOver != 0) {
         const int noRound[3] = {};
         const int scores[3] = {0, g.GameScore[1], g.GameScore[2]};
-        const GameTally game = TallyGame(noRound, scores, g.GamePoints == 0 ? kMinimumGamePoints : g.GamePoints);
+        const GameTally game = TallyGame(noRound, scores, GameTargetOf(g.GamePoints));
         const bool decided = game.TargetReached && !game.Tied;
         kept.GameOver = g.RoundsPlayed > 0 && !decided ? 0 : -1;
     }

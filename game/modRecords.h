@@ -20,6 +20,9 @@ constexpr int kRoundsChannel = 7;    // "rounds.sav"
 // to until its player sets another.
 constexpr int kMinimumGamePoints = 21;
 constexpr int kDefaultGamePoints = kMinimumGamePoints;
+// The target a game is played to by its stored target: a record written
+// before any target was set holds 0, which stands for the default.
+constexpr int GameTargetOf(int storedPoints) { return storedPoints == 0 ? kDefaultGamePoints : storedPoints; }
 
 // A game's state: every value of the game that a stored game record holds
 // and the whole state sent to the other copy carries, indexed as the game's

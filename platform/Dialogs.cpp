@@ -12,16 +12,19 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <deque>
+#include <map>
 
 namespace {
 
@@ -90,6 +93,61 @@ bool Scripted(const ShownDialog& shown, DialogAnswer& answer)
     return true;
 }
 
+// Keeps the keys held down since before a window opened from it. The
+// window system repeats a key that is held down, as a release and a press at
+// the same moment, and the repeats go to the window that has the keyboard: a
+// window manager gives it to a box the moment the box is mapped, so a Return
+// held down before (or left down by a tool that typed for the player) would
+// answer the box before it was seen. Such a key is told by its first event in
+// the window, a release of a key the window never saw pressed, or a repeat of
+// one. A key pressed afresh in the window acts, and repeats, as usual.
+class HeldKeysFilter : public QObject {
+public:
+    explicit HeldKeysFilter(QWidget* window) : QObject(window), window_(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+            return false;
+        if (!InWindow(watched))
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (pressedHere_.contains(key->key()))
+            return false;
+        if (type == QEvent::KeyRelease) {
+            lastRelease_[key->key()] = key->timestamp();
+            return true;   // a key pressed before the window opened
+        }
+        // A repeat is released and pressed again at the same moment.
+        const auto released = lastRelease_.find(key->key());
+        const bool repeat = key->isAutoRepeat() || (released != lastRelease_.end() && key->timestamp() != 0 &&
+                                                    released->second == key->timestamp());
+        if (repeat)
+            return true;
+        if (type == QEvent::KeyPress)
+            pressedHere_.insert(key->key());
+        return false;
+    }
+
+private:
+    bool InWindow(QObject* watched) const
+    {
+        if (window_.isNull())
+            return false;
+        if (auto* widget = qobject_cast<QWidget*>(watched))
+            return widget->window() == window_;
+        return watched != nullptr && watched == window_->windowHandle();
+    }
+
+    QPointer<QWidget> window_;
+    QSet<int> pressedHere_;                   // keys pressed while the window was open
+    std::map<int, quint64> lastRelease_;      // when each other key was last released
+};
+
 // A dialog made on the heap for one exec: the parent it is given (the active
 // window) may go while it waits, and Qt then deletes the dialog with it, so
 // the dialog is reached through a guard and deleted here only when it is left.
@@ -100,6 +158,7 @@ public:
     explicit HeldDialog(Args&&... args) : dialog_(new Dialog(std::forward<Args>(args)...))
     {
         KeepAboveWindowsOnTop(dialog_.data());
+        IgnoreKeysHeldBefore(dialog_.data());
     }
     ~HeldDialog() { delete dialog_.data(); }
     HeldDialog(const HeldDialog&) = delete;
@@ -224,6 +283,11 @@ void KeepAboveWindowsOnTop(QWidget* dialog)
         own->setTransientParent(belongsTo);
 }
 
+QObject* IgnoreKeysHeldBefore(QWidget* window)
+{
+    return new HeldKeysFilter(window);
+}
+
 QString AppTitle()
 {
     const QString name = QApplication::applicationDisplayName();
@@ -290,6 +354,7 @@ QWidget* ShowNotice(const QString& prompt, int style, const QString& title, QWid
     box->setDefaultButton(box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     MakeRoomForTitle(box, caption);
     KeepAboveWindowsOnTop(box);
+    IgnoreKeysHeldBefore(box);
     box->show();
     return box;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QObject;
 class QMenu;
 class QWidget;
 
@@ -43,6 +44,13 @@ enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIg
 // it belongs to the window on top meanwhile. Every dialog here opens so, and
 // so does every window shown modally (Form::ShowModal).
 void KeepAboveWindowsOnTop(QWidget* dialog);
+
+// From now on, until a key is pressed afresh in the window, the repeats of a
+// key held down since before it opened do not reach it: a box is not
+// answered by a Return that was held down when it appeared. Every dialog here
+// opens so, and so does every window shown modally (Form::ShowModal). Returns
+// the watcher, a child of the window; deleting it ends the watch.
+QObject* IgnoreKeysHeldBefore(QWidget* window);
 
 // The title boxes get when the caller names none: the application's title.
 QString AppTitle();

@@ -189,6 +189,7 @@ void Form::ShowModal()
     NestedLoop loop;
     setWindowModality(Qt::ApplicationModal);
     KeepAboveWindowsOnTop(this);
+    const QPointer<QObject> heldKeys = IgnoreKeysHeldBefore(this);
     show();
     QPointer<Form> guard(this);
     if (ModalScript::Enabled())
@@ -197,6 +198,7 @@ void Form::ShowModal()
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (guard)
         guard->setWindowModality(Qt::NonModal);
+    delete heldKeys.data();
 }
 
 std::vector<Form*> Form::LoadedForms() { return Registry(); }

@@ -15,6 +15,8 @@
 #include "platform/Screen.h"
 #include "shell/modFormLook.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,19 +43,33 @@ void StoreOutgoingPlayer()
     PutGameRecord(CurrentGameRecord(gPlayerNo));
 }
 
-// Writes a new player of that name into record recNo: the player's record
-// from the new players' template with fresh statistics, and, unless the
-// player takes over the game on file, an empty current game and a cleared
-// round history. The player's record goes last, and a write that fails puts
-// back what the others overwrote: the player is stored whole or not at all,
-// and the buffer keeps the current player's record.
+// Puts a record back as it was before a write that is being undone. One
+// that cannot be put back is left as it is: the other records are put back
+// all the same.
+void PutBack(RecordFile& file, int32_t recNo, const QByteArray& before)
+{
+    try {
+        file.Put(recNo, before);
+    } catch (const RuntimeError&) {
+    }
+}
+
+} // namespace
+
+// The player's record goes last, and a write that fails puts back each record
+// the others overwrote, one by one: the player is stored whole or not at all,
+// and the buffers keep the current player's record and game.
 void StoreNewPlayer(int recNo, const QString& name, bool takeGame)
 {
     RecordFile& backup = Channel(kBackupChannel);
     RecordFile& rounds = Channel(kRoundsChannel);
-    const QByteArray game = backup.Get(CurrentGameRecord(recNo));
+    const int32_t gameRecNo = CurrentGameRecord(recNo);
+    const QByteArray game = backup.Get(gameRecNo);
     const QByteArray history = rounds.Get(recNo);
-    const PlayerRecord current = gPlayerRecord;
+    const PlayerRecord currentPlayer = gPlayerRecord;
+    const GameRecord currentGame = gGameRecord;
+    bool gameWritten = false;
+    bool historyWritten = false;
     try {
         GetPlayerRecord(kTemplateRecord);
         gPlayerRecord.Name = name;
@@ -61,20 +77,24 @@ void StoreNewPlayer(int recNo, const QString& name, bool takeGame)
             ResetPlayerStats(slot);
         if (!takeGame) {
             ClearGameRecord();
-            PutGameRecord(CurrentGameRecord(recNo));
+            PutGameRecord(gameRecNo);
+            gameWritten = true;
             rounds.Put(recNo, RoundsRecord{}.ToBytes());
+            historyWritten = true;
         }
         PutPlayerRecord(recNo);
     } catch (const RuntimeError&) {
-        gPlayerRecord = current;
-        try {
-            backup.Put(CurrentGameRecord(recNo), game);
-            rounds.Put(recNo, history);
-        } catch (const RuntimeError&) {
-        }
+        gPlayerRecord = currentPlayer;
+        gGameRecord = currentGame;
+        if (gameWritten)
+            PutBack(backup, gameRecNo, game);
+        if (historyWritten)
+            PutBack(rounds, recNo, history);
         throw;
     }
 }
+
+namespace {
 
 // The current game on file for player record playerNo, without disturbing the game buffer.
 GameRecord StoredGame(int playerNo)
@@ -102,7 +122,7 @@ QString RoundsText(int rounds)
 // The match standing of a game, in one line.
 QString StandingText(const GameRecord& g)
 {
-    const int target = g.GamePoints == 0 ? kMinimumGamePoints : g.GamePoints;
+    const int target = GameTargetOf(g.GamePoints);
     if (g.RoundsPlayed == 0 && g.GameScore[1] == 0 && g.GameScore[2] == 0)
         return QStringLiteral("A new game to %1 points: no round played yet.").arg(target);
     return QStringLiteral("%1 game to %2 points: the player %3, the opponent %4, after %5.")
@@ -120,6 +140,20 @@ QString NoRoomText(const QString& name)
                           "players' games that are kept for their owners.") +
            kCrLf + kCrLf + QStringLiteral("Nothing is changed.");
 }
+
+} // namespace
+
+QString NoRoomForAnotherText()
+{
+    return QStringLiteral("There is no room for another player: the player file holds ten players, as many as it "
+                          "can keep.") +
+           kCrLf + kCrLf +
+           QStringLiteral("To make room, open Scores and Stats in the Game menu (F8), select the name of a player "
+                          "you no longer need, and press Delete Player. Then choose Change/New Player (Ctrl+P) "
+                          "and type the new name.");
+}
+
+namespace {
 
 // Only what the record's name field can hold can be typed.
 class NameValidator : public QValidator {
@@ -326,9 +360,13 @@ void FrmName::Form_Load()
         // that none of them is ever made afresh over its own record.
         const QStringList choices = PlayerChoices(places, gPlayerNo);
         Combo1->addItems(choices);
-        if (choices.size() >= 10)
-            Combo1->setEditable(false);   // ten players: only they can be picked
-        else
+        if (choices.size() >= 10) {
+            // Ten players: only they can be picked. A name typed that is none
+            // of theirs is told why it cannot be taken.
+            Combo1->setEditable(false);
+            Combo1->installEventFilter(this);
+            cmdOK->installEventFilter(this);
+        } else
             Combo1->addItem(QString());
         Combo1->setCurrentIndex(0);
         // The name shown is selected: a name typed takes its place.
@@ -387,6 +425,36 @@ void FrmName::cmdOK_Click()
         return;
     }
     Unload();
+}
+
+// The box that ten players lock takes a key as the start of a player's name
+// (it picks the first player whose name starts with what was typed); a name
+// that no player's starts with, typed there or on the OK button, is told,
+// once, that there is no room for another player.
+bool FrmName::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched != Combo1 && watched != cmdOK) || event->type() != QEvent::KeyPress || Combo1->isEditable())
+        return Form::eventFilter(watched, event);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const QString text = key->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !text.trimmed().isEmpty() &&
+                       (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    if (!typed)
+        return Form::eventFilter(watched, event);
+    // What was typed runs on while the keys follow each other as the
+    // box's own search takes them.
+    const bool goesOn = typedAt_.isValid() && typedAt_.elapsed() < QApplication::keyboardInputInterval();
+    typedAt_.start();
+    typed_ = goesOn ? typed_ + text : text;
+    for (int i = 0; i < Combo1->count(); ++i)
+        if (Combo1->itemText(i).startsWith(typed_, Qt::CaseInsensitive))
+            return Form::eventFilter(watched, event);
+    typed_.clear();
+    if (!noRoomTold_) {
+        noRoomTold_ = true;
+        RunHandler([] { MsgBox(NoRoomForAnotherText(), vbInformation); });
+    }
+    return true;
 }
 
 // Nothing can be played without a player: until there is one the window

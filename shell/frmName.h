@@ -8,6 +8,7 @@
 #include "platform/PictureBox.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -44,6 +45,17 @@ QString LostGameQuestion(int recNo, const PlayerRecord& r, const GameRecord& g, 
 // is left, takes the place of damaged record recNo, which holds no game.
 QString DamagedPlaceQuestion(int recNo, const PlayerRecord& r, const QString& name);
 
+// Writes a new player of that name into record recNo: the player's record
+// from the new players' template with fresh statistics, and, unless the
+// player takes over the game on file (takeGame), an empty current game and a
+// cleared round history. A write that fails raises its error with nothing of
+// the new player left on file.
+void StoreNewPlayer(int recNo, const QString& name, bool takeGame);
+
+// What the player is told on typing a new name while the ten places of the
+// player file hold players: that there is no room, and how to make some.
+QString NoRoomForAnotherText();
+
 class FrmName : public Form {
     Q_OBJECT
 public:
@@ -63,6 +75,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void DragDialog(QMouseEvent* event);
@@ -73,6 +86,9 @@ private:
     QPixmap background_;   // the main window's picture, copied at load
     bool dragging_ = false;
     QPoint dragOffset_;    // where the pointer holds the window, from its corner
+    QString typed_;        // ten players: what was typed into the locked box
+    QElapsedTimer typedAt_;
+    bool noRoomTold_ = false;
 };
 
 inline FormRef<FrmName> frmName;

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStyle>
@@ -106,6 +108,19 @@ bool RanInFreshProcess()
     EXPECT_EQ(copy.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
     return true;
+}
+
+QLineEdit* TextBoxOf(QComboBox* box)
+{
+    if (box == nullptr) {
+        ADD_FAILURE() << "there is no combo box";
+        return nullptr;
+    }
+    if (!box->isEditable() || box->lineEdit() == nullptr) {
+        ADD_FAILURE() << "the combo box " << box->objectName().toStdString() << " cannot be typed into";
+        return nullptr;
+    }
+    return box->lineEdit();
 }
 
 FileOnDisk OnDisk(const QString& path)

@@ -17,6 +17,13 @@
 // Failed expectations show texts as text.
 void PrintTo(const QString& text, std::ostream* os);
 
+class QComboBox;
+class QLineEdit;
+
+// The text box of a combo box that can be typed into; a failure of the test,
+// and null, when it cannot.
+QLineEdit* TextBoxOf(QComboBox* box);
+
 // Points XDG_DATA_HOME, XDG_CONFIG_HOME and the documents folder at a fresh
 // temporary folder for the life of the object, and back afterwards.
 class ScopedHome {

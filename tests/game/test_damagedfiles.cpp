@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -173,11 +174,16 @@ protected:
     // offered goes to offered.
     static void AnswerPlayerDialog(const QString& name, QStringList& offered)
     {
-        ModalScript::Act(QStringLiteral("frmName"), [name, &offered](Form&) {
+        ModalScript::Act(QStringLiteral("frmName"), [name, &offered](Form& dialog) {
             for (int i = 0; i < frmName->Combo1->count(); ++i)
                 offered << frmName->Combo1->itemText(i);
-            frmName->Combo1->lineEdit()->clear();
-            QTest::keyClicks(frmName->Combo1->lineEdit(), name);
+            QLineEdit* box = TextBoxOf(frmName->Combo1);
+            if (box == nullptr) {
+                dialog.Unload();   // the test fails, and goes on
+                return;
+            }
+            box->clear();
+            QTest::keyClicks(box, name);
             frmName->cmdOK->click();
         });
     }
@@ -189,6 +195,29 @@ protected:
         ResetGameState();
     }
 };
+
+// The helper that types a name into the player dialog fails the test when
+// the box cannot be typed into (ten players lock it), and the suite goes on.
+TEST_F(DamagedFilesTest, TypingANameIntoALockedPlayerBoxFailsTheTest)
+{
+    Install();
+    for (int n = 2; n <= 10; ++n)
+        AddCurrentPlayer(QStringLiteral("P%1").arg(n), {}, n);
+    AddCurrentPlayer("Ann");
+    StartQuietly();
+    static QStringList offered;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            AnswerPlayerDialog(QStringLiteral("Zed"), offered);
+            gKeysArmed = -1;
+            QTest::keyClick(frmVorano.get(), Qt::Key_P, Qt::ControlModifier);
+        },
+        "cannot be typed into");
+    EXPECT_EQ(ModalScript::Pending(), 0) << "the dialog was shown";
+    EXPECT_EQ(offered.size(), 10);
+    EXPECT_FALSE(frmName.IsLoaded());
+    EXPECT_EQ(gPlayerName, QStringLiteral("Ann"));
+}
 
 TEST_F(DamagedFilesTest, AFlippedBitInACardOfTheCurrentGameKeepsTheStandingThroughARestart)
 {

@@ -4,8 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -221,4 +224,115 @@ TEST(Dialogs, ADialogOfTheTableOpenedFromAWindowOnTopBelongsToThatWindow)
     tutorial.hide();
     KeepAboveWindowsOnTop(&dialog);
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+namespace {
+
+// A key event as the window system hands it to a window: at a moment (ms).
+void KeyToWindow(QWidget* window, QEvent::Type type, int key, quint64 moment, bool markedRepeat = false)
+{
+    QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QString(),
+                    markedRepeat);
+    event.setTimestamp(moment);
+    QApplication::sendEvent(window->windowHandle(), &event);
+}
+
+} // namespace
+
+// The window system repeats a key held down as a release and a press at the
+// same moment, sometimes marked as a repeat and sometimes not. A box takes
+// none of the repeats of a key held down since before it opened (a window
+// manager gives the box the keyboard as it maps it): the player sees it. A
+// key pressed afresh answers it, held down there it repeats as usual, and a
+// key held down before answers once it is pressed again.
+TEST(Dialogs, AKeyHeldDownBeforeABoxOpenedDoesNotAnswerIt)
+{
+    QWidget owner;
+    Activate(owner);
+    const struct {
+        const char* what;
+        std::function<void(QWidget*)> keys;
+        bool answered;   // by the default button, Yes
+    } cases[] = {
+        {"a held Return's repeats",
+         [](QWidget* box) {
+             for (quint64 t : {1000, 1033, 1066}) {
+                 KeyToWindow(box, QEvent::KeyRelease, Qt::Key_Return, t);
+                 KeyToWindow(box, QEvent::KeyPress, Qt::Key_Return, t);
+             }
+         },
+         false},
+        {"repeats marked as such",
+         [](QWidget* box) {
+             KeyToWindow(box, QEvent::KeyRelease, Qt::Key_Return, 1000, true);
+             KeyToWindow(box, QEvent::KeyPress, Qt::Key_Return, 1000, true);
+         },
+         false},
+        {"a held Escape's repeats",
+         [](QWidget* box) {
+             KeyToWindow(box, QEvent::KeyRelease, Qt::Key_Escape, 1000);
+             KeyToWindow(box, QEvent::KeyPress, Qt::Key_Escape, 1000);
+         },
+         false},
+        {"a Return pressed afresh", [](QWidget* box) { KeyToWindow(box, QEvent::KeyPress, Qt::Key_Return, 1000); },
+         true},
+        {"a held Return let go and pressed again",
+         [](QWidget* box) {
+             KeyToWindow(box, QEvent::KeyRelease, Qt::Key_Return, 1000);
+             KeyToWindow(box, QEvent::KeyPress, Qt::Key_Return, 1000);
+             KeyToWindow(box, QEvent::KeyRelease, Qt::Key_Return, 1020);
+             KeyToWindow(box, QEvent::KeyPress, Qt::Key_Return, 1250);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool stillOpen = false;
+        QString answeredWith;
+        DialogAnswer answer;
+        answer.button = vbNo;
+        answer.open = true;
+        answer.meanwhile = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            ASSERT_NE(box->windowHandle(), nullptr);
+            c.keys(box);
+            stillOpen = box->isVisible();
+            if (box->clickedButton() != nullptr)
+                answeredWith = box->clickedButton()->text();
+        };
+        DialogScript::Answer(answer);
+        MsgBox(QStringLiteral("Start a new game?"), vbYesNo | vbQuestion);
+        EXPECT_EQ(stillOpen, !c.answered);
+        EXPECT_EQ(answeredWith, c.answered ? QStringLiteral("&Yes") : QString());
+    }
+}
+
+// A key pressed afresh in a box and held there repeats as usual: a text box
+// takes each repeat.
+TEST(Dialogs, AKeyPressedInABoxRepeatsThere)
+{
+    QWidget owner;
+    Activate(owner);
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    window.show();
+    edit->setFocus();
+    ASSERT_NE(window.windowHandle(), nullptr);
+    QObject* watch = IgnoreKeysHeldBefore(&window);
+    KeyToWindow(&window, QEvent::KeyRelease, Qt::Key_A, 900);   // a key held before: not typed
+    KeyToWindow(&window, QEvent::KeyPress, Qt::Key_A, 900);
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    x.setTimestamp(1000);
+    QApplication::sendEvent(window.windowHandle(), &x);
+    for (quint64 t : {1500, 1533}) {
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"), true);
+        up.setTimestamp(t);
+        QApplication::sendEvent(window.windowHandle(), &up);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"), true);
+        down.setTimestamp(t);
+        QApplication::sendEvent(window.windowHandle(), &down);
+    }
+    EXPECT_EQ(edit->text(), QStringLiteral("xxx"));
+    delete watch;
 }

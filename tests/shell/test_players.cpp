@@ -2,12 +2,14 @@
 // creating them, and what the dialog refuses.
 
 #include "game/frmVorano.h"
+#include "game/modGameRecord.h"
 #include "game/modGlobals.h"
 #include "game/modPlayer.h"
 #include "game/modRecords.h"
 #include "game/modStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
+#include "platform/RuntimeError.h"
 #include "platform/StatusBar.h"
 #include "platform/Wait.h"
 #include "shell/frmMenu.h"
@@ -55,8 +57,11 @@ void Choose(const QString& name)
 {
     FrmName& f = *frmName;
     if (f.Combo1->isEditable()) {
-        f.Combo1->lineEdit()->clear();
-        QTest::keyClicks(f.Combo1->lineEdit(), name);
+        QLineEdit* box = TextBoxOf(f.Combo1);
+        if (box == nullptr)
+            return;
+        box->clear();
+        QTest::keyClicks(box, name);
     } else {
         f.Combo1->setCurrentIndex(f.Combo1->findText(name));
     }
@@ -335,6 +340,41 @@ TEST_F(PlayersTest, TenPlayersLockTheBox)
     EXPECT_EQ(gPlayerNo, 7);
 }
 
+// With ten players a name that none of theirs starts with cannot be typed:
+// the player is told, once, that there is no room and how to make some, and
+// nothing changes. A key that starts a player's name picks that player.
+TEST_F(PlayersTest, ANewNameBesideTenPlayersIsToldThereIsNoRoom)
+{
+    for (int n = 2; n <= 10; ++n) {
+        PlayerRecord p = Player(kTemplateRecord);
+        p.Name = QStringLiteral("P%1").arg(n);
+        PutRecord("players.sav", n, p.ToBytes());
+        PutRecord("backup.sav", n + 40, EmptyGame().ToBytes());
+    }
+    StartProgram();
+    const QByteArray players = ReadFile(DataPath() + "players.sav");
+    frmName->Show();
+    ASSERT_FALSE(frmName->Combo1->isEditable());
+    DialogScript::ClearLog();
+    DialogScript::AnswerButton(vbOK);
+    QTest::keyClicks(frmName->Combo1, QStringLiteral("Zed"));
+    ASSERT_EQ(DialogScript::Log().size(), 1u) << "told once";
+    EXPECT_EQ(DialogScript::Log()[0].prompt,
+              QStringLiteral("There is no room for another player: the player file holds ten players, as many as "
+                             "it can keep.\r\n\r\nTo make room, open Scores and Stats in the Game menu (F8), "
+                             "select the name of a player you no longer need, and press Delete Player. Then choose "
+                             "Change/New Player (Ctrl+P) and type the new name."));
+    EXPECT_EQ(frmName->Combo1->currentText(), QStringLiteral("Ann"));
+    EXPECT_TRUE(ReadFile(DataPath() + "players.sav") == players) << "no player made";
+
+    QTest::keyClicks(frmName->Combo1, QStringLiteral("P"));
+    EXPECT_EQ(DialogScript::Log().size(), 1u);
+    EXPECT_EQ(frmName->Combo1->currentText(), QStringLiteral("P2"));
+    Click(frmName->cmdOK);
+    EXPECT_EQ(gPlayerNo, 2);
+    EXPECT_EQ(gPlayerName, QStringLiteral("P2"));
+}
+
 TEST_F(PlayersTest, RefusedNamesKeepTheDialogOpen)
 {
     StartProgram();
@@ -375,19 +415,25 @@ TEST_F(PlayersTest, ALongerNameThanTheRecordHoldsCannotBeTyped)
 {
     StartProgram();
     frmName->Show();
-    frmName->Combo1->lineEdit()->clear();
-    QTest::keyClicks(frmName->Combo1->lineEdit(), QStringLiteral("Bartholomew Fitzgerald-Smythe"));
+    QLineEdit* box = TextBoxOf(frmName->Combo1);
+    ASSERT_NE(box, nullptr);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("Bartholomew Fitzgerald-Smythe"));
     EXPECT_EQ(frmName->Combo1->currentText(), QStringLiteral("Bartholomew Fitzgera"));
     Click(frmName->cmdOK);
     EXPECT_EQ(Player(2).Name, QStringLiteral("Bartholomew Fitzgera"));
 
     // The same long name again is the same player, not a second one.
     frmName->Show();
-    QTest::keyClicks(frmName->Combo1->lineEdit(), QStringLiteral("Ann"));
+    box = TextBoxOf(frmName->Combo1);
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box, QStringLiteral("Ann"));
     Click(frmName->cmdOK);
     frmName->Show();
-    frmName->Combo1->lineEdit()->clear();
-    QTest::keyClicks(frmName->Combo1->lineEdit(), QStringLiteral("Bartholomew Fitzgerald-Smythe"));
+    box = TextBoxOf(frmName->Combo1);
+    ASSERT_NE(box, nullptr);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("Bartholomew Fitzgerald-Smythe"));
     Click(frmName->cmdOK);
     EXPECT_EQ(gPlayerNo, 2);
     EXPECT_EQ(GetRecord("players.sav", 3, PlayerRecord::kLength), QByteArray(PlayerRecord::kLength, '\0'));
@@ -399,7 +445,8 @@ TEST_F(PlayersTest, ANameWithAControlCharacterCannotBePasted)
 {
     StartProgram();
     frmName->Show();
-    QLineEdit* edit = frmName->Combo1->lineEdit();
+    QLineEdit* edit = TextBoxOf(frmName->Combo1);
+    ASSERT_NE(edit, nullptr);
     edit->clear();
     edit->insert(QStringLiteral("Bob\tSmith"));
     EXPECT_EQ(edit->text(), QString());
@@ -430,7 +477,8 @@ TEST_F(PlayersTest, WhatIsTypedInTheOpenedDialogReplacesTheShownName)
         QString shown;
         QString inBox;
         ModalScript::Act(QStringLiteral("frmName"), [&](Form&) {
-            QLineEdit* box = frmName->Combo1->lineEdit();
+            QLineEdit* box = TextBoxOf(frmName->Combo1);
+            ASSERT_NE(box, nullptr);
             shown = box->text();
             QTest::keyClicks(box, QString::fromLatin1(c.typed));
             inBox = box->text();
@@ -478,7 +526,8 @@ TEST_F(PlayersTest, TheBoxKeepsWhatIsTypedAndOneEnterConfirms)
             // control of the active window.
             dialog.activateWindow();
             EXPECT_TRUE(WaitUntil([&dialog] { return dialog.isActiveWindow(); }, 10));
-            QLineEdit* box = frmName->Combo1->lineEdit();
+            QLineEdit* box = TextBoxOf(frmName->Combo1);
+            ASSERT_NE(box, nullptr);
             QWidget* focused = dialog.focusWidget() != nullptr ? dialog.focusWidget() : box;
             QTest::keyClicks(focused, QString::fromLatin1(c.typed));
             inBox = box->text();
@@ -503,9 +552,11 @@ TEST_F(PlayersTest, ANameDifferingOnlyInLetterCaseIsANewPlayer)
     StartProgram();
     frmName->Show();
     // Typed and confirmed with Enter.
-    frmName->Combo1->lineEdit()->clear();
-    QTest::keyClicks(frmName->Combo1->lineEdit(), QStringLiteral("ANN"));
-    QTest::keyClick(frmName->Combo1->lineEdit(), Qt::Key_Return);
+    QLineEdit* box = TextBoxOf(frmName->Combo1);
+    ASSERT_NE(box, nullptr);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("ANN"));
+    QTest::keyClick(box, Qt::Key_Return);
     EXPECT_FALSE(frmName.IsLoaded());
     EXPECT_EQ(gPlayerNo, 2);
     EXPECT_EQ(Player(2).Name.trimmed(), QStringLiteral("ANN"));
@@ -674,6 +725,56 @@ TEST_F(PlayersTest, ANewPlayerThatCannotBeStoredIsNotMade)
         disk.reset();
         FlushDeletes();
     }
+}
+
+// A new player whose own record cannot be written, after the new game and
+// the cleared round history were written, leaves neither: the game and the
+// history that were on file for that record are put back, and the buffers
+// hold the current player's record and game as before.
+TEST_F(PlayersTest, ANewPlayerWhoseRecordCannotBeWrittenPutsBackWhatWasWrittenForIt)
+{
+    StartProgram();
+    Click(frmVorano->cmdDeal);
+    ASSERT_EQ(gTurn, 1);
+    GameToRecord();
+    const QByteArray annsGame = gGameRecord.ToBytes();
+    const QByteArray annsRecord = gPlayerRecord.ToBytes();
+    // What record 2 had on file: a lost player's game and round history.
+    GameRecord lost = EmptyGame();
+    lost.GameOver = 0;
+    lost.RoundsPlayed = 2;
+    lost.GameScore[1] = 9;
+    lost.GameScore[2] = 4;
+    RoundsRecord history;
+    history.Scores[1][1] = 5;
+    history.Scores[2][1] = 3;
+    history.Scores[1][2] = 4;
+    history.Scores[2][2] = 1;
+    Channel(kBackupChannel).Put(42, lost.ToBytes());
+    Channel(kRoundsChannel).Put(2, history.ToBytes());
+
+    // "players.sav" on a full disk: the game and the history are written,
+    // the player's record is not.
+    const QString path = Channel(kPlayersChannel).Path();
+    CloseChannel(kPlayersChannel);
+    OpenChannel(kPlayersChannel, QStringLiteral("/dev/full"), PlayerRecord::kLength);
+    int error = 0;
+    try {
+        StoreNewPlayer(2, QStringLiteral("Zed"), false);
+    } catch (const RuntimeError& e) {
+        error = e.Number();
+    }
+    CloseChannel(kPlayersChannel);
+    OpenChannel(kPlayersChannel, path, PlayerRecord::kLength);
+
+    EXPECT_EQ(error, 61) << "the disk is full";
+    EXPECT_EQ(Backup(42).ToBytes(), lost.ToBytes()) << "the game on file is put back";
+    EXPECT_EQ(RoundsRecord::FromBytes(GetRecord("rounds.sav", 2, RoundsRecord::kLength)).ToBytes(), history.ToBytes())
+        << "the round history on file is put back";
+    EXPECT_EQ(gGameRecord.ToBytes(), annsGame) << "the game buffer still holds Ann's game";
+    EXPECT_EQ(gPlayerRecord.ToBytes(), annsRecord) << "the player buffer still holds Ann's record";
+    EXPECT_EQ(Player(2).ToBytes(), QByteArray(PlayerRecord::kLength, '\0'));
+    ASSERT_TRUE(CloseProgram());
 }
 
 TEST_F(PlayersTest, TheDialogIsDraggedByItsBackgroundAndItsPrompt)
