@@ -10,6 +10,7 @@
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
 #include "game/modPlay.h"
+#include "game/frmScoreDisplay.h"
 #include "game/modScore.h"
 #include "game/modUtil.h"
 #include "online/frmChat.h"
@@ -446,6 +447,35 @@ TEST_F(SessionTest, TypingGoesOnIntoTheChatLineWhileACallerIsTurnedAway)
         DialogScript::AnswerButton(vbYes);
         SetupInternet();
     });
+}
+
+TEST_F(SessionTest, TheRoundsBreakdownWhoseKeyWentOnlineIsStillThereWhenTheKeysHandlerReturns)
+{
+    // F9 in the round's breakdown runs the whole connection inside that
+    // window's key handler. Meanwhile the window is unloaded (as the next
+    // round's end unloads it), and the connection's wait deletes what was let
+    // go of in its passes; then the host gives up waiting.
+    frmScoreDisplay->Show();
+    FrmScoreDisplay* window = frmScoreDisplay.get();
+    const QPointer<FrmScoreDisplay> alive(window);
+    gKeysArmed = -1;
+    AnswerConnectDialog(true, FreePort());
+    When([] { return frmChat.IsLoaded() && frmChat->Winsock1(0)->State() == sckListening; }, [] {
+        frmScoreDisplay.Unload();
+        QTimer::singleShot(50, [] {
+            DialogScript::AnswerButton(vbYes);
+            RunHandler([] { InternetMenuCommand(0); });
+        });
+    });
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &f9);
+    EXPECT_EQ(gNetGame, kNetOffline);
+    // Read through the handler's own pointer: freed under it, this is a use
+    // after free.
+    EXPECT_TRUE(window->IsUnloaded());
+    EXPECT_FALSE(alive.isNull()) << "deleted while its key handler was below the connection's wait";
+    FlushDeletes();
+    EXPECT_TRUE(alive.isNull());
 }
 
 TEST_F(SessionTest, ALineTheRemoteMayNotSendWhileTheHostWaitsForItsMoveIsPassedOver)
