@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <cmath>
 #include <functional>
@@ -433,10 +434,43 @@ void FrmChat::ReportRefusal()
 {
     if (mRefusalNotice || IsUnloaded())
         return;
+    NoticePlacement placement;
+    placement.keepClear = [] { return PlayersWorkRects(); };
+    placement.areas = [] {
+        std::vector<QRect> areas;
+        if (FrmVorano* w = Main()) {
+            areas.push_back(w->geometry());
+            if (const QScreen* screen = w->screen())
+                areas.push_back(screen->availableGeometry());
+        }
+        return areas;
+    };
+    if (FrmVorano* w = Main())
+        placement.watched.push_back(w);
+    placement.watched.push_back(this);
     mRefusalNotice = ShowNotice(QStringLiteral("A new opponent tried to join this game.") + kCrLf + kCrLf +
                                     QStringLiteral("Verrano is a 2-player game and you already have an online "
                                                    "opponent."),
-                                vbInformation, QStringLiteral("Connection Request Denied"), Main());
+                                vbInformation, QStringLiteral("Connection Request Denied"), Main(), placement);
+}
+
+std::vector<QRect> PlayersWorkRects()
+{
+    std::vector<QRect> rects;
+    // The table's every control shown (the hands, the table, the piles, the
+    // stock, the messages), and where cards and buttons show during play
+    // (the card in play, End Turn, Undo, Deal, the menu bar).
+    if (FrmVorano* w = Main())
+        for (QWidget* control : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const bool showsInPlay =
+                qobject_cast<PictureBox*>(control) != nullptr || qobject_cast<QAbstractButton*>(control) != nullptr;
+            if (!control->isWindow() && (control->isVisible() || showsInPlay))
+                rects.emplace_back(w->mapToGlobal(control->geometry().topLeft()), control->size());
+        }
+    // The chat window, its input line and transcript with it.
+    if (frmChat.IsLoaded() && frmChat->isVisible())
+        rects.push_back(frmChat->frameGeometry());
+    return rects;
 }
 
 void FrmChat::tmrJoin_Timer()

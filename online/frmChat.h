@@ -74,9 +74,8 @@ public:
     QTimer* tmrJoin = nullptr;
     static constexpr int kJoinSeconds = 15;
     void tmrJoin_Timer();
-    // Whether the host holds a caller that has not completed its join.
-    bool CallerJoining();
-    // Whether socket Index is that caller's.
+    // Whether socket Index is a caller the host holds that has not completed
+    // its join.
     bool CallerOn(int Index);
     // A caller that goes before it has joined (it hangs up, is cut off or
     // reset, says GO, sends a line that cannot be used, or stays silent too
@@ -194,7 +193,14 @@ private:
     // another.
     void ReportRefusal();
     QPointer<QWidget> mRefusalNotice;
+    // Whether the host holds a caller that has not completed its join.
+    bool CallerJoining();
     void ForgetCaller();
 };
 
 inline FormRef<FrmChat> frmChat;
+
+// Where, on the screen, lies what the player works with: the table's controls
+// (cards, piles, buttons, messages) and the chat window. A notice of the
+// connection keeps clear of them.
+std::vector<QRect> PlayersWorkRects();

@@ -492,12 +492,13 @@ void GetMessage(int& socket)
 
 void RefuseConnection(int socket)
 {
-    gNetOut = QStringLiteral("SY ") + Str(1) + QStringLiteral("#") +
-              QStringLiteral("VERRANO: So you want to play with us? Sorry I'm busy!") + QLatin1Char('\n');
+    // Built apart from gNetOut: a line the game is building there meanwhile
+    // is left as it is.
+    const QString busyLine = QStringLiteral("SY ") + Str(1) + QStringLiteral("#") +
+                             QStringLiteral("VERRANO: So you want to play with us? Sorry I'm busy!") +
+                             QLatin1Char('\n');
     if (socket <= gSocketCount && frmChat.IsLoaded())
-        frmChat->TurnAway(socket, ToAnsi(gNetOut));
-    if (socket == 0 || socket == 1)
-        gPeerSlots[socket] = PeerSlot{};
+        frmChat->TurnAway(socket, ToAnsi(busyLine));
     if (gNetGame == kNetOffline)
         gNetCode = kCodeGO;
 }

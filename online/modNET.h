@@ -79,8 +79,9 @@ void PumpNetMessages(int socket);
 void GetMessage(int& socket);
 inline void GetMessage(int&& socket) { GetMessage(socket); }
 
-// Turns away a further caller on the host: the busy line goes out at once,
-// the end line and the close follow without anything waiting for them.
+// Turns away a further caller on the host, on a socket above the opponent's
+// (2 or higher): the busy line goes out at once, the end line and the close
+// follow without anything waiting for them. The peer table is not touched.
 void RefuseConnection(int socket);
 
 // While one lives, a step of the host waits for the remote's answer of that

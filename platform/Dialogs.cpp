@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
+#include <QMargins>
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -252,7 +254,213 @@ QStringList FileDialogFilters(const QString& filter)
     return filters;
 }
 
+// The candidate left edges (or top edges) of a frame extent long in
+// [first, last]: the ends, the centre, and against each side of each
+// rectangle to keep clear of. The place nearest the centre, or covering
+// least, has its edges so in both directions.
+std::vector<int> Edges(int first, int last, int extent, const std::vector<std::pair<int, int>>& spans)
+{
+    std::vector<int> edges{first, last - extent + 1, first + (last - first + 1 - extent) / 2};
+    for (const auto& [low, high] : spans) {
+        edges.push_back(high + 1);
+        edges.push_back(low - extent);
+    }
+    std::vector<int> inside;
+    for (int edge : edges)
+        if (edge >= first && edge + extent - 1 <= last)
+            inside.push_back(edge);
+    std::sort(inside.begin(), inside.end());
+    inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+    return inside;
+}
+
+long long Covered(const QRect& place, const std::vector<QRect>& keepClear)
+{
+    long long covered = 0;
+    for (const QRect& r : keepClear) {
+        const QRect both = place.intersected(r);
+        if (!both.isEmpty())
+            covered += static_cast<long long>(both.width()) * both.height();
+    }
+    return covered;
+}
+
+// Among the candidate places of a frame in area, the one covering least of
+// keepClear, nearest the centre among equals.
+std::pair<QPoint, long long> BestPlace(const QSize& frame, const QRect& area, const std::vector<QRect>& keepClear)
+{
+    std::vector<std::pair<int, int>> across;
+    std::vector<std::pair<int, int>> down;
+    for (const QRect& r : keepClear) {
+        across.emplace_back(r.left(), r.right());
+        down.emplace_back(r.top(), r.bottom());
+    }
+    const QSize fits = frame.boundedTo(area.size());
+    const QPoint centre(area.left() + (area.width() - fits.width()) / 2, area.top() + (area.height() - fits.height()) / 2);
+    QPoint best = centre;
+    long long bestCovered = -1;
+    long long bestDistance = 0;
+    for (int x : Edges(area.left(), area.right(), fits.width(), across)) {
+        for (int y : Edges(area.top(), area.bottom(), fits.height(), down)) {
+            const long long covered = Covered(QRect(QPoint(x, y), frame), keepClear);
+            const long long dx = x - centre.x();
+            const long long dy = y - centre.y();
+            const long long distance = dx * dx + dy * dy;
+            if (bestCovered < 0 || covered < bestCovered || (covered == bestCovered && distance < bestDistance)) {
+                best = QPoint(x, y);
+                bestCovered = covered;
+                bestDistance = distance;
+            }
+        }
+    }
+    return {best, std::max(0LL, bestCovered)};
+}
+
+// Keeps a notice out of the player's way: places it clear of what the player
+// works with whenever a watched window moves or changes its size (and once its
+// frame is known), and hands the active window back to the one the player
+// works in until the player goes to the notice.
+class NoticeKeeper : public QObject {
+public:
+    NoticeKeeper(QMessageBox* box, NoticePlacement placement)
+        : QObject(box), box_(box), placement_(std::move(placement))
+    {
+        box->installEventFilter(this);
+        for (QWidget* part : box->findChildren<QWidget*>())
+            part->installEventFilter(this);
+        for (QWidget* window : placement_.watched)
+            if (window != nullptr) {
+                watched_.emplace_back(window);
+                window->installEventFilter(this);
+            }
+        RememberWorkWindow(QGuiApplication::focusWindow());
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &NoticeKeeper::RememberWorkWindow);
+    }
+
+    // Places the box now.
+    void Place()
+    {
+        placeDue_ = false;
+        if (!placement_.areas)
+            return;
+        const std::vector<QRect> areas = placement_.areas();
+        if (areas.empty())
+            return;
+        const std::vector<QRect> keepClear = placement_.keepClear ? placement_.keepClear() : std::vector<QRect>{};
+        // Its frame as the window manager draws it, once known; before, the
+        // box with a title bar's height above it.
+        const QRect frame = box_->frameGeometry();
+        const QRect inner = box_->geometry();
+        QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                         frame.bottom() - inner.bottom());
+        if (margins.isNull() && !box_->isVisible()) {
+            const int bar = box_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box_);
+            margins = QMargins(4, bar + 4, 4, 4);
+        }
+        margins_ = margins;
+        const QSize size = box_->sizeHint().expandedTo(box_->size()) + QSize(margins.left() + margins.right(),
+                                                                              margins.top() + margins.bottom());
+        std::optional<QPoint> at;
+        for (const QRect& area : areas)
+            if ((at = ClearPlace(size, area, keepClear)))
+                break;
+        if (!at)
+            at = LeastCoveringPlace(size, areas.front(), keepClear);
+        // move() places a window's frame.
+        if (box_->pos() != *at)
+            box_->move(*at);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_) {
+            switch (event->type()) {
+            case QEvent::WindowActivate:
+                // Made active by the window system as it showed, not by the player.
+                if (!goneTo_ && workWindow_ && workWindow_->isVisible())
+                    QTimer::singleShot(0, this, [this] {
+                        if (!goneTo_ && workWindow_ && workWindow_->isVisible())
+                            workWindow_->requestActivate();
+                    });
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                // The window manager has framed it: placed again for its frame.
+                if (FrameMargins() != margins_)
+                    PlaceSoon();
+                break;
+            default: break;
+            }
+        } else if (std::find(watched_.begin(), watched_.end(), watched) != watched_.end()) {
+            switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::WindowStateChange: PlaceSoon(); break;
+            default: break;
+            }
+        }
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == box_) {
+            // The player goes to the notice: it takes the keyboard now.
+            goneTo_ = true;
+            box_->activateWindow();
+        }
+        return false;
+    }
+
+private:
+    QMargins FrameMargins() const
+    {
+        const QRect frame = box_->frameGeometry();
+        const QRect inner = box_->geometry();
+        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                        frame.bottom() - inner.bottom());
+    }
+
+    // Placed from the event loop, once the watched window has laid out its
+    // controls for its new size.
+    void PlaceSoon()
+    {
+        if (placeDue_)
+            return;
+        placeDue_ = true;
+        QTimer::singleShot(0, this, [this] { Place(); });
+    }
+
+    void RememberWorkWindow(QWindow* window)
+    {
+        if (window != nullptr && window != box_->windowHandle())
+            workWindow_ = window;
+    }
+
+    QMessageBox* box_;
+    NoticePlacement placement_;
+    std::vector<QPointer<QWidget>> watched_;
+    QPointer<QWindow> workWindow_;
+    QMargins margins_;
+    bool placeDue_ = false;
+    bool goneTo_ = false;
+};
+
 } // namespace
+
+std::optional<QPoint> ClearPlace(const QSize& frame, const QRect& area, const std::vector<QRect>& keepClear)
+{
+    if (frame.width() > area.width() || frame.height() > area.height())
+        return std::nullopt;
+    const auto [at, covered] = BestPlace(frame, area, keepClear);
+    if (covered > 0)
+        return std::nullopt;
+    return at;
+}
+
+QPoint LeastCoveringPlace(const QSize& frame, const QRect& area, const std::vector<QRect>& keepClear)
+{
+    return BestPlace(frame, area, keepClear).first;
+}
 
 void KeepAboveWindowsOnTop(QWidget* dialog)
 {
@@ -273,8 +481,15 @@ void KeepAboveWindowsOnTop(QWidget* dialog)
     const QWidget* active = QApplication::activeWindow();
     const QWidget* owner = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
     const bool toActive = active != nullptr && active != dialog && active != owner && keepsOnTop(active);
-    if (toActive)
-        dialog->winId();   // the dialog's own window, made now
+    // The dialog's own window, made now: only its own (asked for its window,
+    // a widget otherwise makes every control of the window it belongs to a
+    // window of its own too, and each would take the keyboard as it showed).
+    if (toActive) {
+        const bool siblings = QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
+        dialog->winId();
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, siblings);
+    }
     QWindow* own = dialog->windowHandle();
     if (own == nullptr)
         return;   // made when it shows, it belongs to its owner
@@ -340,7 +555,8 @@ int MsgBox(const QString& prompt, int style, const QString& title)
     return CancelButton(style);
 }
 
-QWidget* ShowNotice(const QString& prompt, int style, const QString& title, QWidget* parent)
+QWidget* ShowNotice(const QString& prompt, int style, const QString& title, QWidget* parent,
+                    const NoticePlacement& placement)
 {
     const QString caption = title.isEmpty() ? AppTitle() : title;
     if (DesktopSession::Ending())
@@ -351,10 +567,15 @@ QWidget* ShowNotice(const QString& prompt, int style, const QString& title, QWid
                                 parent != nullptr ? parent : QApplication::activeWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
+    // The window manager is asked not to make it the active window.
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->setDefaultButton(box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     MakeRoomForTitle(box, caption);
     KeepAboveWindowsOnTop(box);
     IgnoreKeysHeldBefore(box);
+    auto* keeper = new NoticeKeeper(box, placement);
+    box->adjustSize();
+    keeper->Place();
     box->show();
     return box;
 }

@@ -10,9 +10,13 @@
 // dialog with no answer waiting is reported to the script's handler (the
 // tests fail) and gets its cancel answer, so a test never hangs on a box.
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -57,13 +61,39 @@ QString AppTitle();
 
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
 
+// Where a notice stands: clear of what the player works with. Rectangles are
+// in screen pixels and asked for afresh each time the notice is placed.
+struct NoticePlacement {
+    // What it must not cover.
+    std::function<std::vector<QRect>()> keepClear;
+    // Where it may stand, tried in order: the first that has room for it clear
+    // of keepClear takes it, as near that area's centre as there is room.
+    // Where none has, it stands where it covers least of keepClear in the first.
+    std::function<std::vector<QRect>()> areas;
+    // Windows whose moves and changes of size place it again.
+    std::vector<QWidget*> watched;
+};
+
 // A box that tells the player something without holding anything up: it opens
 // over parent (the active window when none is given) with an OK button that
 // closes it, and the call returns at once; whatever the game does goes on
-// while it stays open. Returns the box, which deletes itself once closed; null
+// while it stays open. It takes neither the keyboard nor the active window
+// from the window the player works in: it is the player's to go to (a click
+// on it), and once it is, Enter and Esc close it too. With a placement whose
+// areas give a place, it opens there, and is placed again when a watched
+// window moves or changes its size. Returns the box, which deletes itself once closed; null
 // while the program is ending. A script logs it as a dialog of kind "Notice"
 // and takes no answer for it: the box opens all the same.
-QWidget* ShowNotice(const QString& prompt, int style, const QString& title, QWidget* parent = nullptr);
+QWidget* ShowNotice(const QString& prompt, int style, const QString& title, QWidget* parent = nullptr,
+                    const NoticePlacement& placement = {});
+
+// The top left corner for a frame of that size in area, where it meets none
+// of keepClear, as near as there is room to where it stands centred in area;
+// none when there is no such place.
+std::optional<QPoint> ClearPlace(const QSize& frame, const QRect& area, const std::vector<QRect>& keepClear);
+// The top left corner in area (as far as it has room) where a frame of that
+// size covers least of keepClear, nearest the centre among equals.
+QPoint LeastCoveringPlace(const QSize& frame, const QRect& area, const std::vector<QRect>& keepClear);
 
 // Returns the text typed, or an empty text when cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());

@@ -234,6 +234,14 @@ QAbstractButton* Form::EnterButton() const
     return focused != nullptr && !choice && focused->window() == this ? focused : defaultButton_.data();
 }
 
+bool Form::event(QEvent* event)
+{
+    // A wait at rest deletes what was let go of in its passes (Wait.h): the
+    // window stays at least until its own handler, below that wait, returns.
+    const KeepAlive hold(this);
+    return QWidget::event(event);
+}
+
 void Form::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();

@@ -12,7 +12,10 @@
 // modal window, a menu: NestedLoop.h) has returned. Code that opened such a
 // loop finds its window still there when the loop returns, but it may have
 // been unloaded meanwhile: check StillLoaded (below) before working on it.
-// A Form::KeepAlive holds a window beyond that, until the last hold ends.
+// A Form::KeepAlive holds a window beyond that, until the last hold ends; the
+// window holds itself so while it handles an event of its own (a key, a
+// click, a close), so that a handler that waits (and in its wait sees the
+// window unloaded) returns through a window that is still there.
 
 #include "Drawing.h"
 
@@ -107,6 +110,7 @@ protected:
     virtual void Form_QueryUnload(int& /*cancel*/, int /*unloadMode*/) {}
     virtual void Form_Unload(int& /*cancel*/) {}
 
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // Enter and Esc that no control used press the default and cancel buttons.

@@ -23,18 +23,26 @@ Released& TheReleased()
 
 int OpenLoops() { return static_cast<int>(TheReleased().loopsTakeInput.size()); }
 
-void Sweep()
+// Hands everything let go of so far, still there, to remove, unless a loop is
+// open (then it stays for a pass with none).
+void RemoveReleased(void (*remove)(QObject*))
 {
     Released& r = TheReleased();
-    r.sweepPosted = false;
-    // Taken inside a loop after all: the next pass with none open asks again.
     if (OpenLoops() > 0)
         return;
     const std::vector<QPointer<QObject>> objects = std::move(r.objects);
     r.objects.clear();
     for (const QPointer<QObject>& object : objects)
         if (!object.isNull())
-            object->deleteLater();
+            remove(object.data());
+}
+
+// Taken inside a loop after all, it leaves the objects for the next pass with
+// none open, which asks again.
+void Sweep()
+{
+    TheReleased().sweepPosted = false;
+    RemoveReleased([](QObject* object) { object->deleteLater(); });
 }
 
 // The deletion runs from the event loop, after the code that let go of the
@@ -98,11 +106,5 @@ void DeleteWhenLoopsEnd(QObject* object)
 
 void DeleteReleasedObjects()
 {
-    Released& r = TheReleased();
-    if (OpenLoops() > 0)
-        return;
-    const std::vector<QPointer<QObject>> objects = std::move(r.objects);
-    r.objects.clear();
-    for (const QPointer<QObject>& object : objects)
-        delete object.data();
+    RemoveReleased([](QObject* object) { delete object; });
 }

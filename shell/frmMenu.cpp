@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -51,18 +50,12 @@ QString GameRow1(const MenuState& s)
     return Row(s.gameOver == -1 ? "Setup Game Points" : "New Game or Change Points", "F3");
 }
 
-// A row's command and its key hint: after a tab, or, where hints are written
-// into the rows with blanks (two rows of the Settings menu), after a run of
-// two or more blanks; a row without either has no hint.
-std::pair<QString, QString> SplitRow(const QString& row, bool blankHints)
+// A row's command and its key hint, after a tab; a row without one has no hint.
+std::pair<QString, QString> SplitRow(const QString& row)
 {
     const qsizetype tab = row.indexOf(kTab);
     if (tab >= 0)
         return {row.left(tab), row.mid(tab + 1)};
-    static const QRegularExpression blanks(QStringLiteral(" {2,}"));
-    const QRegularExpressionMatch run = blanks.match(row);
-    if (blankHints && run.hasMatch() && run.capturedStart() > 0)
-        return {row.left(run.capturedStart()), row.mid(run.capturedEnd())};
     return {row, QString()};
 }
 
@@ -74,7 +67,6 @@ public:
 
     void SetTabStop(int px) { tabStop_ = px; }
     void SetExtent(int px) { extent_ = px; }
-    void SetBlankHints(bool on) { blankHints_ = on; }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -87,7 +79,7 @@ public:
         p->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
         p->setFont(option.font);
         const QRect text = option.rect.adjusted(2, 0, 0, 0);
-        const auto [command, hint] = SplitRow(row, blankHints_);
+        const auto [command, hint] = SplitRow(row);
         p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, command);
         if (!hint.isEmpty())
             p->drawText(text.adjusted(tabStop_, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, hint);
@@ -102,19 +94,18 @@ public:
 private:
     int tabStop_ = 0;
     int extent_ = 0;
-    bool blankHints_ = false;
 };
 
 // Where the key hints start, in pixels from the rows' text: the menu's tab
 // stop in dialog units (a quarter of the font's "x" each), moved right of the
 // longest command and left of the list's edge when a hint would not fit.
-int KeyColumn(const QStringList& rows, bool blankHints, int tabStopDlu, const QFont& font, int listWidthPx)
+int KeyColumn(const QStringList& rows, int tabStopDlu, const QFont& font, int listWidthPx)
 {
     const QFontMetrics metrics(font);
     int column = tabStopDlu * metrics.horizontalAdvance(QLatin1Char('x')) / 4;
     int widestKey = 0;
     for (const QString& row : rows) {
-        const auto [command, hint] = SplitRow(row, blankHints);
+        const auto [command, hint] = SplitRow(row);
         if (hint.isEmpty())
             continue;
         column = std::max(column, metrics.horizontalAdvance(command) + 12);
@@ -171,8 +162,8 @@ QStringList MenuRows(int menu, const MenuState& s)
                 kSeparator,
                 Row("Preferences", "F6"),
                 kSeparator,
-                Row("Table Background      Up/Down arrows"),
-                Row("Game Background     CTRL+arrows"),
+                Row("Table Background", "Up/Down arrows"),
+                Row("Game Background", "CTRL+arrows"),
                 Row("Add Background"),
                 kSeparator,
                 Row(s.compactLayout != 0 ? "Layout-Move cards down" : "Layout-Move cards up")};
@@ -292,10 +283,7 @@ void FrmMenu::LoadList(int index)
     const QStringList texts = MenuRows(index, state);
     List1->clear();
     List1->addItems(texts);
-    // Song rows are file names, whose blanks are their own.
-    const bool blankHints = index != kMusicMenu;
-    rows->SetBlankHints(blankHints);
-    rows->SetTabStop(KeyColumn(texts, blankHints, tabStopDlu, List1->font(), TwipsToPxX(listWidthTw)));
+    rows->SetTabStop(KeyColumn(texts, tabStopDlu, List1->font(), TwipsToPxX(listWidthTw)));
     double extraTw = 125;
     rows->SetExtent(0);
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -203,16 +203,23 @@ bool OnlineHelpRefused(int item)
 // online game runs inside it: started under another action (a deal's pause, a
 // card's slide, the computer's turn, the round's breakdown, a box), it would
 // keep that action from returning for as long as the connection lasts, and
-// what waits for the action would wait as long. So going online waits until
-// the table is free again, and the player is told why until then.
+// what waits for the action would wait as long. So going online is refused
+// while another action runs, nothing is kept for later, and the player is
+// told to start it again once the table is free; the text goes when it is.
+//
+// Every action that marks the game busy (a new game, a deal, the computer's
+// turn) runs inside the handler of the click, key or command that started it
+// and ends before that handler returns, so a key or command that comes
+// meanwhile is a second handler at work: HandlersRunning() > 1 holds for it,
+// and gBusy adds nothing.
 bool OnlineStartRefused()
 {
-    if (gNetGame != kNetOffline || (gBusy != -1 && HandlersRunning() <= 1))
+    if (gNetGame != kNetOffline || HandlersRunning() <= 1)
         return false;
     if (frmVorano.IsLoaded()) {
-        frmVorano->ShowStatusMsg(kOnlineStartWaitsText);
+        frmVorano->ShowStatusMsg(kOnlineStartRefusedText);
         WhenAllHandlersDone([] {
-            if (frmVorano.IsLoaded() && frmVorano->StatusMsg->text() == kOnlineStartWaitsText)
+            if (frmVorano.IsLoaded() && frmVorano->StatusMsg->text() == kOnlineStartRefusedText)
                 frmVorano->StatusMsg->hide();
         });
     }
@@ -221,7 +228,7 @@ bool OnlineStartRefused()
 
 } // namespace
 
-const QString kOnlineStartWaitsText =
+const QString kOnlineStartRefusedText =
     QStringLiteral("Please wait until the game has finished what it is doing, then start the Internet game again.");
 
 QString SaveDescriptionField(const QString& description)

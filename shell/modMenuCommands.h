@@ -15,10 +15,11 @@ void SettingsMenuCommand(int item, int choice);
 // machine's network addresses).
 void HelpMenuCommand(int item, int choice);
 // Item 0 offline starts an Internet game: the key, the menu and every other
-// way to go online come through here, and going online waits until no other
-// action runs (the status message kOnlineStartWaitsText says so meanwhile).
+// way to go online come through here. Going online is refused while another
+// action runs: nothing opens, and the status message kOnlineStartRefusedText
+// asks the player to start it again, until the table is free.
 void InternetMenuCommand(int item);
-extern const QString kOnlineStartWaitsText;
+extern const QString kOnlineStartRefusedText;
 
 inline int gMsgResult = 0;   // the answer of the last message box
 inline int gNetRestart = 0;  // -1 when the host restarts the online game from the beginning

@@ -10,6 +10,7 @@
 #include "game/modGlobals.h"
 #include "game/modLayout.h"
 #include "game/modPlay.h"
+#include "game/frmScoreDisplay.h"
 #include "game/modScore.h"
 #include "game/modUtil.h"
 #include "online/frmChat.h"
@@ -26,6 +27,8 @@
 #include "tests/online/NetFixture.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTest>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -327,6 +330,154 @@ TEST_F(SessionTest, CallersAreTurnedAwayAtOnceAndTheGameGoesOnWhileTheNoticeShow
         notice->close();
 }
 
+namespace {
+
+// What the player works with, as the screen shows it: the hand and the
+// opponent's cards, the table and its cards (the card in play too), the
+// piles, the stock, the buttons (End Turn, Undo, Deal, music), and the chat
+// window with its input line and transcript.
+std::vector<std::pair<QString, QRect>> PlayersThings()
+{
+    FrmVorano& w = W();
+    std::vector<std::pair<QString, QRect>> things;
+    const auto add = [&](const QString& name, QWidget* control) {
+        things.emplace_back(name, QRect(w.mapToGlobal(control->geometry().topLeft()), control->size()));
+    };
+    for (int i = 1; i <= 8; ++i)
+        add(QStringLiteral("picPlay(%1)").arg(i), w.picPlay(i));
+    for (int i = 0; i <= 12; ++i)
+        add(QStringLiteral("picCenter(%1)").arg(i), w.picCenter(i));
+    add(QStringLiteral("picTable"), w.picTable);
+    add(QStringLiteral("picCapture(1)"), w.picCapture(1));
+    add(QStringLiteral("picCapture(2)"), w.picCapture(2));
+    add(QStringLiteral("picStock"), w.picStock(0));
+    add(QStringLiteral("End Turn"), w.cmdDone);
+    add(QStringLiteral("Undo"), w.cmdUndo);
+    add(QStringLiteral("Deal"), w.cmdDeal);
+    add(QStringLiteral("music"), w.cmdMusic);
+    FrmChat& c = *frmChat;
+    things.emplace_back(QStringLiteral("chat line"), QRect(c.Text2->mapToGlobal(QPoint(0, 0)), c.Text2->size()));
+    things.emplace_back(QStringLiteral("chat text"), QRect(c.Text1->mapToGlobal(QPoint(0, 0)), c.Text1->size()));
+    things.emplace_back(QStringLiteral("chat window"), c.frameGeometry());
+    return things;
+}
+
+// What of the player's things the notice covers, one a line.
+QString CoveredBy(const QWidget* notice)
+{
+    QStringList covered;
+    for (const auto& [name, rect] : PlayersThings())
+        if (rect.intersects(notice->frameGeometry()))
+            covered << name;
+    return covered.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+TEST_F(SessionTest, TheNoticeOfACallerTurnedAwayCoversNothingThePlayerWorksWith)
+{
+    ScriptedPeer bob;
+    HostAndJoin(bob, [&] {
+        FrmChat& c = *frmChat;
+        c.Show();
+        ScriptedPeer eve;
+        ASSERT_TRUE(eve.Call(gNetPort));
+        EXPECT_EQ(eve.ReadLine(), kBusyLine);
+        QWidget* notice = OpenNotice(QStringLiteral("Connection Request Denied"));
+        ASSERT_NE(notice, nullptr);
+        DoEvents();
+        EXPECT_EQ(CoveredBy(notice), QString());
+        EXPECT_TRUE(W().geometry().contains(notice->frameGeometry()))
+            << "it stands on the table's free wood, not off in a corner of the screen";
+
+        // The table moves and changes its size: the notice keeps out of the way.
+        const struct {
+            const char* what;
+            std::function<void()> change;
+        } changes[] = {
+            {"the table moves", [] { W().move(W().pos() + QPoint(40, 30)); }},
+            {"the table shrinks", [] { W().resize(W().width() - 120, W().height() - 90); }},
+        };
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.what);
+            change.change();
+            ASSERT_TRUE(Eventually([notice] { return CoveredBy(notice).isEmpty(); }, 2)) << CoveredBy(notice).toStdString();
+        }
+        notice->close();
+        DialogScript::AnswerButton(vbYes);
+        SetupInternet();
+    });
+}
+
+TEST_F(SessionTest, TypingGoesOnIntoTheChatLineWhileACallerIsTurnedAway)
+{
+    ScriptedPeer bob;
+    HostAndJoin(bob, [&] {
+        FrmChat& c = *frmChat;
+        c.Show();
+        c.activateWindow();
+        ASSERT_TRUE(Eventually([&c] { return QGuiApplication::focusWindow() == c.windowHandle(); }));
+        c.Text2->setFocus();
+        // Keys as the player types them: to the window that has the keyboard.
+        const auto type = [](const QString& keys) {
+            for (const QChar key : keys)
+                QTest::keyClick(QGuiApplication::focusWindow(), key.toLatin1());
+        };
+        type(QStringLiteral("abc"));
+        ScriptedPeer eve;
+        ASSERT_TRUE(eve.Call(gNetPort));
+        EXPECT_EQ(eve.ReadLine(), kBusyLine);
+        QWidget* notice = OpenNotice(QStringLiteral("Connection Request Denied"));
+        ASSERT_NE(notice, nullptr);
+        // Whatever the window system made of the notice's showing has happened.
+        for (int pass = 0; pass < 5; ++pass)
+            DoEvents();
+        type(QStringLiteral("def"));
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+        EXPECT_EQ(bob.ReadLine(), "SY  1#Alice: abcdef");
+        EXPECT_EQ(OpenNotice(QStringLiteral("Connection Request Denied")), notice) << "the notice is still there to read";
+
+        // The player goes to the notice: now the keyboard closes it.
+        QTest::mouseClick(notice, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        ASSERT_TRUE(Eventually([notice] { return QGuiApplication::focusWindow() == notice->windowHandle(); }, 2));
+        const QPointer<QWidget> held(notice);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+        EXPECT_TRUE(Eventually([&held] { return held.isNull() || !held->isVisible(); }, 2));
+
+        DialogScript::AnswerButton(vbYes);
+        SetupInternet();
+    });
+}
+
+TEST_F(SessionTest, TheRoundsBreakdownWhoseKeyWentOnlineIsStillThereWhenTheKeysHandlerReturns)
+{
+    // F9 in the round's breakdown runs the whole connection inside that
+    // window's key handler. Meanwhile the window is unloaded (as the next
+    // round's end unloads it), and the connection's wait deletes what was let
+    // go of in its passes; then the host gives up waiting.
+    frmScoreDisplay->Show();
+    FrmScoreDisplay* window = frmScoreDisplay.get();
+    const QPointer<FrmScoreDisplay> alive(window);
+    gKeysArmed = -1;
+    AnswerConnectDialog(true, FreePort());
+    When([] { return frmChat.IsLoaded() && frmChat->Winsock1(0)->State() == sckListening; }, [] {
+        frmScoreDisplay.Unload();
+        QTimer::singleShot(50, [] {
+            DialogScript::AnswerButton(vbYes);
+            RunHandler([] { InternetMenuCommand(0); });
+        });
+    });
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &f9);
+    EXPECT_EQ(gNetGame, kNetOffline);
+    // Read through the handler's own pointer: freed under it, this is a use
+    // after free.
+    EXPECT_TRUE(window->IsUnloaded());
+    EXPECT_FALSE(alive.isNull()) << "deleted while its key handler was below the connection's wait";
+    FlushDeletes();
+    EXPECT_TRUE(alive.isNull());
+}
+
 TEST_F(SessionTest, ALineTheRemoteMayNotSendWhileTheHostWaitsForItsMoveIsPassedOver)
 {
     // Only the host starts games and recoveries: GS and EG from the remote are
@@ -361,7 +512,7 @@ TEST_F(SessionTest, ALineTheRemoteMayNotSendWhileTheHostWaitsForItsMoveIsPassedO
     }
 }
 
-TEST_F(SessionTest, GoingOnlineWaitsUntilNoOtherActionRunsAndSaysSo)
+TEST_F(SessionTest, GoingOnlineIsRefusedWhileAnotherActionRunsAndSaysSo)
 {
     // The connection's wait would hold whatever action it started under until
     // the connection ended. Each action here runs in the handler of the click
@@ -406,7 +557,7 @@ TEST_F(SessionTest, GoingOnlineWaitsUntilNoOtherActionRunsAndSaysSo)
         c.run();
         // Nothing opened; the player was told why, and is told no more once
         // the table is free.
-        EXPECT_EQ(W().StatusMsg->text(), kOnlineStartWaitsText);
+        EXPECT_EQ(W().StatusMsg->text(), kOnlineStartRefusedText);
         EXPECT_FALSE(W().StatusMsg->isVisible());
         EXPECT_FALSE(frmConnect.IsLoaded());
         EXPECT_EQ(gNetGame, kNetOffline);

@@ -606,9 +606,9 @@ TEST(TwoCopiesTest, AWholeGameIsPlayedAlikeOnBothSidesWithABackUpAndARestart)
 }
 
 // A player starts a game against the computer and, within the pause before
-// the cards are dealt, presses F9 to host an Internet game: going online
-// waits until the deal is over. Then F9 hosts, the friend joins, and the
-// game the host starts deals on both sides.
+// the cards are dealt, presses F9 to host an Internet game: going online is
+// refused while the deal runs. Pressed again once it is over, F9 hosts, the
+// friend joins, and the game the host starts deals on both sides.
 TEST(TwoCopiesTest, AGameHostedAfterAKeyPressedDuringADealDealsOnBothSides)
 {
     Copy host(QStringLiteral("Alice"));

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -213,6 +214,47 @@ TEST(Form, AHeldWindowIsUnloadedAtOnceButDeletedOnlyWhenTheHoldEnds)
     }
     Flush();
     EXPECT_TRUE(alive.isNull()) << "deleted once the last hold ended";
+}
+
+// A window whose own key handler runs a wait at rest (the online session
+// runs so, started with a key in the round's breakdown or the tutorial): what
+// the wait handles unloads the window, and the wait's passes delete what was
+// let go of.
+class FrmWaitsAtRest : public Form {
+public:
+    FrmWaitsAtRest() : Form(QStringLiteral("frmWaitsAtRest")) {}
+    int keysHandled = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override
+    {
+        bool over = false;
+        QTimer::singleShot(0, [] { frmWaitsAtRest.Unload(); });
+        QTimer::singleShot(20, [&over] { over = true; });
+        while (!over)
+            YieldAtRest(5);
+        // The handler goes on with its window once the wait is over.
+        ++keysHandled;
+    }
+
+public:
+    static inline FormRef<FrmWaitsAtRest> frmWaitsAtRest;
+};
+
+TEST(Form, AWindowIsStillThereWhenItsOwnHandlerReturnsFromAWaitAtRest)
+{
+    FrmWaitsAtRest* window = FrmWaitsAtRest::frmWaitsAtRest.get();
+    window->Show();
+    const QPointer<FrmWaitsAtRest> alive(window);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &key);
+    // Read through the handler's own pointer: freed under it, this is a use
+    // after free.
+    EXPECT_EQ(window->keysHandled, 1);
+    EXPECT_FALSE(alive.isNull()) << "deleted while its handler was still below the wait";
+    EXPECT_FALSE(FrmWaitsAtRest::frmWaitsAtRest.IsLoaded());
+    Flush();
+    EXPECT_TRUE(alive.isNull()) << "deleted once its handler returned";
 }
 
 TEST(Form, AHoldOnALoadedWindowChangesNothing)

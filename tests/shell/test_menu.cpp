@@ -65,8 +65,8 @@ TEST(MenuRows, EveryMenuInEveryState)
                                   kSep,
                                   T("Preferences", "F6"),
                                   kSep,
-                                  "Table Background      Up/Down arrows",
-                                  "Game Background     CTRL+arrows",
+                                  T("Table Background", "Up/Down arrows"),
+                                  T("Game Background", "CTRL+arrows"),
                                   "Add Background",
                                   kSep,
                                   "Layout-Move cards up"};
@@ -210,8 +210,8 @@ TEST_F(MenuTest, TheWindowIsSizedInTwipsByItsRows)
 }
 
 // In every menu the key hints stand in one column, the Settings menu's "Up/Down
-// arrows" and "CTRL+arrows" (written into their rows with blanks) with the
-// others, and none runs to the list's right edge. Read from the drawn rows: a
+// arrows" and "CTRL+arrows" with the others, and none runs to the list's right
+// edge. Read from the drawn rows: a
 // hint starts after the widest gap in its row.
 TEST_F(MenuTest, TheKeyHintsStandInOneColumnClearOfTheEdge)
 {
@@ -225,7 +225,7 @@ TEST_F(MenuTest, TheKeyHintsStandInOneColumnClearOfTheEdge)
         QList<int> starts;
         for (int row = 0; row < list->count(); ++row) {
             const QString text = list->item(row)->text();
-            if (!text.contains(QLatin1Char('\t')) && !text.contains(QStringLiteral("  ")))
+            if (!text.contains(QLatin1Char('\t')))
                 continue;
             const QRect band = list->visualItemRect(list->item(row));
             std::vector<bool> ink(static_cast<size_t>(picture.width()), false);
