@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -224,6 +225,33 @@ TEST(Dialogs, ADialogOfTheTableOpenedFromAWindowOnTopBelongsToThatWindow)
     tutorial.hide();
     KeepAboveWindowsOnTop(&dialog);
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// Making that dialog's own window leaves the table's controls painted by the
+// table: were each made a window of its own, the X server would keep what
+// another window left over them (a tip's text over a caption, a card that
+// slid away) until something redrew that very control.
+TEST(Dialogs, ADialogMadeToBelongToAWindowOnTopLeavesTheTablesControlsAsTheyWere)
+{
+    QWidget table;
+    table.resize(300, 200);
+    QLabel caption(QStringLiteral("Your Captures"), &table);
+    QWidget card(&table);
+    card.setGeometry(100, 50, 71, 96);
+    QWidget tutorial;
+    tutorial.setWindowFlag(Qt::WindowStaysOnTopHint);
+    tutorial.show();
+    Activate(table);
+    Activate(tutorial);
+    QWidget dialog(&table, Qt::Tool);
+    KeepAboveWindowsOnTop(&dialog);
+    ASSERT_NE(dialog.windowHandle(), nullptr) << "the dialog's own window was made";
+    for (const QWidget* control : {static_cast<const QWidget*>(&caption), static_cast<const QWidget*>(&card)}) {
+        EXPECT_FALSE(control->testAttribute(Qt::WA_NativeWindow)) << control->metaObject()->className();
+        EXPECT_EQ(control->internalWinId(), WId(0)) << control->metaObject()->className();
+    }
+    EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings))
+        << "the program's setting is left as it was";
 }
 
 namespace {
