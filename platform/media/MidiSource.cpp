@@ -6,9 +6,49 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 namespace {
+
+// libfluidsynth brings some thirty libraries of its own (audio drivers, MIDI
+// drivers, ...), so it is loaded when the first MIDI song opens, not with the
+// back-end: every function used is looked up here.
+#define VERRANO_FLUID_FUNCTIONS(X)                                                                                  \
+    X(fluid_set_log_function) X(new_fluid_settings) X(delete_fluid_settings) X(fluid_settings_setnum)              \
+    X(fluid_settings_setstr) X(fluid_settings_setint) X(fluid_settings_dupstr) X(fluid_free) X(new_fluid_synth)     \
+    X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_system_reset) X(fluid_synth_write_s16)               \
+    X(new_fluid_player) X(delete_fluid_player) X(fluid_player_set_loop) X(fluid_player_add_mem)                    \
+    X(fluid_player_play) X(fluid_player_stop) X(fluid_player_get_status)
+
+struct FluidApi {
+#define VERRANO_FLUID_MEMBER(name) decltype(&::name) name = nullptr;
+    VERRANO_FLUID_FUNCTIONS(VERRANO_FLUID_MEMBER)
+#undef VERRANO_FLUID_MEMBER
+};
+
+// The library's functions; null when it cannot be loaded. Looked up once.
+const FluidApi* Fluid()
+{
+    static const FluidApi* api = [] () -> const FluidApi* {
+        void* library = dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return nullptr;
+        auto* found = new FluidApi;
+        bool all = true;
+#define VERRANO_FLUID_LOOKUP(name)                                                                                  \
+    found->name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                                       \
+    all = all && found->name != nullptr;
+        VERRANO_FLUID_FUNCTIONS(VERRANO_FLUID_LOOKUP)
+#undef VERRANO_FLUID_LOOKUP
+        if (!all) {
+            delete found;
+            return nullptr;
+        }
+        return found;
+    }();
+    return api;
+}
 
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
@@ -43,7 +83,7 @@ public:
         Detach();
         // Notes the song left sounding do not carry over into the next one.
         if (synth_->owner == this) {
-            fluid_synth_system_reset(synth_->synth);
+            Fluid()->fluid_synth_system_reset(synth_->synth);
             synth_->owner = nullptr;
         }
     }
@@ -54,12 +94,12 @@ public:
         if (synth_->owner != nullptr && synth_->owner != this)
             synth_->owner->Detach();
         synth_->owner = this;
-        fluid_synth_system_reset(synth_->synth);
-        player_ = new_fluid_player(synth_->synth);
+        Fluid()->fluid_synth_system_reset(synth_->synth);
+        player_ = Fluid()->new_fluid_player(synth_->synth);
         if (player_ == nullptr)
             return false;
-        fluid_player_set_loop(player_, 1);   // once
-        return fluid_player_add_mem(player_, bytes.constData(), static_cast<size_t>(bytes.size())) == FLUID_OK;
+        Fluid()->fluid_player_set_loop(player_, 1);   // once
+        return Fluid()->fluid_player_add_mem(player_, bytes.constData(), static_cast<size_t>(bytes.size())) == FLUID_OK;
     }
 
     QAudioFormat Format() const override
@@ -84,14 +124,14 @@ public:
             return 0;
         if (!started_) {
             started_ = true;
-            if (fluid_player_play(player_) != FLUID_OK)
+            if (Fluid()->fluid_player_play(player_) != FLUID_OK)
                 return -1;
         }
-        if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
+        if (Fluid()->fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
             done_ = true;
             return 0;
         }
-        if (fluid_synth_write_s16(synth_->synth, frames, data, 0, kChannels, data, 1, kChannels) != FLUID_OK)
+        if (Fluid()->fluid_synth_write_s16(synth_->synth, frames, data, 0, kChannels, data, 1, kChannels) != FLUID_OK)
             return -1;
         rendered_ += frames;
         // Past the last event the song ends with the first quiet block, or
@@ -109,8 +149,8 @@ public:
     void Detach()
     {
         if (player_ != nullptr) {
-            fluid_player_stop(player_);
-            delete_fluid_player(player_);
+            Fluid()->fluid_player_stop(player_);
+            Fluid()->delete_fluid_player(player_);
             player_ = nullptr;
         }
     }
@@ -129,10 +169,10 @@ QString FindSoundFont(fluid_settings_t* settings)
 {
     QStringList candidates;
     char* configured = nullptr;
-    if (settings != nullptr && fluid_settings_dupstr(settings, "synth.default-soundfont", &configured) == FLUID_OK &&
+    if (settings != nullptr && Fluid()->fluid_settings_dupstr(settings, "synth.default-soundfont", &configured) == FLUID_OK &&
         configured != nullptr) {
         candidates << QString::fromLocal8Bit(configured);
-        fluid_free(configured);
+        Fluid()->fluid_free(configured);
     }
     candidates << QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2")
                << QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2")
@@ -153,31 +193,36 @@ Synth* TheSynth(QString* why)
             *why = problem;
         return made;
     }
+    if (Fluid() == nullptr) {
+        problem = QStringLiteral("the MIDI synthesizer (libfluidsynth) is not installed.");
+        *why = problem;
+        return nullptr;
+    }
     // The library's complaints about a file are no news to the player: the
     // song is refused with its own reason.
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, nullptr, nullptr);
+        Fluid()->fluid_set_log_function(level, nullptr, nullptr);
     auto* synth = new Synth;
-    synth->settings = new_fluid_settings();
+    synth->settings = Fluid()->new_fluid_settings();
     if (synth->settings != nullptr) {
-        fluid_settings_setnum(synth->settings, "synth.sample-rate", kRate);
+        Fluid()->fluid_settings_setnum(synth->settings, "synth.sample-rate", kRate);
         // The player keeps time by the samples rendered, not by a clock thread.
-        fluid_settings_setstr(synth->settings, "player.timing-source", "sample");
-        fluid_settings_setint(synth->settings, "synth.cpu-cores", 1);
-        synth->synth = new_fluid_synth(synth->settings);
+        Fluid()->fluid_settings_setstr(synth->settings, "player.timing-source", "sample");
+        Fluid()->fluid_settings_setint(synth->settings, "synth.cpu-cores", 1);
+        synth->synth = Fluid()->new_fluid_synth(synth->settings);
     }
     const QString font = FindSoundFont(synth->settings);
     if (synth->synth == nullptr)
         problem = QStringLiteral("the MIDI synthesizer could not be started.");
     else if (font.isEmpty())
         problem = QStringLiteral("no General MIDI sound font is installed (the package timgm6mb-soundfont has one).");
-    else if (fluid_synth_sfload(synth->synth, QFile::encodeName(font).constData(), 1) == FLUID_FAILED)
+    else if (Fluid()->fluid_synth_sfload(synth->synth, QFile::encodeName(font).constData(), 1) == FLUID_FAILED)
         problem = QStringLiteral("the sound font %1 could not be loaded.").arg(font);
     if (!problem.isEmpty()) {
         if (synth->synth != nullptr)
-            delete_fluid_synth(synth->synth);
+            Fluid()->delete_fluid_synth(synth->synth);
         if (synth->settings != nullptr)
-            delete_fluid_settings(synth->settings);
+            Fluid()->delete_fluid_settings(synth->settings);
         delete synth;
         *why = problem;
         return nullptr;
@@ -187,15 +232,6 @@ Synth* TheSynth(QString* why)
 }
 
 } // namespace
-
-QString MidiSoundFontPath()
-{
-    fluid_settings_t* settings = new_fluid_settings();
-    const QString path = FindSoundFont(settings);
-    if (settings != nullptr)
-        delete_fluid_settings(settings);
-    return path;
-}
 
 std::unique_ptr<PcmSource> OpenMidiSource(const QByteArray& bytes, QString* why)
 {

@@ -9,8 +9,10 @@
 #include "tests/SongFiles.h"
 #include "tests/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QtEndian>
 #include <cstdio>
 #include <functional>
@@ -197,6 +199,33 @@ TEST_F(MediaTest, ADamagedSongPlaysWhatItHolds)
         SCOPED_TRACE(name);
         EXPECT_LT(PlayToTheEnd(Path(name)), 5500);
     }
+}
+
+// Without a sound server to play on, the channel says there is no music, and
+// a song cannot be opened. Run in a copy of this program whose sound server
+// does not exist: this process has its output set up already.
+TEST_F(MediaTest, AMachineWithoutSoundOutputHasNoMusic)
+{
+    static const char kCopy[] = "VERRANO_TEST_NO_SOUND_OUTPUT";
+    if (!qEnvironmentVariableIsSet(kCopy)) {
+        QProcess copy;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(kCopy), QStringLiteral("1"));
+        environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + Path("no-such-server"));
+        copy.setProcessEnvironment(environment);
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        copy.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=MediaTest.AMachineWithoutSoundOutputHasNoMusic")});
+        ASSERT_TRUE(copy.waitForFinished(120000));
+        const QByteArray output = copy.readAll();
+        EXPECT_EQ(copy.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+    EXPECT_FALSE(MusicChannel().Available());
+    WriteToneWav(Path("tone.wav"), 0.2);
+    EXPECT_EQ(MusicChannel().Open(Path("tone.wav")),
+              QStringLiteral("The file \"tone.wav\" cannot be played: this machine has no sound output."));
 }
 
 TEST_F(MediaTest, AStoppedSongPlaysAgainFromItsStart)
