@@ -18,6 +18,7 @@
 #include "game/modLayout.h"
 #include "game/modUtil.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/Keys.h"
 #include "platform/Screen.h"
 #include "platform/Wait.h"
@@ -296,4 +297,39 @@ TEST_F(TablePaintTest, DraggingTheTutorialWhileItsBoxIsUpLeavesNothingOnTheTable
     ASSERT_TRUE(frmTip.IsLoaded()) << "No keeps the tutorial";
     EXPECT_FALSE(tip.frameGeometry().intersects(OnScreenRect(W().imgLblCaptured(0))));
     ExpectShowsAsDrawn("tutorial-dragged");
+}
+
+// A dialog of the table opened from the tutorial (Ctrl+P there) belongs to
+// the tutorial while it shows. Making its window so leaves every control of
+// the table painted by the table: a control made a window of its own keeps,
+// on an X server, whatever another window left over it, the tutorial's text
+// over "Your Captures" for the rest of the session.
+TEST_F(TablePaintTest, ThePlayerDialogOpenedFromTheTutorialLeavesTheTablesControlsToTheTable)
+{
+    FrmTip& tip = OpenTutorialOverTheCaptures();
+    tip.activateWindow();
+    ASSERT_TRUE(WaitUntil([&tip] { return QApplication::activeWindow() == &tip; }, 10));
+    const auto ownWindows = [] {
+        QStringList own;
+        for (const QWidget* control : W().findChildren<QWidget*>())
+            if (!control->isWindow() && control->internalWinId() != 0)
+                own << control->objectName();
+        return own;
+    };
+    bool opened = false;
+    QStringList ownWhileOpen;
+    ModalScript::Act(QStringLiteral("frmName"), [&](Form& name) {
+        opened = true;
+        ownWhileOpen = ownWindows();
+        // The player drags the tutorial off the captures meanwhile.
+        tip.move(tip.pos() + QPoint(400, 120));
+        QCoreApplication::processEvents();
+        name.close();
+    });
+    QTest::keyClick(&tip, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(opened) << "Ctrl+P in the tutorial opens the player dialog";
+    EXPECT_EQ(ownWhileOpen.join(QStringLiteral(", ")), QString());
+    EXPECT_EQ(ownWindows().join(QStringLiteral(", ")), QString());
+    EXPECT_FALSE(tip.frameGeometry().intersects(OnScreenRect(W().imgLblCaptured(0))));
+    ExpectShowsAsDrawn("player-dialog-from-tutorial");
 }
