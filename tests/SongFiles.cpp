@@ -44,9 +44,11 @@ void AppendBig(QByteArray& bytes, T value)
 
 } // namespace
 
-void WriteToneWav(const QString& path, double seconds)
+namespace {
+
+// A mono PCM WAV file of the given samples, each bytesPerSample long.
+QByteArray MonoWav(const QByteArray& samples, quint16 bytesPerSample)
 {
-    const QByteArray samples = ToneSamples(seconds, false);
     QByteArray wav("RIFF");
     AppendLittle<quint32>(wav, 36 + samples.size());
     wav += "WAVEfmt ";
@@ -54,12 +56,19 @@ void WriteToneWav(const QString& path, double seconds)
     AppendLittle<quint16>(wav, 1);        // PCM
     AppendLittle<quint16>(wav, 1);        // mono
     AppendLittle<quint32>(wav, kRate);
-    AppendLittle<quint32>(wav, kRate * 2);
-    AppendLittle<quint16>(wav, 2);
-    AppendLittle<quint16>(wav, 16);
+    AppendLittle<quint32>(wav, kRate * bytesPerSample);
+    AppendLittle<quint16>(wav, bytesPerSample);
+    AppendLittle<quint16>(wav, 8 * bytesPerSample);
     wav += "data";
     AppendLittle<quint32>(wav, samples.size());
-    WriteFile(path, wav + samples);
+    return wav + samples;
+}
+
+} // namespace
+
+void WriteToneWav(const QString& path, double seconds)
+{
+    WriteFile(path, MonoWav(ToneSamples(seconds, false), 2));
 }
 
 void WriteToneWav24(const QString& path, double seconds)
@@ -68,19 +77,7 @@ void WriteToneWav24(const QString& path, double seconds)
     QByteArray samples;
     for (qsizetype i = 0; i + 1 < tone.size(); i += 2)
         samples += QByteArray(1, '\0') + tone.mid(i, 2);   // the 16-bit sample as the top of 24 bits
-    QByteArray wav("RIFF");
-    AppendLittle<quint32>(wav, 36 + samples.size());
-    wav += "WAVEfmt ";
-    AppendLittle<quint32>(wav, 16);
-    AppendLittle<quint16>(wav, 1);        // PCM
-    AppendLittle<quint16>(wav, 1);        // mono
-    AppendLittle<quint32>(wav, kRate);
-    AppendLittle<quint32>(wav, kRate * 3);
-    AppendLittle<quint16>(wav, 3);
-    AppendLittle<quint16>(wav, 24);
-    wav += "data";
-    AppendLittle<quint32>(wav, samples.size());
-    WriteFile(path, wav + samples);
+    WriteFile(path, MonoWav(samples, 3));
 }
 
 bool WriteToneMp3(const QString& path, double seconds)

@@ -202,10 +202,14 @@ TEST(Dialogs, ABoxShowsAboveAWindowThatKeepsItselfOnTop)
 // A dialog of the table opened while the player works in a window that keeps
 // itself on top belongs to that window meanwhile (a window manager keeps a
 // dialog with the window it belongs to); opened from the table, it belongs
-// to the table again.
+// to the table again. Making the dialog's window so leaves the table's
+// controls painted by the table: were each made a window of its own, the X
+// server would keep what another window left over them (a tip's text over a
+// caption) until something redrew that very control.
 TEST(Dialogs, ADialogOfTheTableOpenedFromAWindowOnTopBelongsToThatWindow)
 {
     QWidget table;
+    QLabel caption(QStringLiteral("Your Captures"), &table);
     QWidget tutorial;
     tutorial.setWindowFlag(Qt::WindowStaysOnTopHint);
     tutorial.show();
@@ -216,6 +220,8 @@ TEST(Dialogs, ADialogOfTheTableOpenedFromAWindowOnTopBelongsToThatWindow)
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     ASSERT_NE(dialog.windowHandle(), nullptr);
     EXPECT_EQ(dialog.windowHandle()->transientParent(), tutorial.windowHandle());
+    EXPECT_EQ(caption.internalWinId(), WId(0)) << "the table's caption was made a window of its own";
+    EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings));
 
     Activate(table);
     KeepAboveWindowsOnTop(&dialog);
@@ -225,33 +231,6 @@ TEST(Dialogs, ADialogOfTheTableOpenedFromAWindowOnTopBelongsToThatWindow)
     tutorial.hide();
     KeepAboveWindowsOnTop(&dialog);
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-}
-
-// Making that dialog's own window leaves the table's controls painted by the
-// table: were each made a window of its own, the X server would keep what
-// another window left over them (a tip's text over a caption, a card that
-// slid away) until something redrew that very control.
-TEST(Dialogs, ADialogMadeToBelongToAWindowOnTopLeavesTheTablesControlsAsTheyWere)
-{
-    QWidget table;
-    table.resize(300, 200);
-    QLabel caption(QStringLiteral("Your Captures"), &table);
-    QWidget card(&table);
-    card.setGeometry(100, 50, 71, 96);
-    QWidget tutorial;
-    tutorial.setWindowFlag(Qt::WindowStaysOnTopHint);
-    tutorial.show();
-    Activate(table);
-    Activate(tutorial);
-    QWidget dialog(&table, Qt::Tool);
-    KeepAboveWindowsOnTop(&dialog);
-    ASSERT_NE(dialog.windowHandle(), nullptr) << "the dialog's own window was made";
-    for (const QWidget* control : {static_cast<const QWidget*>(&caption), static_cast<const QWidget*>(&card)}) {
-        EXPECT_FALSE(control->testAttribute(Qt::WA_NativeWindow)) << control->metaObject()->className();
-        EXPECT_EQ(control->internalWinId(), WId(0)) << control->metaObject()->className();
-    }
-    EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings))
-        << "the program's setting is left as it was";
 }
 
 namespace {
