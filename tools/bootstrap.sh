@@ -11,7 +11,7 @@ packages=(
     libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont pulseaudio pulseaudio-utils
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev llvm-14
-    xvfb xauth x11-utils imagemagick
+    xvfb xauth x11-utils imagemagick openbox
     lame fonts-liberation kdegames-card-data-kf5
     pkg-config libmpg123-dev libfontconfig-dev libxcb1-dev libxcb-xtest0-dev libsm-dev libice-dev
 )
