@@ -886,11 +886,9 @@ void FrmVorano::StoreGeometry()
 void FrmVorano::StoreOnlineGameEnd()
 {
     KeepNetMatch();
-    GameRecord none;
+    GameRecord none = NoGameRecord();
     none.PlayerCount = gPlayerCount;
-    none.GameOver = -1;
     none.GamePoints = gGamePoints;
-    none.Description = QString(30, QLatin1Char(' '));
     Channel(kBackupChannel).Put(CurrentGameRecord(gPlayerNo), none.ToBytes());
     Channel(kRoundsChannel).Put(gPlayerNo, RoundsRecord{}.ToBytes());
 }

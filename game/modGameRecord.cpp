@@ -244,14 +244,17 @@ void RestoreGame(int recNo, int /*fileNo*/, int mode)
     }
 }
 
-void ClearGameRecord()
+GameRecord NoGameRecord()
 {
-    gGameRecord = GameRecord{};
-    gGameRecord.PlayerCount = 2;
-    gGameRecord.GameOver = -1;
-    gGameRecord.GamePoints = kDefaultGamePoints;
-    gGameRecord.Description = QString(30, QLatin1Char(' '));
+    GameRecord none;
+    none.PlayerCount = 2;
+    none.GameOver = -1;
+    none.GamePoints = kDefaultGamePoints;
+    none.Description = QString(30, QLatin1Char(' '));
+    return none;
 }
+
+void ClearGameRecord() { gGameRecord = NoGameRecord(); }
 
 QList<int> PutBackTutorialPositions()
 {
@@ -309,13 +312,12 @@ GameRecord StandingToKeep(const GameRecord& g)
     GameRecord kept = g;
     // The last round's points and the rounds won below 0 become 0, and
     // figures of a player who is not playing go.
-    for (int p = 0; p <= 4; ++p)
-        for (int c = 0; c <= 6; ++c) {
-            const bool player = p == 1 || p == 2 || (p == 0 && (c == 1 || c == 2));
-            kept.RoundTable[p][c] = player ? std::max(kept.RoundTable[p][c], 0) : 0;
-        }
-    for (int p : {0, 3, 4})
-        kept.GameScore[p] = 0;
+    for (int p = 0; p <= 4; ++p) {
+        for (int c = 0; c <= 6; ++c)
+            kept.RoundTable[p][c] = IsStandingTally(p, c) ? std::max(kept.RoundTable[p][c], 0) : 0;
+        if (!IsScoringPlayer(p))
+            kept.GameScore[p] = 0;
+    }
     // The rounds played are at least the rounds won, and as many as the
     // scores need.
     const int64_t won = int64_t{kept.RoundTable[0][1]} + kept.RoundTable[0][2];

@@ -54,6 +54,9 @@ void SaveTurnSnapshot();
 constexpr int kRestoreAsStored = 0;
 constexpr int kRestoreOtherToMove = 99;
 void RestoreGame(int recNo, int fileNo, int mode);
+// A game record that holds no game: no cards, no standing, the default
+// target, a blank description. ClearGameRecord puts one into the buffer.
+GameRecord NoGameRecord();
 void ClearGameRecord();
 // The tutorial's positions ship beside the program ("Data/TutorialPositions.sav",
 // records 31 onward, its first record being record 31). Each goes back into

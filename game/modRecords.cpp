@@ -411,24 +411,22 @@ QString StandingTallyProblem(const GameRecord& g)
 {
     if (g.RoundsPlayed < 0)
         return QStringLiteral("an impossible number of rounds (%1)").arg(g.RoundsPlayed);
-    for (int p = 1; p <= 2; ++p)
-        for (int tally : {g.RoundTable[0][p], g.RoundTable[p][0], g.RoundTable[p][1], g.RoundTable[p][2],
-                          g.RoundTable[p][3], g.RoundTable[p][4], g.RoundTable[p][5], g.RoundTable[p][6]})
-            if (tally < 0)
-                return QStringLiteral("an impossible round tally (%1)").arg(tally);
+    for (int p = 0; p <= 4; ++p)
+        for (int c = 0; c <= 6; ++c)
+            if (IsStandingTally(p, c) && g.RoundTable[p][c] < 0)
+                return QStringLiteral("an impossible round tally (%1)").arg(g.RoundTable[p][c]);
     // Each round played is won by one player or tied; the count of rounds
     // stops at its greatest, the rounds won go on.
     const int64_t won = int64_t{g.RoundTable[0][1]} + g.RoundTable[0][2];
     if (won > g.RoundsPlayed && g.RoundsPlayed < kMaxCount)
         return QStringLiteral("%1 rounds won in %2 rounds played").arg(won).arg(g.RoundsPlayed);
-    // Only players 1 and 2 score; the game keeps no other figure there.
-    const auto zero = [](const auto& figures) {
-        return std::all_of(std::begin(figures), std::end(figures), [](int v) { return v == 0; });
-    };
-    const int others[] = {g.GameScore[0], g.GameScore[3], g.GameScore[4], g.RoundTable[0][0], g.RoundTable[0][3],
-                          g.RoundTable[0][4], g.RoundTable[0][5], g.RoundTable[0][6]};
-    if (!zero(others) || !zero(g.RoundTable[3]) || !zero(g.RoundTable[4]))
-        return QStringLiteral("figures of a player who is not playing");
+    for (int p = 0; p <= 4; ++p) {
+        bool other = !IsScoringPlayer(p) && g.GameScore[p] != 0;
+        for (int c = 0; c <= 6; ++c)
+            other = other || (!IsStandingTally(p, c) && g.RoundTable[p][c] != 0);
+        if (other)
+            return QStringLiteral("figures of a player who is not playing");
+    }
     return QString();
 }
 

@@ -141,6 +141,13 @@ QString WholeGameRecordProblem(const GameRecord& g);
 // sweep with each of the player's 24 plays.
 constexpr int kMostRoundPoints = 35;
 
+// Only players 1 and 2 score: the standing keeps no figure of another.
+constexpr bool IsScoringPlayer(int p) { return p == 1 || p == 2; }
+// Whether RoundTable(p, c) of a standing is a tally the game keeps: a scoring
+// player's points of the last round (p 1 or 2, every category), or the rounds
+// that player has won (p 0, c 1 or 2). Every other entry is 0.
+constexpr bool IsStandingTally(int p, int c) { return IsScoringPlayer(p) || (p == 0 && IsScoringPlayer(c)); }
+
 // Whether the figures of the match standing a game record holds can be a
 // game's: its target (21 or more, or 0, which stands for 21) and the two
 // players' scores, none below 0 nor above what the rounds played can give.

@@ -259,7 +259,7 @@ QString RoundHistoryPath(const QString& opponent, bool makeFolder)
     return own;
 }
 
-void GetNetRecord(int recNo) { gNetRecord = NetOpponentRecord::FromBytes(Channel(kNetChannel).GetWhole(recNo)); }
+void GetNetRecord(int recNo) { gNetRecord = NetOpponentRecord::FromBytes(ReadRecord(kNetChannel, recNo)); }
 
 void PutNetRecord(int recNo) { Channel(kNetChannel).Put(recNo, gNetRecord.ToBytes()); }
 
@@ -274,7 +274,7 @@ void LoadNetOpponents()
     if (!IsChannelOpen(kNetChannel))
         return;
     for (int n = 1; !NetRecordPastEnd(n); ++n) {
-        const NetOpponentRecord r = NetOpponentRecord::FromBytes(Channel(kNetChannel).GetWhole(n));
+        const NetOpponentRecord r = NetOpponentRecord::FromBytes(ReadRecord(kNetChannel, n));
         if (IsBlankName(r))
             break;
         gNetOpponents.push_back(TrimBlanks(r.Name));

@@ -349,10 +349,7 @@ public:
         const std::vector<QRect> keepClear = placement_.keepClear ? placement_.keepClear() : std::vector<QRect>{};
         // Its frame as the window manager draws it, once known; before, the
         // box with a title bar's height above it.
-        const QRect frame = box_->frameGeometry();
-        const QRect inner = box_->geometry();
-        QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                         frame.bottom() - inner.bottom());
+        QMargins margins = FrameMargins();
         if (margins.isNull() && !box_->isVisible()) {
             const int bar = box_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box_);
             margins = QMargins(4, bar + 4, 4, 4);

@@ -54,7 +54,7 @@ const QString kDamagedRecord = QStringLiteral("damaged record");
 QString NetOpponentDamage(int recNo)
 {
     try {
-        return NetOpponentRecordProblem(NetOpponentRecord::FromBytes(Channel(kNetChannel).GetWhole(recNo)));
+        return NetOpponentRecordProblem(NetOpponentRecord::FromBytes(ReadRecord(kNetChannel, recNo)));
     } catch (const RuntimeError&) {
         return QString();
     }
@@ -410,14 +410,15 @@ void FrmScores::PrintNames()
         for (int r = 1; r <= kPlayerRecords; ++r) {
             GetPlayerRecord(r);
             const QString name = TrimmedName(gPlayerRecord);
-            if (name.isEmpty() && PlayerRecordProblem(gPlayerRecord).isEmpty())
+            const bool damaged = !PlayerRecordProblem(gPlayerRecord).isEmpty();
+            if (name.isEmpty() && !damaged)
                 continue;
             // A damaged record keeps its row, so that it can be deleted, but
             // no figures; a player whose figures no player can have shows
             // the name alone.
             for (int c = 1; c <= 3; ++c)
                 grid.SetTextMatrix(r, c, QString());
-            if (!PlayerRecordProblem(gPlayerRecord).isEmpty()) {
+            if (damaged) {
                 grid.SetTextMatrix(r, 0, kDamagedRecord);
                 continue;
             }

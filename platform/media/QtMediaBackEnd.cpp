@@ -194,12 +194,7 @@ public:
         // The output reports that it has run dry only once its whole buffer
         // (up to two seconds) has drained; the song ends when its last
         // samples have been heard.
-        device_->onEnd = [this, mine, alive = std::weak_ptr<bool>(alive_)] {
-            QTimer::singleShot(0, QCoreApplication::instance(), [this, mine, alive] {
-                if (!alive.expired())
-                    OnReadToEnd(mine);
-            });
-        };
+        device_->onEnd = ReadToEndSoon(mine);
         playing_ = true;
         clock_.start();
         sink_->start(device_);
@@ -215,19 +210,28 @@ private:
         if (mine != generation_ || sink_.isNull())
             return;
         // The sink is not closed from inside its own report: just after it.
-        const std::weak_ptr<bool> alive = alive_;
         if (state == QAudio::StoppedState && sink_->error() != QAudio::NoError) {
-            QTimer::singleShot(0, QCoreApplication::instance(), [this, alive, mine] {
+            QTimer::singleShot(0, QCoreApplication::instance(), [this, alive = std::weak_ptr<bool>(alive_), mine] {
                 if (!alive.expired() && mine == generation_)
                     Report(QStringLiteral("The sound output failed."));
             });
             return;
         }
         if (state == QAudio::IdleState)
-            QTimer::singleShot(0, QCoreApplication::instance(), [this, alive, mine] {
+            ReadToEndSoon(mine)();
+    }
+
+    // What looks at song mine's end (OnReadToEnd), from the event loop just
+    // after the output's pull or report that calls it, unless the player has
+    // gone by then. It touches nothing of the player before that.
+    std::function<void()> ReadToEndSoon(unsigned mine)
+    {
+        return [this, mine, alive = std::weak_ptr<bool>(alive_)] {
+            QTimer::singleShot(0, QCoreApplication::instance(), [this, mine, alive] {
                 if (!alive.expired())
                     OnReadToEnd(mine);
             });
+        };
     }
 
     void OnReadToEnd(unsigned mine)
