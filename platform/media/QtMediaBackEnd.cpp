@@ -36,8 +36,8 @@ constexpr qint64 kSettleMs = 200;
 constexpr int kDrainMs = 3000;
 
 // The song outputs. Qt's output is served by the sound server client's
-// thread, which reports on an output's stream (it has run dry, it has drained)
-// from that thread; an output is therefore stopped and deleted only from the
+// thread, which reports on an output's stream (it has run dry) from that
+// thread; an output is therefore stopped and deleted only from the
 // event loop and only once its stream is at rest, never while it still plays
 // out what it was given.
 class Outputs {
@@ -105,7 +105,13 @@ public:
     std::function<void()> onEnd;
 
     bool isSequential() const override { return true; }
-    bool atEnd() const override { return ended_; }
+    // Never at its end, as far as the output can tell. The output asks this
+    // from the sound server client's thread when its stream runs dry, and at
+    // the end of its device it asks the server to drain the stream, with a
+    // report to the output that is not cancelled when the output is deleted:
+    // one that came after the delete crashed the program between two songs.
+    // The song's end is told by Ended() and onEnd instead.
+    bool atEnd() const override { return false; }
     // The song read to its end, or as far as it could be read.
     bool Ended() const { return ended_; }
     bool Failed() const { return failed_; }

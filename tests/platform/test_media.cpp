@@ -12,7 +12,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QProcess>
+#include <QStringList>
 #include <QtEndian>
 #include <cstdio>
 #include <functional>
@@ -56,6 +59,49 @@ QByteArray Big32(quint32 v)
     qToBigEndian(v, raw);
     return QByteArray(raw, 4);
 }
+
+// What Qt's sound output logs while one of these lives, from whichever
+// thread it logs (the sound server client's, mostly).
+class SoundOutputLog {
+public:
+    SoundOutputLog()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("%1.debug=true").arg(QLatin1String(kCategory)));
+        previous_ = qInstallMessageHandler(Keep);
+    }
+    ~SoundOutputLog()
+    {
+        qInstallMessageHandler(previous_);
+        QLoggingCategory::setFilterRules(QString());
+        const QMutexLocker locker(&mutex_);
+        lines_.clear();
+    }
+    SoundOutputLog(const SoundOutputLog&) = delete;
+    SoundOutputLog& operator=(const SoundOutputLog&) = delete;
+
+    static bool Holds(const char* text)
+    {
+        const QMutexLocker locker(&mutex_);
+        return !lines_.filter(QLatin1String(text)).isEmpty();
+    }
+
+private:
+    static constexpr const char* kCategory = "qt.multimedia.pulseaudio.output";
+
+    static void Keep(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (context.category != nullptr && qstrcmp(context.category, kCategory) == 0) {
+            const QMutexLocker locker(&mutex_);
+            lines_ << text;
+            return;
+        }
+        previous_(type, context, text);
+    }
+
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline QMutex mutex_;
+    static inline QStringList lines_;
+};
 
 } // namespace
 
@@ -121,6 +167,24 @@ TEST_F(MediaTest, APlayListOfEveryKindPlaysBackToBack)
         SCOPED_TRACE(c.name);
         PlayToTheEnd(Path(c.name));
     }
+}
+
+// At the end of what it reads, the sound output asks the sound server to
+// drain its stream, and the server's answer is not cancelled when the output
+// is deleted: one that came after the output had gone crashed the program
+// between two songs. No song may lead the output to ask.
+TEST_F(MediaTest, NoSongLeavesTheSoundOutputADrainThatCouldOutliveIt)
+{
+    const SoundOutputLog log;
+    const std::vector<SongCase> songs = EveryKind(0.15);
+    for (const SongCase& c : songs)
+        c.write(Path(c.name));
+    for (const SongCase& c : songs) {
+        SCOPED_TRACE(c.name);
+        PlayToTheEnd(Path(c.name));
+    }
+    ASSERT_TRUE(SoundOutputLog::Holds("Opening stream")) << "the sound output's log was not read";
+    EXPECT_FALSE(SoundOutputLog::Holds("Draining stream at end of buffer"));
 }
 
 // Next Song and a song picked from the menu open a song while another plays.
