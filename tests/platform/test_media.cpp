@@ -123,6 +123,17 @@ protected:
         return heard;
     }
 
+    // Writes each song, then plays them one after the other, each to its end.
+    void PlayEachToTheEnd(const std::vector<SongCase>& songs)
+    {
+        for (const SongCase& c : songs)
+            c.write(Path(c.name));
+        for (const SongCase& c : songs) {
+            SCOPED_TRACE(c.name);
+            PlayToTheEnd(Path(c.name));
+        }
+    }
+
     ScopedRealMedia media_;
 };
 
@@ -147,11 +158,7 @@ TEST_F(MediaTest, NoSongBringsInAMediaFramework)
     // Another test may have brought something into this process already.
     if (RanInFreshProcess())
         return;
-    for (const SongCase& c : EveryKind(0.2)) {
-        SCOPED_TRACE(c.name);
-        c.write(Path(c.name));
-        PlayToTheEnd(Path(c.name));
-    }
+    PlayEachToTheEnd(EveryKind(0.2));
     EXPECT_FALSE(Mapped("gstreamer"));
     EXPECT_FALSE(Mapped("mediaplugin")) << "Qt's media player back-ends (GStreamer, FFmpeg) are not needed";
 }
@@ -160,13 +167,7 @@ TEST_F(MediaTest, NoSongBringsInAMediaFramework)
 // opened as the one before has ended, and closed.
 TEST_F(MediaTest, APlayListOfEveryKindPlaysBackToBack)
 {
-    const std::vector<SongCase> songs = EveryKind(0.15);
-    for (const SongCase& c : songs)
-        c.write(Path(c.name));
-    for (const SongCase& c : songs) {
-        SCOPED_TRACE(c.name);
-        PlayToTheEnd(Path(c.name));
-    }
+    PlayEachToTheEnd(EveryKind(0.15));
 }
 
 // At the end of what it reads, the sound output asks the sound server to
@@ -176,13 +177,7 @@ TEST_F(MediaTest, APlayListOfEveryKindPlaysBackToBack)
 TEST_F(MediaTest, NoSongLeavesTheSoundOutputADrainThatCouldOutliveIt)
 {
     const SoundOutputLog log;
-    const std::vector<SongCase> songs = EveryKind(0.15);
-    for (const SongCase& c : songs)
-        c.write(Path(c.name));
-    for (const SongCase& c : songs) {
-        SCOPED_TRACE(c.name);
-        PlayToTheEnd(Path(c.name));
-    }
+    PlayEachToTheEnd(EveryKind(0.15));
     ASSERT_TRUE(SoundOutputLog::Holds("Opening stream")) << "the sound output's log was not read";
     EXPECT_FALSE(SoundOutputLog::Holds("Draining stream at end of buffer"));
 }
